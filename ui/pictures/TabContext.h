@@ -1,0 +1,54 @@
+#pragma once
+// What the picture, display-test and service tabs need of the window that holds them.
+// The main window implements it; window tests implement it with answering fakes, so every
+// message box, file dialog and job start of the tabs can be seen and answered.
+
+#include <QImage>
+#include <QString>
+
+namespace zoptra {
+
+enum class MsgIcon { Information, Warning, Error, Question };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgResult { Ok, Yes, No };
+
+class TabContext {
+public:
+    virtual ~TabContext() = default;
+
+    // The selected row of the model box (0 to 6), -1 while no display was found.
+    virtual int ModelRow() const = 0;
+
+    // Copies every setting control of the window into the settings record, the picture tab's
+    // show selection, standby time and play interval included.
+    virtual void GatherSettings() = 0;
+
+    // The one message box of the tool (caption "Zoptra"); returns the button pressed.
+    virtual MsgResult ShowMsg(const QString& text, MsgIcon icon,
+                              MsgButtons buttons = MsgButtons::Ok) = 0;
+
+    // The one file-open dialog; an empty result means cancelled.
+    virtual QString ChooseOpenFile(const QString& filter) = 0;
+
+    // The image conversion dialog for slot `pictureNo`: `bitmap` arrives with the slot size and
+    // 24 bits per pixel; true when the operator confirmed a picture, which is then in `bitmap`.
+    virtual bool ShowImageConvert(int pictureNo, QImage& bitmap) = 0;
+
+    // The service code was typed: show the tabs "Download File" and "Firmware Updates".
+    virtual void RevealServiceTabs() = 0;
+
+    // A code-page selector of a tab chose `row` of the code-page table: select it in the
+    // window's other code-page selectors as well.
+    virtual void CodePageRowChosen(int row) = 0;
+
+    // Job starts of the transfer engine; they return at once, the engine reports through the
+    // window (progress, log, "Done!" box) and disables the window while it runs.
+    // The picture job reads the slots through PictureTab's slot accessors.
+    virtual void StartPictureJob() = 0;
+    // One item of the download table (row 0 to 92) from the chosen file.
+    virtual void StartSingleItemJob(int itemRow, const QString& fileName) = 0;
+    // Every built-in font and the Big5-to-GBK table ("Font Download").
+    virtual void StartFontJob() = 0;
+};
+
+}  // namespace zoptra
