@@ -1,0 +1,58 @@
+#pragma once
+// The transfer engine: the download queue, its receive path and worker, the watchdog and the
+// jobs that start the queue. Lives on the thread that creates it, which must run a Qt event
+// loop (QCoreApplication is enough): the receive thread and the worker hand their results to
+// that thread through queued invocations, and the watchdog is a timer of that thread.
+//
+// A job start returns false when the job ended at once (the host has then already seen the
+// box and JobFinished); true when the queue runs, and JobFinished follows later from the
+// event loop. One job at a time: a start while a job runs returns false and does nothing.
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/AllDownload.h"
+#include "engine/DownloadState.h"
+#include "engine/EngineHost.h"
+
+namespace zoptra {
+
+class Engine {
+  public:
+    explicit Engine(EngineHost& host);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The picture "Download": the slots (73 to 86) the window has marked (ticked, holding a
+    // picture of the operator's). An empty list does nothing and says nothing.
+    bool StartPictureDownload(int modelRow, const std::vector<int>& slots);
+
+    // The service tab's "Download": one item (row 0 to 92 of the item table) from the file
+    // the host reports as chosen (a picture row takes the slot's picture instead).
+    bool StartSingleDownload(int modelRow, int itemRow);
+
+    // "Font Download": every built-in font and the character table "big52gbk".
+    bool StartFontDownload(int modelRow);
+
+    // "Update": asks "Do you want to upgrade the firmware?" first.
+    bool StartFirmwareUpdate(int modelRow);
+
+    // "All Download" without its opening question and final box (see RunAllDownload); keeps
+    // the report as the job report that a later time-out shows.
+    AllDownloadReport AllDownload(const TDisplayInfo& info);
+
+    bool IsBusy() const;
+    const DownloadState& State() const;
+
+    // The watchdog's interval (10000 ms unless a test shortens it).
+    void SetWatchdogInterval(std::chrono::milliseconds interval);
+
+    class Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zoptra
