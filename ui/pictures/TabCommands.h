@@ -1,0 +1,53 @@
+#pragma once
+// The display commands the three tabs send. ProtocolCommands() sends them through the direct
+// commands and the display protocol at the current port name and baud rate; window tests put a
+// recorder in its place.
+
+#include <string>
+
+#include <QString>
+
+namespace zoptra {
+
+struct CommandResult {
+    bool ok = false;
+    QString errText;  // "OK" on success, the command's own text otherwise
+};
+
+class TabCommands {
+public:
+    virtual ~TabCommands() = default;
+
+    // Picture tab (each opens the display port if needed and closes it after).
+    virtual CommandResult ShowPicture(int pictureNo) = 0;
+    virtual CommandResult SetPlaySelection(int mask) = 0;
+    virtual CommandResult SetStandbySeconds(int seconds) = 0;
+    virtual CommandResult SetIntervalSeconds(int seconds) = 0;
+
+    // Display test tab: direct commands (own handle, opened and closed around each).
+    virtual CommandResult SendText(const std::string& bytes) = 0;
+    virtual CommandResult SendTextAt(int row, int column, const std::string& bytes) = 0;
+    virtual CommandResult ClearDisplay() = 0;
+    virtual CommandResult SendRaw(const std::string& bytes) = 0;
+
+    // QR codes drawn by the display.
+    virtual CommandResult ShowQrCode(int alignment, const std::string& text) = 0;
+    virtual CommandResult ShowQrCodeAt(int alignment, int pictureNo, const std::string& text) = 0;
+
+    // The QR picture flow: the display port stays open between these calls.
+    virtual bool IsDisplayPortOpen() = 0;
+    virtual bool OpenDisplayPort() = 0;  // at the current port name and baud rate
+    virtual void SetLinkSpeed(int baud) = 0;       // tells the display
+    virtual void SetPortBaudRate(int baud) = 0;    // switches the PC side of the open port
+    virtual int SendQrPicture(const QString& fileName, int alignment) = 0;  // result code, 0 done
+    virtual void CloseDisplayPort() = 0;
+    virtual int CurrentBaudRate() = 0;  // the operator's speed the port opens at
+
+    // Service tab.
+    virtual CommandResult FormatStorage() = 0;
+};
+
+// The commands as sent to the display.
+TabCommands& ProtocolCommands();
+
+}  // namespace zoptra

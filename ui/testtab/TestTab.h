@@ -1,0 +1,64 @@
+#pragma once
+// The tab "Display Testing": a test text in a chosen code page, the seven character-range
+// buttons, QR codes, and the service code that reveals the two hidden tabs.
+
+#include <memory>
+#include <string>
+
+#include <QWidget>
+
+namespace Ui {
+class TestTab;
+}
+
+namespace zoptra {
+
+class TabContext;
+class TabCommands;
+
+// The seven character-range strings: 0B, sixteen codes from `first`, four blanks, the next
+// sixteen codes, four blanks (41 bytes); `first` is 0x20, 0x40, ... 0xE0.
+std::string CharacterRangeBytes(int first);
+
+// The character-range string of a test button's tag (101 to 103, 201 to 204); empty otherwise.
+std::string CharacterRangeOfTag(int tag);
+
+// The service code that reveals the tabs "Download File" and "Firmware Updates".
+inline constexpr char16_t kServiceCode[] = u"2705392";
+
+class TestTab : public QWidget {
+    Q_OBJECT
+
+public:
+    TestTab(TabContext& context, TabCommands& commands, QWidget* parent = nullptr);
+    ~TestTab() override;
+
+    // The connection flow shows "Picture No:" and "Show QrCode At" for model rows 1, 3, 5, 6.
+    void SetQrOverPictureVisible(bool visible);
+
+    // Keeps this tab's code-page selector in step with the window's others (no echo back).
+    void SelectCodePageRow(int row);
+    int CodePageRow() const;
+
+private slots:
+    void btn_TextSendClick();
+    void btn_ClearDisplayClick();
+    void btn_textText_centerClick();
+    void cbb_codepage_testClick(int row);
+    void actCodePageTestExecute();
+    void btn_ShowQrCodeClick();
+    void btn_ShowQrCodeAtClick();
+    void edt_TextChange(const QString& text);
+
+private:
+    void actButtonCreatExecute();
+    void ShowQrPicture(int alignment);
+    void ShowFailure(const QString& errText);
+    int Alignment() const;
+
+    std::unique_ptr<Ui::TestTab> ui_;
+    TabContext& context_;
+    TabCommands& commands_;
+};
+
+}  // namespace zoptra
