@@ -52,10 +52,10 @@ public:
     const std::array<bool, kSlotCount>& PicList() const { return picList_; }
     QRect ThumbnailGeometry(int tag) const;  // in this widget's coordinates
 
-    // The download positions (tag + 4) of the picture job: ticked slots holding a converted
-    // picture whose PicList entry is set. A ticked converted slot without the entry is
-    // unticked; a ticked placeholder stays ticked and is not sent.
-    std::vector<int> CollectDownloadPositions();
+    // The slots of the picture job (download position = tag + 4): ticked slots holding a
+    // converted picture whose PicList entry is set. A ticked converted slot without the entry
+    // is unticked; a ticked placeholder stays ticked and is not sent.
+    std::vector<int> CollectDownloadSlots();
 
     // Show selection and play settings.
     std::uint16_t PicReg() const;

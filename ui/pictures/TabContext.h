@@ -3,14 +3,14 @@
 // The main window implements it; window tests implement it with answering fakes, so every
 // message box, file dialog and job start of the tabs can be seen and answered.
 
+#include <vector>
+
 #include <QImage>
 #include <QString>
 
-namespace zoptra {
+#include "engine/EngineHost.h"  // MsgIcon, MsgAnswer
 
-enum class MsgIcon { Information, Warning, Error, Question };
-enum class MsgButtons { Ok, YesNo };
-enum class MsgResult { Ok, Yes, No };
+namespace zoptra {
 
 class TabContext {
 public:
@@ -23,9 +23,9 @@ public:
     // show selection, standby time and play interval included.
     virtual void GatherSettings() = 0;
 
-    // The one message box of the tool (caption "Zoptra"); returns the button pressed.
-    virtual MsgResult ShowMsg(const QString& text, MsgIcon icon,
-                              MsgButtons buttons = MsgButtons::Ok) = 0;
+    // The one message box of the tool (caption "Zoptra"); a question offers Yes and No, every
+    // other box only OK. Returns the button pressed.
+    virtual MsgAnswer ShowMsg(const QString& text, MsgIcon icon) = 0;
 
     // The one file-open dialog; an empty result means cancelled.
     virtual QString ChooseOpenFile(const QString& filter) = 0;
@@ -43,8 +43,9 @@ public:
 
     // Job starts of the transfer engine; they return at once, the engine reports through the
     // window (progress, log, "Done!" box) and disables the window while it runs.
-    // The picture job reads the slots through PictureTab's slot accessors.
-    virtual void StartPictureJob() = 0;
+    // The picture job: the slots (73 to 86) from PictureTab::CollectDownloadSlots, never empty;
+    // the engine reads their pictures through PictureTab::SlotPicture.
+    virtual void StartPictureJob(const std::vector<int>& slots) = 0;
     // One item of the download table (row 0 to 92) from the chosen file.
     virtual void StartSingleItemJob(int itemRow, const QString& fileName) = 0;
     // Every built-in font and the Big5-to-GBK table ("Font Download").
