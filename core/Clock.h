@@ -7,7 +7,7 @@
 namespace zoptra {
 
 class Clock {
-public:
+  public:
     using time_point = std::chrono::steady_clock::time_point;
     using duration = std::chrono::steady_clock::duration;
 
@@ -24,24 +24,24 @@ Clock& ActiveClock();
 
 // Installs a clock for the lifetime of the guard (tests only); guards nest.
 class ScopedClock {
-public:
+  public:
     explicit ScopedClock(Clock& clock);
     ~ScopedClock();
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
 
-private:
+  private:
     Clock* previous_;
 };
 
 // A clock that only moves when told to: SleepFor advances it at once.
 class ManualClock : public Clock {
-public:
+  public:
     time_point Now() const override { return now_; }
     void SleepFor(duration d) override { now_ += d; }
     void Advance(duration d) { now_ += d; }
 
-private:
+  private:
     time_point now_{};
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+// Texts <-> bytes in a Windows code page (through glibc iconv).
+//
+// Encoding: a character the page cannot hold becomes "?" (0x3F), one per character (a surrogate
+// pair is one character). Decoding: a byte the page leaves undefined becomes a character that
+// encodes back to the same byte, so bytes typed in hex survive a trip through a text box:
+// U+00XX when the page does not hold U+00XX itself, else the private-use U+F7XX.
+// As on the original platform, an empty text encodes to one zero byte and empty bytes decode to
+// the one character U+0000. A code page iconv cannot open is a failed Result.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Result.h"
+
+namespace zoptra {
+
+Result<std::string> WideToCodePage(std::u16string_view text, int codePage);
+Result<std::u16string> CodePageToWide(std::string_view data, int codePage);
+
+// The iconv name of a code page ("CP437", "ISO-8859-7" for 28597), or nothing when the number
+// is not a code page the tool knows. The 26 pages of the catalogue (and 1254) are known.
+std::optional<std::string_view> IconvNameOfCodePage(int codePage);
+
+// True for the pages where one byte is always one character.
+bool IsSingleByteCodePage(int codePage);
+
+}  // namespace zoptra

@@ -1,0 +1,38 @@
+#pragma once
+// The authentication keys of the displays, read from the key file. They belong to the displays
+// and are never part of the source.
+//
+// Location: $ZOPTRA_KEY_FILE, else $XDG_CONFIG_HOME/zoptra/display-keys.conf, else
+// ~/.config/zoptra/display-keys.conf. Lines "name=value": challenge_key, answer_key and iv with
+// 16 ASCII characters each, and optionally firmware_key. Blank lines and lines starting with
+// "#" are skipped.
+
+#include <filesystem>
+#include <string>
+
+#include "core/Result.h"
+
+namespace zoptra {
+
+inline constexpr std::size_t kKeyLength = 16;
+
+struct DisplayKeys {
+    std::string challenge_key;  // 16 ASCII characters
+    std::string answer_key;     // 16 ASCII characters
+    std::string iv;             // 16 ASCII characters
+    std::string firmware_key;   // the firmware item's key text; empty when the file has none
+    // Non-empty when the file is readable by group or others (the keys are still returned).
+    std::u16string warning;
+};
+
+// Where the key file is looked for, from the environment.
+std::filesystem::path KeyFilePath();
+
+// Reads and checks the key file. A failure names the file and what is wrong with it.
+Result<DisplayKeys> ReadKeyFile(const std::filesystem::path& path);
+Result<DisplayKeys> ReadKeyFile();  // at KeyFilePath()
+
+// The text of a key file holding keys (for tests and the virtual display, which make their own).
+std::string KeyFileText(const DisplayKeys& keys);
+
+}  // namespace zoptra
