@@ -1,0 +1,27 @@
+#pragma once
+// Finding the display, its model and its firmware version.
+
+#include <cstdint>
+#include <string>
+
+namespace zoptra {
+
+// Sends identify (02 07 16 01), waits 100 ms, collects the reply for 86.4 ms; the model row
+// 0..6, or -1 ("Not found Device : Time out !", "Unknown model !" or the open text).
+// Opens if needed, closes after.
+int LcdFindDevice(std::u16string& errText);
+
+// Identify on the port the caller opened (neither opens nor closes), limit 172.8 ms after the
+// 100 ms wait; logs the command and the reply. "OK", "Failed to read data",
+// "Not found Device : Time out !", "Unknown model !", "Serial Port Not Opened!".
+bool LcdProbeDevice(std::u16string& errText);
+
+// Up to 51 probes 100 ms apart. keepOpen false: opens if needed and closes before returning;
+// keepOpen true: uses the port as it is and leaves it so. A hung-up line ends the attempts.
+bool LcdWaitDevice(std::u16string& errText, bool keepOpen);
+
+// The version number (02 07 16 02, one read after 100 ms, bytes big-endian, low 32 bits);
+// 0 when nothing came or the port could not be opened. Opens if needed, closes after.
+std::uint32_t LcdGetFirmwareVersion();
+
+}  // namespace zoptra

@@ -1,0 +1,31 @@
+#pragma once
+// The display port handle and the rule by which every display command gets the port open.
+//
+// Open if needed: when the handle is null, LcdOpen(CommPortName, CommBaudRate); if that does not
+// give 1 the command fails at once with its text and sends nothing.
+// Closes after: LcdClose() before returning on every path, so a command always ends with the
+// port closed, even when it was open before the command began.
+
+#include <cstdint>
+#include <string>
+
+#include "comm/SerialPort.h"
+
+namespace zoptra {
+
+// The text of every command that needs an open port and neither opens nor closes it.
+inline constexpr std::u16string_view kSerialPortNotOpened = u"Serial Port Not Opened!";
+
+// 1 opened; 2 the port name is empty (errText: open text of code 2); 3 opening failed (errText:
+// the text of CommOpen's code). On 1 errText is not touched. Texts use SysLangID.
+std::uint8_t LcdOpen(const std::u16string& portName, std::int32_t baudRate,
+                     std::u16string& errText);
+
+// Closes the display port handle if it is open; always true.
+bool LcdClose();
+
+// The display port handle (null while closed). Only LcdOpen and LcdClose change it; the
+// receive path waits and reads on it, the transfer jobs switch its speed.
+CommHandle LcdHandle();
+
+}  // namespace zoptra

@@ -1,0 +1,64 @@
+#pragma once
+// The display's setting commands. Each opens if needed and closes after (LcdSendQrPicture
+// excepted) and returns true with "OK" or false with its text.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zoptra {
+
+// Area codes.
+inline constexpr std::uint8_t kAreaHeader = 2;
+inline constexpr std::uint8_t kAreaMainText = 3;
+inline constexpr std::uint8_t kAreaFooter = 4;
+
+// Header modes.
+inline constexpr std::uint8_t kTitleShowsText = 0x0A;
+inline constexpr std::uint8_t kTitleShowsPicture = 0x09;
+
+// With an echo (500 ms wait, 1728 ms limit; main text lines: one read after 500 ms).
+bool LcdSetTextColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                     std::u16string& errText);
+bool LcdSetBackColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                     std::u16string& errText);
+bool LcdSetTitleMode(std::uint8_t mode, std::u16string& errText);
+bool LcdSetMainTextLines(std::uint8_t lineMode, std::u16string& errText);
+
+// Without a reply: the result and text of the write.
+bool LcdShowPicture(std::uint8_t picture, std::u16string& errText);
+bool LcdSetMainText(const std::string& text, std::u16string& errText);
+bool LcdSetPlaySelection(std::int32_t mask, std::u16string& errText);
+bool LcdSetStandbySeconds(std::int32_t seconds, std::u16string& errText);
+bool LcdSetIntervalSeconds(std::int32_t seconds, std::u16string& errText);
+bool LcdShowQrCode(std::uint8_t alignment, std::uint8_t second, const std::string& text,
+                   std::u16string& errText);
+bool LcdShowQrCodeAt(std::uint8_t alignment, std::uint8_t picture, const std::string& text,
+                     std::u16string& errText);
+bool LcdFormatStorage(std::u16string& errText);
+bool LcdSetCommandMode(std::int32_t index, std::u16string& errText);
+bool LcdSetBaudRate(std::int32_t index, std::u16string& errText);
+bool LcdSetWelcomeLine1(const std::string& text, std::u16string& errText);
+bool LcdSetWelcomeLine2(const std::string& text, std::u16string& errText);
+bool LcdSetWelcomeScroll(std::uint8_t flags, std::u16string& errText);
+
+// Result codes of LcdSendQrPicture.
+inline constexpr std::uint8_t kQrDone = 0x00;
+inline constexpr std::uint8_t kQrNoFile = 0x15;
+inline constexpr std::uint8_t kQrPortClosed = 0x0D;
+inline constexpr std::uint8_t kQrNoBitmap = 0x13;
+inline constexpr std::uint8_t kQrStartFailed = 0x10;
+inline constexpr std::uint8_t kQrEndFailed = 0x12;
+
+// Turns a picture file into its one-bit bitmap of width x height (imaging's
+// PictureToMonoBitmap); empty when the picture gives none.
+using MonoBitmapLoader =
+    std::function<std::string(const std::u16string& fileName, int width, int height)>;
+
+// Sends the picture file as a 192 x 192 one-bit bitmap for the QR area: start command, 256-byte
+// pieces, end command. Neither opens nor closes: the caller opens the port and switches the
+// link to 115200 baud before.
+std::uint8_t LcdSendQrPicture(const std::u16string& fileName, std::uint8_t alignment,
+                              std::uint8_t second, const MonoBitmapLoader& toMonoBitmap);
+
+}  // namespace zoptra
