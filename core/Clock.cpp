@@ -7,7 +7,7 @@ namespace zoptra {
 namespace {
 
 class SteadyClock final : public Clock {
-public:
+  public:
     time_point Now() const override { return std::chrono::steady_clock::now(); }
     void SleepFor(duration d) override { std::this_thread::sleep_for(d); }
 };
@@ -28,6 +28,8 @@ Clock& ActiveClock() {
 
 ScopedClock::ScopedClock(Clock& clock) : previous_(g_active.exchange(&clock)) {}
 
-ScopedClock::~ScopedClock() { g_active.store(previous_); }
+ScopedClock::~ScopedClock() {
+    g_active.store(previous_);
+}
 
 }  // namespace zoptra

@@ -1,0 +1,303 @@
+#include "core/CodePage.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace zoptra {
+namespace {
+
+struct PageName {
+    int codePage;
+    std::string_view iconvName;
+    bool singleByte;
+};
+
+constexpr std::array<PageName, 26> kPages{{
+    {437, "CP437", true},   {737, "CP737", true},        {850, "CP850", true},
+    {852, "CP852", true},   {857, "CP857", true},        {858, "CP858", true},
+    {860, "CP860", true},   {863, "CP863", true},        {864, "CP864", true},
+    {865, "CP865", true},   {866, "CP866", true},        {874, "CP874", true},
+    {932, "CP932", false},  {936, "CP936", false},       {949, "CP949", false},
+    {950, "CP950", false},  {1250, "CP1250", true},      {1251, "CP1251", true},
+    {1252, "CP1252", true}, {1253, "CP1253", true},      {1254, "CP1254", true},
+    {1255, "CP1255", true}, {1256, "CP1256", true},      {1257, "CP1257", true},
+    {1258, "CP1258", true}, {28597, "ISO-8859-7", true},
+}};
+
+constexpr char16_t kPrivateUseBase = 0xF700;
+constexpr char kUnmappable = '?';
+
+const PageName* FindPage(int codePage) {
+    for (const auto& page : kPages) {
+        if (page.codePage == codePage)
+            return &page;
+    }
+    return nullptr;
+}
+
+std::u16string NotAvailable(int codePage) {
+    std::u16string text = u"Code page ";
+    for (char c : std::to_string(codePage))
+        text.push_back(static_cast<char16_t>(c));
+    return text + u" is not available";
+}
+
+// An iconv descriptor that closes itself.
+class Converter {
+  public:
+    Converter(std::string_view to, std::string_view from)
+        : cd_(iconv_open(std::string(to).c_str(), std::string(from).c_str())) {}
+    ~Converter() {
+        if (valid())
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of [in, in + inLeft) as it can, appending to out. Returns 0 when all
+    // input was taken, else the errno that stopped it; in/inLeft tell where.
+    int Convert(const char*& in, std::size_t& inLeft, std::string& out) {
+        std::array<char, 256> buffer;
+        while (true) {
+            char* outPtr = buffer.data();
+            std::size_t outLeft = buffer.size();
+            char* inPtr = const_cast<char*>(in);
+            const std::size_t rc = iconv(cd_, in ? &inPtr : nullptr, &inLeft, &outPtr, &outLeft);
+            const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
+            in = inPtr;
+            out.append(buffer.data(), buffer.size() - outLeft);
+            if (error == E2BIG)
+                continue;
+            return error;
+        }
+    }
+
+    // Emits what a stateful converter still holds (and resets it).
+    void Flush(std::string& out) {
+        std::array<char, 64> buffer;
+        char* outPtr = buffer.data();
+        std::size_t outLeft = buffer.size();
+        iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(buffer.data(), buffer.size() - outLeft);
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+std::u16string FromUtf16Le(std::string_view bytes) {
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    }
+    return text;
+}
+
+std::string ToUtf16Le(std::u16string_view text) {
+    std::string bytes(2 * text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    return bytes;
+}
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// A single-byte page as two tables: every byte has a character (undefined bytes their
+// stand-in), and every such character its byte.
+struct SingleBytePage {
+    std::array<char16_t, 256> decode{};
+    std::unordered_map<char16_t, unsigned char> encode;
+};
+
+// The character iconv gives for byte b alone, or nothing when b is undefined.
+std::optional<char16_t> DecodeOneByte(std::string_view iconvName, unsigned char b) {
+    Converter cd("UTF-16LE", iconvName);
+    const char byte = static_cast<char>(b);
+    const char* in = &byte;
+    std::size_t inLeft = 1;
+    std::string out;
+    if (cd.Convert(in, inLeft, out) != 0)
+        return std::nullopt;
+    cd.Flush(out);
+    const std::u16string text = FromUtf16Le(out);
+    if (text.size() != 1)
+        return std::nullopt;
+    return text[0];
+}
+
+std::shared_ptr<const SingleBytePage> BuildSingleBytePage(std::string_view iconvName) {
+    auto page = std::make_shared<SingleBytePage>();
+    std::array<bool, 256> defined{};
+    for (int b = 0; b < 256; ++b) {
+        const auto ch = DecodeOneByte(iconvName, static_cast<unsigned char>(b));
+        defined[static_cast<std::size_t>(b)] = ch.has_value();
+        if (ch) {
+            page->decode[static_cast<std::size_t>(b)] = *ch;
+            page->encode.emplace(*ch, static_cast<unsigned char>(b));
+        }
+    }
+    // An undefined byte stands for U+00XX when the page does not hold that character itself
+    // (as the original platform does for bytes like 0x81 of 1252), else for U+F7XX.
+    for (int b = 0; b < 256; ++b) {
+        if (defined[static_cast<std::size_t>(b)])
+            continue;
+        char16_t standIn = static_cast<char16_t>(b);
+        if (page->encode.count(standIn) != 0)
+            standIn = static_cast<char16_t>(kPrivateUseBase + b);
+        page->decode[static_cast<std::size_t>(b)] = standIn;
+        page->encode.emplace(standIn, static_cast<unsigned char>(b));
+    }
+    return page;
+}
+
+// Built once per page on first use; nothing when iconv cannot open the page.
+std::shared_ptr<const SingleBytePage> SingleBytePageOf(const PageName& name) {
+    static std::mutex mutex;
+    static std::map<int, std::shared_ptr<const SingleBytePage>> pages;
+    std::lock_guard lock(mutex);
+    auto it = pages.find(name.codePage);
+    if (it != pages.end())
+        return it->second;
+    if (!Converter("UTF-16LE", name.iconvName).valid())
+        return nullptr;
+    auto page = BuildSingleBytePage(name.iconvName);
+    pages.emplace(name.codePage, page);
+    return page;
+}
+
+std::string EncodeSingleByte(const SingleBytePage& page, std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            ++i;  // a pair is one character, and no single-byte page holds it
+            out.push_back(kUnmappable);
+            continue;
+        }
+        const auto it = page.encode.find(text[i]);
+        out.push_back(it != page.encode.end() ? static_cast<char>(it->second) : kUnmappable);
+    }
+    return out;
+}
+
+std::u16string DecodeSingleByte(const SingleBytePage& page, std::string_view data) {
+    std::u16string text(data.size(), u'\0');
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        text[i] = page.decode[static_cast<unsigned char>(data[i])];
+    }
+    return text;
+}
+
+// Multi-byte pages: iconv converts the runs it can; at a character it cannot hold the text
+// gets "?" (or, for a stand-in U+F7XX of an undefined byte, that byte) and iconv goes on.
+Result<std::string> EncodeMultiByte(const PageName& name, std::u16string_view text) {
+    Converter cd(name.iconvName, "UTF-16LE");
+    if (!cd.valid())
+        return Result<std::string>::Fail(NotAvailable(name.codePage));
+    const std::string units = ToUtf16Le(text);
+    const char* in = units.data();
+    std::size_t inLeft = units.size();
+    std::string out;
+    while (inLeft > 0) {
+        if (cd.Convert(in, inLeft, out) == 0)
+            break;
+        const std::size_t at = (units.size() - inLeft) / 2;
+        std::size_t width = 1;
+        if (IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
+            width = 2;
+        }
+        const char16_t c = text[at];
+        if (width == 1 && c >= kPrivateUseBase + 0x80 && c <= kPrivateUseBase + 0xFF) {
+            out.push_back(static_cast<char>(c - kPrivateUseBase));
+        } else {
+            out.push_back(kUnmappable);
+        }
+        in += 2 * width;
+        inLeft -= 2 * width;
+        cd.Flush(out);
+    }
+    return Result<std::string>::Ok(std::move(out));
+}
+
+Result<std::u16string> DecodeMultiByte(const PageName& name, std::string_view data) {
+    Converter cd("UTF-16LE", name.iconvName);
+    if (!cd.valid())
+        return Result<std::u16string>::Fail(NotAvailable(name.codePage));
+    std::u16string text;
+    const char* in = data.data();
+    std::size_t inLeft = data.size();
+    std::string units;
+    while (inLeft > 0) {
+        if (cd.Convert(in, inLeft, units) == 0)
+            break;
+        // An undefined byte, or a lead byte without its trail: one stand-in, then go on.
+        text += FromUtf16Le(units);
+        units.clear();
+        text.push_back(static_cast<char16_t>(kPrivateUseBase + static_cast<unsigned char>(*in)));
+        ++in;
+        --inLeft;
+        cd.Flush(units);
+    }
+    cd.Flush(units);
+    text += FromUtf16Le(units);
+    return Result<std::u16string>::Ok(std::move(text));
+}
+
+}  // namespace
+
+std::optional<std::string_view> IconvNameOfCodePage(int codePage) {
+    const PageName* page = FindPage(codePage);
+    if (!page)
+        return std::nullopt;
+    return page->iconvName;
+}
+
+bool IsSingleByteCodePage(int codePage) {
+    const PageName* page = FindPage(codePage);
+    return page && page->singleByte;
+}
+
+Result<std::string> WideToCodePage(std::u16string_view text, int codePage) {
+    const PageName* name = FindPage(codePage);
+    if (!name)
+        return Result<std::string>::Fail(NotAvailable(codePage));
+    // The original converts an empty text as a zero-terminated one.
+    const std::u16string_view source = text.empty() ? std::u16string_view(u"\0", 1) : text;
+    if (!name->singleByte)
+        return EncodeMultiByte(*name, source);
+    const auto page = SingleBytePageOf(*name);
+    if (!page)
+        return Result<std::string>::Fail(NotAvailable(codePage));
+    return Result<std::string>::Ok(EncodeSingleByte(*page, source));
+}
+
+Result<std::u16string> CodePageToWide(std::string_view data, int codePage) {
+    const PageName* name = FindPage(codePage);
+    if (!name)
+        return Result<std::u16string>::Fail(NotAvailable(codePage));
+    const std::string_view source = data.empty() ? std::string_view("\0", 1) : data;
+    if (!name->singleByte)
+        return DecodeMultiByte(*name, source);
+    const auto page = SingleBytePageOf(*name);
+    if (!page)
+        return Result<std::u16string>::Fail(NotAvailable(codePage));
+    return Result<std::u16string>::Ok(DecodeSingleByte(*page, source));
+}
+
+}  // namespace zoptra

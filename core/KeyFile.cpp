@@ -1,0 +1,203 @@
+#include "core/KeyFile.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "core/Utf.h"
+
+namespace zoptra {
+namespace {
+
+constexpr std::size_t kMaxKeyFileSize = 64 * 1024;
+constexpr std::size_t kMaxFirmwareKeyLength = 64;
+
+std::string EnvOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::u16string InFile(const std::filesystem::path& path, std::string_view problem) {
+    return u"Key file " + Utf8ToUtf16(path.string()) + u": " + Utf8ToUtf16(problem);
+}
+
+// The file's bytes, or the reason it cannot be had; also whether group/others may read it.
+struct FileBytes {
+    std::string bytes;
+    bool readableByOthers = false;
+};
+
+Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Result<FileBytes>::Fail(
+            InFile(path, std::string("cannot be opened (") + std::strerror(errno) + ")"));
+    }
+    struct stat st {};
+    FileBytes file;
+    std::optional<std::string> problem;
+    if (::fstat(fd, &st) != 0) {
+        problem = std::string("cannot be examined (") + std::strerror(errno) + ")";
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "is not a regular file";
+    } else {
+        file.readableByOthers = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+        std::array<char, 4096> buffer;
+        while (!problem) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+            if (n <= 0)
+                break;
+            file.bytes.append(buffer.data(), static_cast<std::size_t>(n));
+            if (file.bytes.size() > kMaxKeyFileSize)
+                problem = "is larger than 64 KiB";
+        }
+    }
+    ::close(fd);
+    if (problem)
+        return Result<FileBytes>::Fail(InFile(path, *problem));
+    return Result<FileBytes>::Ok(std::move(file));
+}
+
+bool IsPrintableAscii(std::string_view value) {
+    for (char c : value) {
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+struct KeySlot {
+    std::string_view name;
+    std::string DisplayKeys::*field;
+    bool required;
+};
+
+constexpr std::array<KeySlot, 4> kSlots{{
+    {"challenge_key", &DisplayKeys::challenge_key, true},
+    {"answer_key", &DisplayKeys::answer_key, true},
+    {"iv", &DisplayKeys::iv, true},
+    {"firmware_key", &DisplayKeys::firmware_key, false},
+}};
+
+std::optional<std::string> CheckValue(const KeySlot& slot, std::string_view value) {
+    const std::string name(slot.name);
+    if (!IsPrintableAscii(value))
+        return name + " holds characters that are not printable ASCII";
+    if (slot.required && value.size() != kKeyLength) {
+        return name + " must be 16 characters long (it has " + std::to_string(value.size()) + ")";
+    }
+    if (!slot.required && (value.empty() || value.size() > kMaxFirmwareKeyLength)) {
+        return name + " must be 1 to 64 characters long";
+    }
+    return std::nullopt;
+}
+
+Result<DisplayKeys> ParseKeys(const std::filesystem::path& path, std::string_view text) {
+    DisplayKeys keys;
+    std::array<bool, kSlots.size()> seen{};
+    std::size_t lineNo = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (Trimmed(line).empty() || Trimmed(line).front() == '#')
+            continue;
+        const std::string where = "line " + std::to_string(lineNo) + ": ";
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            return Result<DisplayKeys>::Fail(InFile(path, where + "expected name=value"));
+        }
+        const std::string_view name = Trimmed(line.substr(0, equals));
+        const std::string_view value = line.substr(equals + 1);
+        std::size_t slot = 0;
+        while (slot < kSlots.size() && kSlots[slot].name != name)
+            ++slot;
+        if (slot == kSlots.size()) {
+            return Result<DisplayKeys>::Fail(
+                InFile(path, where + "unknown name \"" + std::string(name) + "\""));
+        }
+        if (seen[slot]) {
+            return Result<DisplayKeys>::Fail(InFile(path, where + std::string(name) + " repeated"));
+        }
+        if (auto problem = CheckValue(kSlots[slot], value)) {
+            return Result<DisplayKeys>::Fail(InFile(path, where + *problem));
+        }
+        seen[slot] = true;
+        keys.*kSlots[slot].field = std::string(value);
+    }
+    for (std::size_t slot = 0; slot < kSlots.size(); ++slot) {
+        if (kSlots[slot].required && !seen[slot]) {
+            return Result<DisplayKeys>::Fail(
+                InFile(path, "has no " + std::string(kSlots[slot].name) + "= line"));
+        }
+    }
+    return Result<DisplayKeys>::Ok(std::move(keys));
+}
+
+}  // namespace
+
+std::filesystem::path KeyFilePath() {
+    if (auto explicitFile = EnvOrEmpty("ZOPTRA_KEY_FILE"); !explicitFile.empty()) {
+        return explicitFile;
+    }
+    std::filesystem::path config = EnvOrEmpty("XDG_CONFIG_HOME");
+    if (config.empty() || !config.is_absolute()) {
+        std::string home = EnvOrEmpty("HOME");
+        if (home.empty()) {
+            if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+                home = pw->pw_dir;
+        }
+        config = std::filesystem::path(home) / ".config";
+    }
+    return config / "zoptra" / "display-keys.conf";
+}
+
+Result<DisplayKeys> ReadKeyFile(const std::filesystem::path& path) {
+    auto file = ReadSmallFile(path);
+    if (!file)
+        return Result<DisplayKeys>::Fail(file.error());
+    auto keys = ParseKeys(path, file->bytes);
+    if (!keys)
+        return keys;
+    DisplayKeys result = std::move(keys).value();
+    if (file->readableByOthers) {
+        result.warning = InFile(path, "is readable by other users; restrict it with chmod 600");
+    }
+    return Result<DisplayKeys>::Ok(std::move(result));
+}
+
+Result<DisplayKeys> ReadKeyFile() {
+    return ReadKeyFile(KeyFilePath());
+}
+
+std::string KeyFileText(const DisplayKeys& keys) {
+    std::string text = "challenge_key=" + keys.challenge_key + "\nanswer_key=" + keys.answer_key +
+                       "\niv=" + keys.iv + "\n";
+    if (!keys.firmware_key.empty())
+        text += "firmware_key=" + keys.firmware_key + "\n";
+    return text;
+}
+
+}  // namespace zoptra
