@@ -36,13 +36,13 @@ PortOpenOutcome OpenTermiosPort(const std::string& path, std::int32_t baudRate);
 
 // Installs an opener for the lifetime of the guard (tests only); guards nest.
 class ScopedPortOpener {
-public:
+  public:
     explicit ScopedPortOpener(PortOpener opener);
     ~ScopedPortOpener();
     ScopedPortOpener(const ScopedPortOpener&) = delete;
     ScopedPortOpener& operator=(const ScopedPortOpener&) = delete;
 
-private:
+  private:
     PortOpener previous_;
 };
 

@@ -24,7 +24,7 @@ enum class PortWriteResult {
 };
 
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
 
     // The device path the port was opened at, e.g. /dev/ttyUSB0.

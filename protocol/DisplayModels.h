@@ -17,7 +17,9 @@ constexpr bool ModelStoresFilesByName(int model) {
     return model == 3 || model == 5 || model == 6;
 }
 // Rows 0, 1 have a 480 x 272 panel; rows 2 to 6 an 800 x 480 panel.
-constexpr bool ModelHasSmallPanel(int model) { return model == 0 || model == 1; }
+constexpr bool ModelHasSmallPanel(int model) {
+    return model == 0 || model == 1;
+}
 // Rows 1, 3, 5, 6 draw a QR code over a stored picture themselves.
 constexpr bool ModelDrawsQrOverPicture(int model) {
     return model == 1 || model == 3 || model == 5 || model == 6;

@@ -9,30 +9,30 @@
 namespace zoptra::msg {
 
 // Discovery and read-back.
-std::string Identify();             // 02 07 16 01
-std::string FirmwareVersion();      // 02 07 16 02
-std::string ReadConfiguration();    // 02 07 16 05
+std::string Identify();           // 02 07 16 01
+std::string FirmwareVersion();    // 02 07 16 02
+std::string ReadConfiguration();  // 02 07 16 05
 
 // Setting commands. An area other than 2, 3, 4 gives an empty message.
 std::string TextColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 std::string BackColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
-std::string TitleMode(std::uint8_t mode);                  // 02 07 mode
-std::string MainTextLines(std::uint8_t lineMode);          // 02 07 14 n
-std::string MainText(std::string_view text);               // 02 07 18 text
-std::string ShowPicture(std::uint8_t picture);             // 02 07 1A n
-std::string PlaySelection(std::int32_t mask);              // 02 07 28 hi lo
-std::string StandbySeconds(std::int32_t seconds);          // 02 07 1C n
-std::string IntervalSeconds(std::int32_t seconds);         // 02 07 1B n
+std::string TitleMode(std::uint8_t mode);           // 02 07 mode
+std::string MainTextLines(std::uint8_t lineMode);   // 02 07 14 n
+std::string MainText(std::string_view text);        // 02 07 18 text
+std::string ShowPicture(std::uint8_t picture);      // 02 07 1A n
+std::string PlaySelection(std::int32_t mask);       // 02 07 28 hi lo
+std::string StandbySeconds(std::int32_t seconds);   // 02 07 1C n
+std::string IntervalSeconds(std::int32_t seconds);  // 02 07 1B n
 std::string QrCode(std::uint8_t alignment, std::uint8_t second, std::string_view text);
 std::string QrCodeAt(std::uint8_t alignment, std::uint8_t picture, std::string_view text);
 std::string QrPictureStart(std::uint8_t alignment, std::uint8_t second);  // 02 07 19 a s
-std::string QrPictureEnd();                                // 02 07 19 00
-std::string FormatStorage();                               // 02 07 05 00
-std::string CommandMode(std::int32_t index);               // 02 43 decimal digits
-std::string DisplayBaudRate(std::int32_t index);           // 02 42 decimal digits
-std::string WelcomeLine1(std::string_view text);           // 02 07 16 06 text 00
-std::string WelcomeLine2(std::string_view text);           // 02 07 16 07 text 00
-std::string WelcomeScroll(std::uint8_t flags);             // 02 07 16 09 f
+std::string QrPictureEnd();                                               // 02 07 19 00
+std::string FormatStorage();                                              // 02 07 05 00
+std::string CommandMode(std::int32_t index);                              // 02 43 decimal digits
+std::string DisplayBaudRate(std::int32_t index);                          // 02 42 decimal digits
+std::string WelcomeLine1(std::string_view text);                          // 02 07 16 06 text 00
+std::string WelcomeLine2(std::string_view text);                          // 02 07 16 07 text 00
+std::string WelcomeScroll(std::uint8_t flags);                            // 02 07 16 09 f
 
 // Authentication: 02 07 13 followed by the 32 sealed bytes.
 std::string Authentication(std::string_view sealed);

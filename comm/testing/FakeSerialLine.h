@@ -5,13 +5,13 @@
 // Linked only into tests (library zoptra_comm_testing).
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +23,7 @@
 namespace zoptra {
 
 class FakeSerialLine {
-public:
+  public:
     using WriteHook = std::function<void(FakeSerialLine& line, std::string_view written)>;
 
     explicit FakeSerialLine(std::string path);
@@ -43,19 +43,19 @@ public:
     std::size_t PendingBytes() const;  // fed (due or not) and not yet read
     int ReadCalls() const;
 
-    std::int32_t BaudRate() const;               // the speed last set
+    std::int32_t BaudRate() const;                // the speed last set
     std::vector<std::int32_t> BaudRates() const;  // every speed set, the open included
     bool IsOpen() const;
     int OpenCount() const;  // successful opens so far
 
     // Faults.
-    void HangUp();                                  // reads end, writes fail, waits return HungUp
-    void StallWrites(bool on);                      // writes wait out their bound and time out
-    void FailWrites(PortWriteResult result);        // Written restores normal writes
+    void HangUp();                            // reads end, writes fail, waits return HungUp
+    void StallWrites(bool on);                // writes wait out their bound and time out
+    void FailWrites(PortWriteResult result);  // Written restores normal writes
     void FailOpens(PortOpenFailure failure, int systemError = 0);  // None restores normal opens
-    void RefuseBaudRates(bool on);                  // SetBaudRate reports false
+    void RefuseBaudRates(bool on);                                 // SetBaudRate reports false
 
-private:
+  private:
     friend class FakeSerialPort;
     friend class ScopedFakePorts;
 
@@ -90,7 +90,7 @@ private:
 // Installs an opener that knows only the lines added here (any other path: NotFound), for the
 // lifetime of the object. A line opens once at a time: a second open gives Busy.
 class ScopedFakePorts {
-public:
+  public:
     ScopedFakePorts();
     ~ScopedFakePorts();
     ScopedFakePorts(const ScopedFakePorts&) = delete;
@@ -99,7 +99,7 @@ public:
     FakeSerialLine& Add(const std::string& path);
     FakeSerialLine& Line(const std::string& path);
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<FakeSerialLine>> lines_;
     std::unique_ptr<ScopedPortOpener> guard_;
 };

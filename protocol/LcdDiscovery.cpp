@@ -1,0 +1,121 @@
+#include "protocol/LcdDiscovery.h"
+
+#include "comm/Comm.h"
+#include "core/Bits.h"
+#include "core/Log.h"
+#include "protocol/DisplayModels.h"
+#include "protocol/LcdPort.h"
+#include "protocol/Messages.h"
+#include "protocol/detail/Exchange.h"
+
+namespace zoptra {
+namespace {
+
+using namespace detail;
+
+constexpr std::u16string_view kTimeOut = u"Not found Device : Time out !";
+constexpr std::u16string_view kUnknownModel = u"Unknown model !";
+constexpr int kWaitAttempts = 51;
+
+// The row whose name equals the reply without its final 00, or -1.
+int ModelOfReply(const std::string& reply) {
+    const std::string name = reply.substr(0, reply.size() - 1);
+    return IndexOfText(std::span<const std::string_view>(DisplayModels), kDisplayModelCount - 1,
+                       name);
+}
+
+}  // namespace
+
+int LcdFindDevice(std::u16string& errText) {
+    if (!OpenIfNeeded(errText))
+        return -1;
+    CloseAfter closeAfter;
+    const CommHandle port = LcdHandle();
+    std::u16string writeText;
+    CommWrite(port, msg::Identify(), writeText);
+    Pause(milliseconds(100));
+    const Clock::time_point start = ActiveClock().Now();
+    std::string reply;
+    for (;;) {
+        ReadMore(port, reply, errText);  // an empty read is no error here
+        if (!reply.empty() && reply.back() == '\0') {
+            LogReceived(reply);
+            const int model = ModelOfReply(reply);
+            errText = model < 0 ? std::u16string(kUnknownModel) : u"OK";
+            return model;
+        }
+        if (reply.size() > kIdentifyReplyCap || Late(start, kLimit86_4ms) ||
+            !AwaitBytes(port, start, kLimit86_4ms)) {
+            errText = kTimeOut;
+            return -1;
+        }
+    }
+}
+
+bool LcdProbeDevice(std::u16string& errText) {
+    const CommHandle port = LcdHandle();
+    if (port == nullptr) {
+        errText = kSerialPortNotOpened;
+        return false;
+    }
+    const std::string command = msg::Identify();
+    if (!CommWrite(port, command, errText))
+        return false;
+    LogSent(command);
+    Pause(milliseconds(100));
+    const Clock::time_point start = ActiveClock().Now();
+    std::string reply;
+    for (;;) {
+        if (!ReadMore(port, reply, errText))
+            return false;  // "Failed to read data"
+        if (reply.back() != '\0') {
+            if (reply.size() > kIdentifyReplyCap || Late(start, kLimit172_8ms)) {
+                errText = kTimeOut;
+                return false;
+            }
+            continue;
+        }
+        LogReceived(reply);
+        if (ModelOfReply(reply) < 0) {
+            errText = kUnknownModel;
+            return false;
+        }
+        errText = u"OK";
+        return true;
+    }
+}
+
+bool LcdWaitDevice(std::u16string& errText, bool keepOpen) {
+    if (!keepOpen && !OpenIfNeeded(errText))
+        return false;
+    bool found = false;
+    for (int attempt = 0; attempt < kWaitAttempts && !found; ++attempt) {
+        found = LcdProbeDevice(errText);
+        Pause(milliseconds(100));
+        // A line that hung up (or a port that is not open) will not answer a later attempt.
+        if (!found && CommIsHungUp(LcdHandle()))
+            break;
+    }
+    if (!keepOpen)
+        LcdClose();
+    return found;
+}
+
+std::uint32_t LcdGetFirmwareVersion() {
+    std::u16string errText;
+    if (!OpenIfNeeded(errText))
+        return 0;
+    CloseAfter closeAfter;
+    const CommHandle port = LcdHandle();
+    CommWrite(port, msg::FirmwareVersion(), errText);
+    Pause(milliseconds(100));
+    std::string reply;
+    if (!CommRead(port, reply, errText))
+        return 0;
+    std::uint32_t version = 0;
+    for (const char byte : reply)
+        version = (version << 8) | static_cast<unsigned char>(byte);
+    return version;
+}
+
+}  // namespace zoptra

@@ -1,0 +1,35 @@
+#include "protocol/LcdPort.h"
+
+#include "comm/Comm.h"
+#include "comm/Connection.h"
+
+namespace zoptra {
+namespace {
+
+CommHandle g_lcdHandle = nullptr;
+
+}  // namespace
+
+std::uint8_t LcdOpen(const std::u16string& portName, std::int32_t baudRate,
+                     std::u16string& errText) {
+    if (portName.empty()) {
+        errText = CommErrorText(SysLangID, kCommOpenFailed);
+        return 2;
+    }
+    const std::uint8_t code = CommOpen(g_lcdHandle, portName, baudRate);
+    if (code == kCommOpened)
+        return 1;
+    errText = CommErrorText(SysLangID, code);
+    return 3;
+}
+
+bool LcdClose() {
+    CommCloseHandle(g_lcdHandle);
+    return true;
+}
+
+CommHandle LcdHandle() {
+    return g_lcdHandle;
+}
+
+}  // namespace zoptra

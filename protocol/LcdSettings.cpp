@@ -1,0 +1,197 @@
+#include "protocol/LcdSettings.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "comm/Comm.h"
+#include "core/Log.h"
+#include "core/Utf.h"
+#include "protocol/LcdPort.h"
+#include "protocol/Messages.h"
+#include "protocol/detail/Exchange.h"
+
+namespace zoptra {
+namespace {
+
+using namespace detail;
+
+// Send, wait 500 ms, collect until the reply is as long as the command (100 ms apart, limit
+// 1728 ms), and compare.
+bool EchoExchange(const std::string& command, std::u16string_view wrongText,
+                  std::u16string_view timeOutText, std::u16string& errText) {
+    if (!OpenIfNeeded(errText))
+        return false;
+    CloseAfter closeAfter;
+    if (command.empty()) {  // an area the display does not have
+        errText = wrongText;
+        return false;
+    }
+    const CommHandle port = LcdHandle();
+    std::u16string writeText;
+    CommWrite(port, command, writeText);
+    LogSent(command);
+    Pause(milliseconds(500));
+    const Clock::time_point start = ActiveClock().Now();
+    std::string reply;
+    for (;;) {
+        ReadMore(port, reply, errText);
+        if (reply.size() >= command.size()) {
+            LogReceived(reply);
+            const bool good = reply == command;
+            errText = good ? std::u16string(u"OK") : std::u16string(wrongText);
+            return good;
+        }
+        Pause(milliseconds(100));
+        if (Late(start, kLimit1728ms) || CommIsHungUp(port)) {
+            errText = timeOutText;
+            return false;
+        }
+    }
+}
+
+// Open if needed, send, close after; the result and text of the write.
+bool SendOnly(const std::string& command, std::u16string& errText) {
+    if (!OpenIfNeeded(errText))
+        return false;
+    CloseAfter closeAfter;
+    return CommWrite(LcdHandle(), command, errText);
+}
+
+// Indices travel as decimal digits; a negative index (nothing selected) has none.
+bool SendIndexCommand(std::int32_t index, const std::string& command, std::u16string& errText) {
+    if (index < 0) {
+        errText = u"Invalid index !";
+        return false;
+    }
+    return SendOnly(command, errText);
+}
+
+}  // namespace
+
+bool LcdSetTextColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                     std::u16string& errText) {
+    return EchoExchange(msg::TextColor(area, red, green, blue), u"Set TextColor Error!",
+                        u"Set TextColor Error : Time out !", errText);
+}
+
+bool LcdSetBackColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                     std::u16string& errText) {
+    return EchoExchange(msg::BackColor(area, red, green, blue), u"Set BackgroudColor Error!",
+                        u"Set BackgroudColor Error : Time out !", errText);
+}
+
+bool LcdSetTitleMode(std::uint8_t mode, std::u16string& errText) {
+    return EchoExchange(msg::TitleMode(mode), u"Set Title mode Error!",
+                        u"Set Title mode Error : Time out !", errText);
+}
+
+bool LcdSetMainTextLines(std::uint8_t lineMode, std::u16string& errText) {
+    if (!OpenIfNeeded(errText))
+        return false;
+    CloseAfter closeAfter;
+    const CommHandle port = LcdHandle();
+    const std::string command = msg::MainTextLines(lineMode);
+    std::u16string writeText;
+    CommWrite(port, command, writeText);
+    LogSent(command);
+    Pause(milliseconds(500));
+    std::string reply;
+    if (!CommRead(port, reply, errText)) {
+        errText = u"Set Main Text Lines Error!";
+        return false;
+    }
+    LogReceived(reply);
+    const bool good = reply == command;
+    errText = good ? u"OK" : u"Set Main Text Lines Error!";
+    return good;
+}
+
+bool LcdShowPicture(std::uint8_t picture, std::u16string& errText) {
+    return SendOnly(msg::ShowPicture(picture), errText);
+}
+
+bool LcdSetMainText(const std::string& text, std::u16string& errText) {
+    return SendOnly(msg::MainText(text), errText);
+}
+
+bool LcdSetPlaySelection(std::int32_t mask, std::u16string& errText) {
+    return SendOnly(msg::PlaySelection(mask), errText);
+}
+
+bool LcdSetStandbySeconds(std::int32_t seconds, std::u16string& errText) {
+    return SendOnly(msg::StandbySeconds(seconds), errText);
+}
+
+bool LcdSetIntervalSeconds(std::int32_t seconds, std::u16string& errText) {
+    return SendOnly(msg::IntervalSeconds(seconds), errText);
+}
+
+bool LcdShowQrCode(std::uint8_t alignment, std::uint8_t second, const std::string& text,
+                   std::u16string& errText) {
+    return SendOnly(msg::QrCode(alignment, second, text), errText);
+}
+
+bool LcdShowQrCodeAt(std::uint8_t alignment, std::uint8_t picture, const std::string& text,
+                     std::u16string& errText) {
+    return SendOnly(msg::QrCodeAt(alignment, picture, text), errText);
+}
+
+bool LcdFormatStorage(std::u16string& errText) {
+    return SendOnly(msg::FormatStorage(), errText);
+}
+
+bool LcdSetCommandMode(std::int32_t index, std::u16string& errText) {
+    return SendIndexCommand(index, msg::CommandMode(index), errText);
+}
+
+bool LcdSetBaudRate(std::int32_t index, std::u16string& errText) {
+    return SendIndexCommand(index, msg::DisplayBaudRate(index), errText);
+}
+
+bool LcdSetWelcomeLine1(const std::string& text, std::u16string& errText) {
+    return SendOnly(msg::WelcomeLine1(text), errText);
+}
+
+bool LcdSetWelcomeLine2(const std::string& text, std::u16string& errText) {
+    return SendOnly(msg::WelcomeLine2(text), errText);
+}
+
+bool LcdSetWelcomeScroll(std::uint8_t flags, std::u16string& errText) {
+    return SendOnly(msg::WelcomeScroll(flags), errText);
+}
+
+std::uint8_t LcdSendQrPicture(const std::u16string& fileName, std::uint8_t alignment,
+                              std::uint8_t second, const MonoBitmapLoader& toMonoBitmap) {
+    std::error_code ec;
+    if (!std::filesystem::exists(Utf16ToUtf8(fileName), ec))
+        return kQrNoFile;
+    const CommHandle port = LcdHandle();
+    if (port == nullptr)
+        return kQrPortClosed;
+    std::string bitmap;
+    try {
+        if (toMonoBitmap)
+            bitmap = toMonoBitmap(fileName, 192, 192);
+    } catch (...) {  // a picture that cannot be loaded gives no bitmap
+        bitmap.clear();
+    }
+    if (bitmap.empty())
+        return kQrNoBitmap;
+
+    std::u16string errText;
+    Pause(milliseconds(100));
+    if (!CommWrite(port, msg::QrPictureStart(alignment, second), errText))
+        return kQrStartFailed;
+    Pause(milliseconds(100));
+    // (length div 256) + 1 pieces: a length that is a multiple of 256 ends with an empty piece.
+    for (std::size_t k = 0; k <= bitmap.size() / 256; ++k) {
+        CommWrite(port, std::string_view(bitmap).substr(k * 256, 256), errText);
+    }
+    Pause(milliseconds(100));
+    if (!CommWrite(port, msg::QrPictureEnd(), errText))
+        return kQrEndFailed;
+    Pause(milliseconds(1000));
+    return kQrDone;
+}
+
+}  // namespace zoptra

@@ -1,0 +1,174 @@
+#include "protocol/LcdTransfer.h"
+
+#include "comm/Comm.h"
+#include "core/Hex.h"
+#include "core/Log.h"
+#include "protocol/LcdPort.h"
+#include "protocol/Messages.h"
+#include "protocol/detail/Exchange.h"
+
+namespace zoptra {
+namespace {
+
+using namespace detail;
+
+// The display port handle, or null with "Serial Port Not Opened!".
+CommHandle OpenPortOr(std::u16string& errText) {
+    const CommHandle port = LcdHandle();
+    if (port == nullptr)
+        errText = kSerialPortNotOpened;
+    return port;
+}
+
+}  // namespace
+
+bool LcdStartDownload(std::string_view addressHex, std::string_view sizeHex,
+                      std::u16string& errText) {
+    const CommHandle port = OpenPortOr(errText);
+    if (port == nullptr)
+        return false;
+    const Result<std::string> address = HexToBytes(addressHex);
+    const Result<std::string> size = HexToBytes(sizeHex);
+    if (!address || !size) {
+        errText = kNotAHexString;
+        return false;
+    }
+    const std::string command = std::string("\x02\x10", 2) + *address + *size;
+    if (!CommWrite(port, command, errText))
+        return false;
+    LogSent(command);
+    Pause(milliseconds(200));
+    const Clock::time_point start = ActiveClock().Now();
+    std::string reply;
+    for (;;) {
+        // The echo must have begun within the waits: a read that brings nothing ends it.
+        if (!ReadMore(port, reply, errText))
+            return false;
+        if (reply.size() >= command.size()) {
+            LogReceived(reply);
+            const bool good = reply == command;
+            errText = good ? u"OK" : u"Download service setup failed !";
+            return good;
+        }
+        Pause(milliseconds(100));
+        if (Late(start, kLimit4320ms)) {
+            errText = u"Download service setup failed : Time out !";
+            return false;
+        }
+    }
+}
+
+bool LcdSendBlock(std::string_view blockField, std::string_view block, std::u16string& errText) {
+    const CommHandle port = OpenPortOr(errText);
+    if (port == nullptr)
+        return false;
+    const std::string frame = msg::BlockAnswer(blockField, block);
+    std::u16string writeText;
+    CommWrite(port, frame, writeText);  // a lost frame shows as the transfer watchdog
+    LogSent(frame);
+    errText = u"OK";
+    return true;
+}
+
+bool LcdMakeFile(std::string_view fileName, std::string_view sizeDecimal,
+                 std::string_view crcDecimal, std::u16string& errText) {
+    const CommHandle port = OpenPortOr(errText);
+    if (port == nullptr)
+        return false;
+    const std::string command = msg::MakeFile(fileName, sizeDecimal, crcDecimal);
+    if (!CommWrite(port, command, errText))
+        return false;
+    LogSent(command);
+    Pause(milliseconds(50));
+    const Clock::time_point start = ActiveClock().Now();
+    std::string reply;
+    for (;;) {
+        ReadMore(port, reply, errText);  // an empty read is no error here
+        if (reply.size() >= 3) {
+            LogReceived(reply);
+            const bool good = reply.compare(0, 2, "OK") == 0;
+            errText = good ? u"OK" : u"Make Flie failed !";
+            CommPurgeInput(port);
+            return good;
+        }
+        Pause(milliseconds(50));
+        if (Late(start, kLimit864ms) || CommIsHungUp(port)) {
+            errText = u"Make File failed : Time out !";
+            CommPurgeInput(port);
+            return false;
+        }
+    }
+}
+
+bool LcdWaitCrcReport(std::string_view expectedDecimal, std::u16string& errText) {
+    const CommHandle port = OpenPortOr(errText);
+    if (port == nullptr)
+        return false;
+    const Clock::time_point start = ActiveClock().Now();
+    std::string reply;
+    for (;;) {
+        if (!ReadMore(port, reply, errText))
+            return false;  // "Failed to read data"
+        if (reply.back() == '\n') {
+            LogReceived(reply);
+            const bool good =
+                std::string_view(reply).substr(0, reply.size() - 1) == expectedDecimal;
+            errText = good ? u"OK" : u"Download failed : Crc";
+            return good;
+        }
+        Pause(milliseconds(100));
+        if (reply.size() > kCrcReportCap || Late(start, kLimit259_2ms)) {
+            errText = u"Download failed : Time out !";
+            return false;
+        }
+    }
+}
+
+bool LcdSetLinkSpeed(std::int32_t baudRate, std::u16string& errText) {
+    const CommHandle port = OpenPortOr(errText);
+    if (port == nullptr)
+        return false;
+    const std::string command = msg::LinkSpeed(baudRate);
+    std::u16string writeText;
+    CommWrite(port, command, writeText);
+    LogSent(command);
+    errText = u"OK";
+    return true;
+}
+
+bool LcdWaitUpgradeReady(std::u16string& errText) {
+    const CommHandle port = OpenPortOr(errText);
+    if (port == nullptr)
+        return false;
+    constexpr std::u16string_view kTimeOut = u"Upgrade Failed: Time out 1!";
+    const std::string wakeUp = msg::UpgradeWakeUp();
+    const Clock::time_point start = ActiveClock().Now();
+    std::string reply;
+    for (;;) {
+        std::u16string ignored;
+        CommWrite(port, wakeUp, ignored);
+        // Read only while the buffer is short: a display that floods junk cannot grow it.
+        if (reply.size() < kUpgradeReplyCap)
+            ReadMore(port, reply, ignored);
+        if (reply.empty()) {
+            Pause(milliseconds(100));
+            if (Late(start, kLimit8640ms) || CommIsHungUp(port)) {
+                errText = kTimeOut;
+                return false;
+            }
+            continue;
+        }
+        if (reply.front() == 'A') {
+            errText = u"OK";
+            return true;
+        }
+        reply.erase(0, 1);
+        // Junk that never stops still ends at the limit.
+        if (Late(start, kLimit8640ms) || CommIsHungUp(port)) {
+            errText = kTimeOut;
+            return false;
+        }
+    }
+}
+
+}  // namespace zoptra

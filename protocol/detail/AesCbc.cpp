@@ -1,0 +1,66 @@
+#include "protocol/detail/AesCbc.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace zoptra::detail {
+namespace {
+
+const EVP_CIPHER* CipherOfKey(std::size_t keyBytes) {
+    switch (keyBytes) {
+        case 16:
+            return EVP_aes_128_cbc();
+        case 24:
+            return EVP_aes_192_cbc();
+        case 32:
+            return EVP_aes_256_cbc();
+        default:
+            return nullptr;
+    }
+}
+
+Result<std::string> Run(bool encrypt, std::string_view key, std::string_view vector,
+                        std::string_view data) {
+    const EVP_CIPHER* cipher = CipherOfKey(key.size());
+    if (cipher == nullptr)
+        return Result<std::string>::Fail(u"AES key must be 16, 24 or 32 bytes");
+    if (vector.size() != 16)
+        return Result<std::string>::Fail(u"AES initialisation vector must be 16 bytes");
+    if (data.size() % 16 != 0)
+        return Result<std::string>::Fail(u"AES data must be whole 16-byte blocks");
+
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        &EVP_CIPHER_CTX_free);
+    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+    const auto* iv = reinterpret_cast<const unsigned char*>(vector.data());
+    std::string out(data.size() + 16, '\0');
+    int written = 0;
+    int last = 0;
+    const bool ok =
+        ctx && EVP_CipherInit_ex(ctx.get(), cipher, nullptr, k, iv, encrypt ? 1 : 0) == 1 &&
+        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1 &&
+        EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
+                         reinterpret_cast<const unsigned char*>(data.data()),
+                         static_cast<int>(data.size())) == 1 &&
+        EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written,
+                           &last) == 1;
+    if (!ok)
+        return Result<std::string>::Fail(u"AES cipher failed");
+    out.resize(static_cast<std::size_t>(written + last));
+    return Result<std::string>::Ok(std::move(out));
+}
+
+}  // namespace
+
+Result<std::string> AesCbcEncrypt(std::string_view key, std::string_view vector,
+                                  std::string_view data) {
+    return Run(true, key, vector, data);
+}
+
+Result<std::string> AesCbcDecrypt(std::string_view key, std::string_view vector,
+                                  std::string_view data) {
+    return Run(false, key, vector, data);
+}
+
+}  // namespace zoptra::detail

@@ -1,0 +1,16 @@
+#pragma once
+// The handshake with the keys given, so that tests use keys they make themselves.
+
+#include <string>
+
+namespace zoptra::detail {
+
+struct AuthKeys {
+    std::string challengeKey;  // 16 bytes
+    std::string answerKey;     // 16 bytes
+    std::string vector;        // 16 bytes
+};
+
+bool CheckDeviceWithKeys(const AuthKeys& keys, std::u16string& errText);
+
+}  // namespace zoptra::detail

@@ -1,0 +1,43 @@
+#include "protocol/detail/Exchange.h"
+
+#include "comm/Comm.h"
+#include "comm/Connection.h"
+#include "protocol/LcdPort.h"
+
+namespace zoptra::detail {
+
+void Pause(std::chrono::nanoseconds d) {
+    ActiveClock().SleepFor(d);
+}
+
+bool Late(Clock::time_point start, std::chrono::nanoseconds limit) {
+    return ActiveClock().Now() - start > limit;
+}
+
+bool OpenIfNeeded(std::u16string& errText) {
+    if (LcdHandle() != nullptr)
+        return true;
+    return LcdOpen(CommPortName, CommBaudRate, errText) == 1;
+}
+
+CloseAfter::~CloseAfter() {
+    LcdClose();
+}
+
+bool ReadMore(CommHandle handle, std::string& reply, std::u16string& errText) {
+    std::string chunk;
+    if (!CommRead(handle, chunk, errText))
+        return false;
+    reply += chunk;
+    return true;
+}
+
+bool AwaitBytes(CommHandle handle, Clock::time_point start, std::chrono::nanoseconds limit) {
+    // One microsecond past the limit, so that the next look at the clock finds the reply late.
+    auto left = limit - (ActiveClock().Now() - start) + microseconds(1);
+    if (left < microseconds(1))
+        left = microseconds(1);
+    return CommWaitReceive(handle, left) != PortWaitResult::HungUp;
+}
+
+}  // namespace zoptra::detail
