@@ -13,7 +13,7 @@
 namespace zoptra {
 
 class CropLayout {
-public:
+  public:
     // panel: the area the preview and the frame are centred in (884 x 662 in the dialog).
     // target: the slot size, which is also the frame's size.
     CropLayout(QSize panel, QSize target);
@@ -56,7 +56,7 @@ public:
     // frame, at the preview's size.
     QRect PictureRectInResult() const;
 
-private:
+  private:
     QSize panel_;
     QSize target_;
     QRect image_;

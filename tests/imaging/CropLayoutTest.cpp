@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "imaging/CropLayout.h"
+#include "tests/imaging/TestPictures.h"
+
+namespace zoptra {
+namespace {
+
+const QSize kPanel(884, 662);
+
+struct PreviewCase {
+    QSize target, picture, preview;
+};
+
+TEST(CropLayout, PreviewSizes) {
+    const PreviewCase cases[] = {
+        {{800, 480}, {1600, 900}, {854, 480}},  {{800, 480}, {1920, 1080}, {854, 480}},
+        {{480, 272}, {1024, 768}, {480, 360}},  {{240, 80}, {500, 500}, {240, 240}},
+        {{800, 480}, {3000, 500}, {2883, 480}},  // 480.5 rounds to even
+        {{800, 480}, {800, 600}, {800, 600}},    // width fits: unscaled
+        {{800, 480}, {1000, 300}, {1000, 300}},  // height fits: unscaled
+        {{800, 480}, {640, 480}, {800, 480}},    // fits: the target box
+        {{800, 480}, {800, 480}, {800, 480}},   {{800, 480}, {480, 800}, {480, 800}},
+        {{120, 40}, {121, 41}, {120, 41}},  // the width fits first
+    };
+    for (const PreviewCase& c : cases) {
+        EXPECT_EQ(CropLayout::PreviewSize(c.target, c.picture), c.preview)
+            << c.picture.width() << " x " << c.picture.height();
+    }
+}
+
+TEST(CropLayout, CentringRoundsTowardZero) {
+    EXPECT_EQ(CropLayout::CentreIn(kPanel, {800, 480}), QPoint(42, 91));
+    EXPECT_EQ(CropLayout::CentreIn(kPanel, {854, 480}), QPoint(15, 91));
+    EXPECT_EQ(CropLayout::CentreIn(kPanel, {2883, 480}), QPoint(-999, 91));  // -1999 / 2
+    EXPECT_EQ(CropLayout::CentreIn(kPanel, {480, 801}), QPoint(202, -69));   // -139 / 2
+}
+
+struct KeepCase {
+    const char* what;
+    QRect select, image, kept;
+};
+
+TEST(CropLayout, KeepSelectInImage) {
+    const QRect image(15, 91, 854, 480);
+    const KeepCase cases[] = {
+        {"inside stays", {30, 91, 800, 480}, image, {30, 91, 800, 480}},
+        {"past the right edge", {100, 91, 800, 480}, image, {69, 91, 800, 480}},
+        {"past the left edge", {-5, 91, 800, 480}, image, {15, 91, 800, 480}},
+        {"above", {30, 50, 800, 480}, image, {30, 91, 800, 480}},
+        {"below", {30, 200, 800, 480}, image, {30, 91, 800, 480}},
+        // taller preview: the frame moves only up and down
+        {"tall preview, below", {0, 400, 480, 272}, {202, 151, 480, 360}, {202, 239, 480, 272}},
+        {"tall preview, above", {300, 100, 480, 272}, {202, 151, 480, 360}, {202, 151, 480, 272}},
+        // a frame wider than the preview ends on the preview's left edge
+        {"wider frame", {42, 91, 800, 480}, {202, -69, 480, 800}, {202, 91, 800, 480}},
+        {"wider frame, far left", {-500, 91, 800, 480}, {202, -69, 480, 800}, {202, 91, 800, 480}},
+        // and one taller than the preview on its top edge
+        {"taller frame", {10, 10, 100, 100}, {0, 50, 300, 40}, {10, 50, 100, 100}},
+    };
+    for (const KeepCase& c : cases) {
+        EXPECT_EQ(CropLayout::KeepSelectInImage(c.select, c.image), c.kept) << c.what;
+    }
+}
+
+TEST(CropLayout, TwelveMarks) {
+    // left, top, right, bottom (exclusive) of each mark for an 800 x 480 frame
+    const int expected800x480[12][4] = {
+        {0, 0, 10, 10},    {790, 0, 800, 10}, {0, 470, 10, 480},    {790, 470, 800, 480},
+        {0, 235, 10, 245}, {395, 0, 405, 10}, {792, 235, 800, 245}, {395, 470, 405, 480},
+        {0, 0, 4, 480},    {0, 0, 800, 4},    {796, 0, 800, 480},   {0, 476, 800, 480},
+    };
+    const auto marks = CropLayout::SelectMarks({800, 480});
+    for (int i = 0; i < 12; ++i) {
+        const QRect r = marks[std::size_t(i)];
+        EXPECT_EQ((std::array{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}),
+                  (std::array{expected800x480[i][0], expected800x480[i][1], expected800x480[i][2],
+                              expected800x480[i][3]}))
+            << "mark " << i;
+    }
+    // Odd sizes: the middle is H div 2 and W div 2.
+    const auto odd = CropLayout::SelectMarks({121, 41});
+    EXPECT_EQ(odd[4], QRect(0, 15, 10, 10));
+    EXPECT_EQ(odd[5], QRect(55, 0, 10, 10));
+}
+
+class Render : public testing::Test {
+  protected:
+    static QImage RenderAfterOpen(QSize target, const QImage& picture, bool drag) {
+        CropLayout layout(kPanel, target);
+        layout.Show();
+        layout.OpenPicture(picture.size());
+        if (drag) {
+            layout.KeepSelectInImage();
+        }
+        return RenderSelection(picture, layout);
+    }
+};
+
+TEST_F(Render, UnmovedFrameOnAWidePictureTakesTheMiddle) {
+    // 1600 x 900 is previewed at 854 x 480; the 800-wide frame leaves 27 preview columns on
+    // either side, each about 1600 / 854 = 1.87 picture columns wide.
+    const QImage result = RenderAfterOpen({800, 480}, test::ColumnCoded(1600, 900), false);
+    ASSERT_EQ(result.size(), QSize(800, 480));
+    EXPECT_EQ(result.format(), QImage::Format_RGB888);
+    const int first = test::SourceColumn(result, 0, 240);
+    const int last = test::SourceColumn(result, 799, 240);
+    // the picture column under the centre of preview columns 27 and 826
+    EXPECT_NEAR(first, 27.5 * 1600.0 / 854, 1.0);
+    EXPECT_NEAR(last, 826.5 * 1600.0 / 854, 1.0);
+    EXPECT_NEAR(first + last, 1599, 1);  // the same cut on both sides
+    // Whole pixels: every result column is one source column, rising left to right.
+    int previous = -1;
+    for (int x = 0; x < 800; ++x) {
+        const int column = test::SourceColumn(result, x, 0);
+        EXPECT_GT(column, previous);
+        previous = column;
+    }
+}
+
+TEST_F(Render, FittingPictureIsStretchedOverTheWholeTarget) {
+    const QImage result = RenderAfterOpen({800, 480}, test::ColumnCoded(640, 480), false);
+    EXPECT_EQ(test::SourceColumn(result, 0, 0), 0);
+    EXPECT_EQ(test::SourceColumn(result, 799, 479), 639);
+    EXPECT_EQ(qBlue(result.pixel(0, 479)), 479 % 256);
+}
+
+TEST_F(Render, UncoveredColumnsOfAWiderFrameStayWhite) {
+    // 480 x 800 is shown unscaled; after a drag the frame sits on the preview's left edge and
+    // columns 480 to 799 of the result lie beside the picture.
+    const QImage result = RenderAfterOpen({800, 480}, test::ColumnCoded(480, 800), true);
+    EXPECT_EQ(test::SourceColumn(result, 0, 0), 0);
+    EXPECT_EQ(test::SourceColumn(result, 479, 0), 479);
+    EXPECT_EQ(qBlue(result.pixel(0, 0)), 160);  // row 160 of the picture: (800 - 480) / 2
+    for (int x : {480, 600, 799}) {
+        EXPECT_EQ(result.pixel(x, 100), qRgb(255, 255, 255)) << x;
+    }
+}
+
+TEST_F(Render, TallPreviewFrameMovesOnlyVertically) {
+    CropLayout layout(kPanel, {480, 272});
+    layout.Show();
+    layout.OpenPicture({1024, 768});
+    EXPECT_EQ(layout.Image().size(), QSize(480, 360));
+    layout.MoveSelect(layout.Select().topLeft() + QPoint(50, 500));
+    layout.KeepSelectInImage();
+    EXPECT_EQ(layout.Select().left(), layout.Image().left());
+    EXPECT_EQ(layout.Select().bottom(), layout.Image().bottom());
+    EXPECT_EQ(layout.PictureRectInResult(), QRect(0, -88, 480, 360));
+}
+
+TEST(DrawStretched, CopiesWholePixels) {
+    const QImage source = test::ColumnCoded(5, 3);
+    QImage same(5, 3, QImage::Format_RGB888);
+    DrawStretched(same, QRect(0, 0, 5, 3), source);
+    EXPECT_EQ(same, source);
+
+    QImage doubled(10, 6, QImage::Format_RGB888);
+    DrawStretched(doubled, QRect(0, 0, 10, 6), source);
+    for (int x = 0; x < 10; ++x) {
+        EXPECT_EQ(test::SourceColumn(doubled, x, 0), x / 2);
+    }
+
+    QImage shrunk(3, 1, QImage::Format_RGB888);
+    const QImage wide = test::ColumnCoded(300, 1);
+    DrawStretched(shrunk, QRect(0, 0, 3, 1), wide);
+    std::set<int> columns;
+    for (int x = 0; x < 3; ++x) {
+        columns.insert(test::SourceColumn(shrunk, x, 0));
+    }
+    EXPECT_EQ(columns, (std::set<int>{50, 150, 250}));  // the centre of each third
+}
+
+TEST(DrawStretched, ClipsAndLeavesTheRestAlone) {
+    QImage dest(4, 4, QImage::Format_RGB888);
+    dest.fill(Qt::white);
+    DrawStretched(dest, QRect(-2, 2, 4, 4), test::Filled(2, 2, Qt::black));
+    EXPECT_EQ(dest.pixel(0, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(dest.pixel(1, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(dest.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(dest.pixel(0, 1), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace zoptra

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "imaging/PictureDecode.h"
+#include "tests/imaging/TestPictures.h"
+
+namespace zoptra {
+namespace {
+
+struct ExtensionCase {
+    const char16_t* name;
+    PictureFormat exact;
+    PictureFormat anyCase;
+};
+
+class PictureExtension : public testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(PictureExtension, ChoosesTheDecoder) {
+    const ExtensionCase c = GetParam();
+    EXPECT_EQ(PictureFormatOf(c.name, ExtensionMatch::Exact), c.exact);
+    EXPECT_EQ(PictureFormatOf(c.name, ExtensionMatch::AnyCase), c.anyCase);
+}
+
+using F = PictureFormat;
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureExtension,
+    testing::Values(
+        ExtensionCase{u"a.png", F::Png, F::Png}, ExtensionCase{u"a.PNG", F::Png, F::Png},
+        ExtensionCase{u"a.Png", F::None, F::Png}, ExtensionCase{u"/x/a.jpg", F::Jpeg, F::Jpeg},
+        ExtensionCase{u"a.JPG", F::Jpeg, F::Jpeg}, ExtensionCase{u"PHOTO.Jpg", F::None, F::Jpeg},
+        ExtensionCase{u"a.jpeg", F::None, F::Jpeg}, ExtensionCase{u"a.bmp", F::Bmp, F::Bmp},
+        ExtensionCase{u"a.BMP", F::Bmp, F::Bmp}, ExtensionCase{u"a.gif", F::None, F::None},
+        ExtensionCase{u"a.png.txt", F::None, F::None},
+        ExtensionCase{u"/pics.png/a", F::None, F::None}, ExtensionCase{u"png", F::None, F::None},
+        ExtensionCase{u"", F::None, F::None}));
+
+// A BMP header that claims a size; no pixel data follows.
+std::string BmpHeaderClaiming(int width, int height) {
+    std::string h(54, '\0');
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+        }
+    };
+    h[0] = 'B';
+    h[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, std::uint32_t(width));
+    put32(22, std::uint32_t(height));
+    h[26] = 1;
+    h[28] = 24;
+    return h;
+}
+
+// A valid JPEG whose frame header is changed to claim width x height.
+std::string JpegClaiming(int width, int height) {
+    std::string jpeg = test::Encoded(test::Filled(16, 16, Qt::red), "JPG");
+    const std::size_t sof = jpeg.find("\xFF\xC0");
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xFF);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+TEST(PictureDecode, ReadsEachFormatAtItsSize) {
+    const QImage picture = test::ColumnCoded(37, 21);
+    for (auto [format, writer] : {std::pair{F::Png, "PNG"}, {F::Bmp, "BMP"}, {F::Jpeg, "JPG"}}) {
+        const Result<QImage> decoded = DecodePicture(test::Encoded(picture, writer), format);
+        ASSERT_TRUE(decoded.ok()) << writer;
+        EXPECT_EQ(decoded->size(), QSize(37, 21));
+    }
+    const Result<QImage> png = DecodePicture(test::Encoded(picture, "PNG"), F::Png);
+    EXPECT_EQ(test::SourceColumn(png.value(), 36, 3), 36);
+}
+
+// An APP1 segment holding an end-of-image marker, as an embedded thumbnail does, after SOI.
+std::string WithThumbnailSegment(const std::string& jpeg) {
+    const std::string segment("\xFF\xE1\x00\x08\xFF\xD8\x00\x00\xFF\xD9", 10);
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+TEST(PictureDecode, JpegMayCarryBytesAfterItsEnd) {
+    const std::string jpeg = test::Encoded(test::Filled(16, 8, Qt::blue), "JPG");
+    EXPECT_TRUE(DecodePicture(jpeg + std::string(300, '\x55'), F::Jpeg).ok());
+    EXPECT_TRUE(DecodePicture(WithThumbnailSegment(jpeg), F::Jpeg).ok());
+}
+
+TEST(PictureDecode, RefusesBadInput) {
+    const std::string png = test::Encoded(test::ColumnCoded(64, 64), "PNG");
+    const std::string jpeg = test::Encoded(test::ColumnCoded(64, 64), "JPG");
+    const std::string bmp = test::Encoded(test::ColumnCoded(64, 64), "BMP");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        PictureFormat format;
+    } cases[] = {
+        {"empty", "", F::Png},
+        {"text", "hello, this is no picture", F::Jpeg},
+        {"truncated png", png.substr(0, png.size() - 40), F::Png},
+        {"truncated jpeg", jpeg.substr(0, jpeg.size() * 2 / 3), F::Jpeg},
+        {"truncated jpeg with a thumbnail",
+         WithThumbnailSegment(jpeg).substr(0, jpeg.size() * 2 / 3), F::Jpeg},
+        {"truncated bmp", bmp.substr(0, bmp.size() / 2), F::Bmp},
+        {"jpeg named png", jpeg, F::Png},
+        {"no format", png, F::None},
+        {"bmp claiming 100000 x 100000", BmpHeaderClaiming(100000, 100000), F::Bmp},
+        {"bmp claiming 20000 x 10", BmpHeaderClaiming(20000, 10), F::Bmp},
+        {"jpeg claiming 60000 x 60000", JpegClaiming(60000, 60000), F::Jpeg},
+        {"jpeg claiming 10000 x 9000", JpegClaiming(10000, 9000), F::Jpeg},
+    };
+    for (const Case& c : cases) {
+        const Result<QImage> decoded = DecodePicture(c.bytes, c.format);
+        EXPECT_FALSE(decoded.ok()) << c.what;
+        EXPECT_FALSE(decoded.error().empty()) << c.what;
+    }
+}
+
+TEST(PictureDecode, FileErrorsNameTheFile) {
+    test::TempFiles files;
+    const std::u16string missing = files.Path("gone.png");
+    const std::u16string text = files.Write("notes.bmp", "plain text");
+    const std::u16string mixed =
+        files.Write("PHOTO.Jpg", test::Encoded(test::Filled(4, 4, Qt::red), "JPG"));
+    for (const std::u16string& name : {missing, text, mixed}) {
+        const Result<QImage> decoded = DecodePictureFile(name, ExtensionMatch::Exact);
+        EXPECT_FALSE(decoded.ok());
+        EXPECT_NE(decoded.error().find(name.substr(name.rfind(u'/') + 1)), std::u16string::npos);
+    }
+    EXPECT_TRUE(DecodePictureFile(mixed, ExtensionMatch::AnyCase).ok());
+}
+
+}  // namespace
+}  // namespace zoptra
