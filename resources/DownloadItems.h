@@ -32,17 +32,17 @@ extern const std::array<TDownloadItem, kDownloadItemCount> DownloadItems;
 
 // What a row holds; the font kinds decide the shape of the glyphs of its resources.
 enum class ItemKind {
-    LargeFont,      // 256 glyphs, 80 x 40 (800 x 480 panel) or 48 x 24 (480 x 272 panel)
-    Cp437Font40,    // "CP437_40x40": 256 glyphs of 40 x 40, only for 800 x 480
-    GbkFont,        // "CP936_GBK": 126 x 191 cells of 40 x 40, only for 800 x 480
-    SmallFont,      // "mini_" fonts: 256 glyphs, 48 x 24 (800 x 480) or 32 x 16 (480 x 272)
-    LargeInterChar, // 12 glyphs, the large sizes
-    SmallInterChar, // 12 glyphs, the small sizes
-    Picture,        // the bytes come from a picture slot
-    System,         // only from a chosen file
-    Big5Gbk,        // the Big5-to-GBK table
+    LargeFont,       // 256 glyphs, 80 x 40 (800 x 480 panel) or 48 x 24 (480 x 272 panel)
+    Cp437Font40,     // "CP437_40x40": 256 glyphs of 40 x 40, only for 800 x 480
+    GbkFont,         // "CP936_GBK": 126 x 191 cells of 40 x 40, only for 800 x 480
+    SmallFont,       // "mini_" fonts: 256 glyphs, 48 x 24 (800 x 480) or 32 x 16 (480 x 272)
+    LargeInterChar,  // 12 glyphs, the large sizes
+    SmallInterChar,  // 12 glyphs, the small sizes
+    Picture,         // the bytes come from a picture slot
+    System,          // only from a chosen file
+    Big5Gbk,         // the Big5-to-GBK table
     Firmware,
-    None,           // not a row
+    None,  // not a row
 };
 ItemKind DownloadItemKind(int row);
 bool IsFontItemRow(int row);  // rows 0 to 75

@@ -1,0 +1,86 @@
+// zoptra-fontsheet: draws a built-in font resource as a PNG character table.
+//   zoptra-fontsheet RESOURCE OUT.png [--scale N] [--from CODE] [--to CODE]
+//   zoptra-fontsheet --list
+// CODE is hexadecimal (C4A1 for a GBK cell). Example:
+//   zoptra-fontsheet CP866_800X480 font-sheet-cp866.png
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "resources/BuiltinResources.h"
+#include "resources/FontShape.h"
+#include "tools/fontsheet/FontSheet.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: zoptra-fontsheet RESOURCE OUT.png [--scale N] [--from HEX] [--to HEX]\n"
+                 "       zoptra-fontsheet --list\n");
+    return 2;
+}
+
+bool ParseNumber(const char* text, int base, int low, int high, int& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, base);
+    if (end == text || *end != '\0' || parsed < low || parsed > high) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+int ListFonts() {
+    for (const auto& resource : zoptra::BuiltinResources()) {
+        if (const auto shape = zoptra::FontShapeOfResource(resource.Name)) {
+            std::printf("%.*s %dx%d %d glyphs\n", static_cast<int>(resource.Name.size()),
+                        resource.Name.data(), shape->Width, shape->Height, shape->GlyphCount());
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        return ListFonts();
+    }
+    if (argc < 3) {
+        return Usage();
+    }
+    zoptra::FontSheetOptions options;
+    for (int i = 3; i < argc; i += 2) {
+        if (i + 1 >= argc) {
+            return Usage();
+        }
+        const std::string option = argv[i];
+        const char* value = argv[i + 1];
+        const bool ok = option == "--scale"  ? ParseNumber(value, 10, 1, 16, options.scale)
+                        : option == "--from" ? ParseNumber(value, 16, 0, 0xFFFF, options.firstCode)
+                        : option == "--to"   ? ParseNumber(value, 16, 0, 0xFFFF, options.lastCode)
+                                             : false;
+        if (!ok) {
+            return Usage();
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    std::string error;
+    const QImage sheet = zoptra::DrawFontSheet(argv[1], options, error);
+    if (sheet.isNull()) {
+        std::fprintf(stderr, "zoptra-fontsheet: %s\n", error.c_str());
+        return 1;
+    }
+    if (!sheet.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+        std::fprintf(stderr, "zoptra-fontsheet: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
