@@ -36,7 +36,7 @@ QSize SlotPictureSize(int tag, int modelRow);
 class PictureTab : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     PictureTab(TabContext& context, TabCommands& commands, QWidget* parent = nullptr);
     ~PictureTab() override;
 
@@ -71,7 +71,7 @@ public:
     void SetSlotProgress(int position);  // hides the bar once it reaches its maximum
     void HideSlotProgress();
 
-private slots:
+  private slots:
     void Button22Click();  // every "+"
     void Button21Click();  // every "-"
     void CheckBox76Click();
@@ -79,10 +79,10 @@ private slots:
     void btn_SetToPlayClick();
     void btn_DownloadPictrueClick();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void WireSlots();
     void LoadPlaceholder(int tag);
     void cxImage76Click(int tag);

@@ -15,7 +15,7 @@ struct CommandResult {
 };
 
 class TabCommands {
-public:
+  public:
     virtual ~TabCommands() = default;
 
     // Picture tab (each opens the display port if needed and closes it after).
@@ -36,9 +36,9 @@ public:
 
     // The QR picture flow: the display port stays open between these calls.
     virtual bool IsDisplayPortOpen() = 0;
-    virtual bool OpenDisplayPort() = 0;  // at the current port name and baud rate
-    virtual void SetLinkSpeed(int baud) = 0;       // tells the display
-    virtual void SetPortBaudRate(int baud) = 0;    // switches the PC side of the open port
+    virtual bool OpenDisplayPort() = 0;          // at the current port name and baud rate
+    virtual void SetLinkSpeed(int baud) = 0;     // tells the display
+    virtual void SetPortBaudRate(int baud) = 0;  // switches the PC side of the open port
     virtual int SendQrPicture(const QString& fileName, int alignment) = 0;  // result code, 0 done
     virtual void CloseDisplayPort() = 0;
     virtual int CurrentBaudRate() = 0;  // the operator's speed the port opens at

@@ -13,7 +13,7 @@
 namespace zoptra {
 
 class TabContext {
-public:
+  public:
     virtual ~TabContext() = default;
 
     // The selected row of the model box (0 to 6), -1 while no display was found.
@@ -45,7 +45,7 @@ public:
     // window (progress, log, "Done!" box) and disables the window while it runs.
     // The picture job: the slots (73 to 86) from PictureTab::CollectDownloadSlots, never empty;
     // the engine reads their pictures through PictureTab::SlotPicture.
-    virtual void StartPictureJob(const std::vector<int>& slots) = 0;
+    virtual void StartPictureJob(const std::vector<int>& slotTags) = 0;
     // One item of the download table (row 0 to 92) from the chosen file.
     virtual void StartSingleItemJob(int itemRow, const QString& fileName) = 0;
     // Every built-in font and the Big5-to-GBK table ("Font Download").

@@ -18,7 +18,7 @@ class TabCommands;
 class ServiceTab : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     ServiceTab(TabContext& context, TabCommands& commands, QWidget* parent = nullptr);
     ~ServiceTab() override;
 
@@ -31,14 +31,14 @@ public:
     int SelectedItemRow() const;  // -1 when none
     QString ChosenFile() const;   // empty when none
 
-private slots:
+  private slots:
     void cbbCharsetChange(int row);
     void btn_CharacterSetSelectFileClick();
     void btn_CharacterSetDownSingleClick();
     void btn_CharacterSetDownAllClick();
     void btn_FormatClick();
 
-private:
+  private:
     std::unique_ptr<Ui::ServiceTab> ui_;
     TabContext& context_;
     TabCommands& commands_;

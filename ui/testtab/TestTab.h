@@ -29,7 +29,7 @@ inline constexpr char16_t kServiceCode[] = u"2705392";
 class TestTab : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     TestTab(TabContext& context, TabCommands& commands, QWidget* parent = nullptr);
     ~TestTab() override;
 
@@ -40,7 +40,7 @@ public:
     void SelectCodePageRow(int row);
     int CodePageRow() const;
 
-private slots:
+  private slots:
     void btn_TextSendClick();
     void btn_ClearDisplayClick();
     void btn_textText_centerClick();
@@ -50,7 +50,7 @@ private slots:
     void btn_ShowQrCodeAtClick();
     void edt_TextChange(const QString& text);
 
-private:
+  private:
     void actButtonCreatExecute();
     void ShowQrPicture(int alignment);
     void ShowFailure(const QString& errText);

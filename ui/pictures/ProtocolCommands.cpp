@@ -1,0 +1,102 @@
+// The tabs' commands as sent on the line: direct commands through their own handle, display
+// commands through the display port handle, both at CommPortName / CommBaudRate.
+
+#include <QString>
+
+#include "comm/Comm.h"
+#include "comm/Connection.h"
+#include "comm/Vfd.h"
+#include "imaging/PictureBytes.h"
+#include "protocol/LcdPort.h"
+#include "protocol/LcdSettings.h"
+#include "protocol/LcdTransfer.h"
+#include "ui/pictures/TabCommands.h"
+
+namespace zoptra {
+
+namespace {
+
+QString FromU16(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+
+template <class Send>
+CommandResult Run(Send send) {
+    std::u16string errText;
+    const bool ok = send(errText);
+    return {ok, FromU16(errText)};
+}
+
+std::uint8_t Byte(int value) {
+    return static_cast<std::uint8_t>(value);
+}
+
+class LineCommands final : public TabCommands {
+  public:
+    CommandResult ShowPicture(int pictureNo) override {
+        return Run([&](auto& e) { return LcdShowPicture(Byte(pictureNo), e); });
+    }
+    CommandResult SetPlaySelection(int mask) override {
+        return Run([&](auto& e) { return LcdSetPlaySelection(mask, e); });
+    }
+    CommandResult SetStandbySeconds(int seconds) override {
+        return Run([&](auto& e) { return LcdSetStandbySeconds(seconds, e); });
+    }
+    CommandResult SetIntervalSeconds(int seconds) override {
+        return Run([&](auto& e) { return LcdSetIntervalSeconds(seconds, e); });
+    }
+    CommandResult SendText(const std::string& bytes) override {
+        return Run([&](auto& e) { return VfdSendText(bytes, e); });
+    }
+    CommandResult SendTextAt(int row, int column, const std::string& bytes) override {
+        return Run([&](auto& e) { return VfdSendTextAt(Byte(row), Byte(column), bytes, e); });
+    }
+    CommandResult ClearDisplay() override {
+        return Run([&](auto& e) { return VfdClearDisplay(0, e); });
+    }
+    CommandResult SendRaw(const std::string& bytes) override {
+        return Run([&](auto& e) { return VfdSendRaw(bytes, e); });
+    }
+    CommandResult ShowQrCode(int alignment, const std::string& text) override {
+        return Run([&](auto& e) { return LcdShowQrCode(Byte(alignment), 0, text, e); });
+    }
+    CommandResult ShowQrCodeAt(int alignment, int pictureNo, const std::string& text) override {
+        return Run(
+            [&](auto& e) { return LcdShowQrCodeAt(Byte(alignment), Byte(pictureNo), text, e); });
+    }
+    bool IsDisplayPortOpen() override { return LcdHandle() != nullptr; }
+    bool OpenDisplayPort() override {
+        std::u16string errText;
+        return LcdOpen(CommPortName, CommBaudRate, errText) == 1;
+    }
+    void SetLinkSpeed(int baud) override {
+        std::u16string errText;
+        (void)LcdSetLinkSpeed(baud, errText);  // the display answers nothing
+    }
+    void SetPortBaudRate(int baud) override { CommSetBaudRate(LcdHandle(), baud); }
+    int SendQrPicture(const QString& fileName, int alignment) override {
+        return LcdSendQrPicture(ToU16(fileName), Byte(alignment), 0,
+                                [](const std::u16string& file, int width, int height) {
+                                    return PictureToMonoBitmap(file, width, height);
+                                });
+    }
+    void CloseDisplayPort() override { LcdClose(); }
+    int CurrentBaudRate() override { return CommBaudRate; }
+    CommandResult FormatStorage() override {
+        return Run([&](auto& e) { return LcdFormatStorage(e); });
+    }
+};
+
+}  // namespace
+
+TabCommands& ProtocolCommands() {
+    static LineCommands commands;
+    return commands;
+}
+
+}  // namespace zoptra

@@ -1,0 +1,231 @@
+#include "ui/testtab/TestTab.h"
+
+#include <chrono>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "comm/Connection.h"
+#include "core/Catalogues.h"
+#include "core/Clock.h"
+#include "core/CodePage.h"
+#include "core/SystemLanguage.h"
+#include "core/TextPad.h"
+#include "ui/pictures/TabCommands.h"
+#include "ui/pictures/TabContext.h"
+#include "ui_TestTab.h"
+
+namespace zoptra {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kQrPictureBaud = 115200;
+constexpr int kTestTextWidth = 20;
+
+const QString kPictureFilter = QStringLiteral(
+    "All (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|Portable Network Graphics "
+    "(*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps "
+    "(*.bmp)|*.bmp");
+
+bool DisplayDrawsQr(int modelRow) {
+    return modelRow == 1 || modelRow == 3 || modelRow == 5 || modelRow == 6;
+}
+
+bool QrGoesAsPicture(int modelRow) {
+    return modelRow == 0 || modelRow == 2 || modelRow == 4;
+}
+
+std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+
+QString FromU16(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void Sleep(milliseconds ms) {
+    ActiveClock().SleepFor(ms);
+}
+
+}  // namespace
+
+TestTab::TestTab(TabContext& context, TabCommands& commands, QWidget* parent)
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::TestTab>()),
+      context_(context),
+      commands_(commands) {
+    ui_->setupUi(this);
+    for (const TCodePages& row : CodePages) {
+        ui_->cbb_codepage_test->addItem(FromU16(row.DisplayName).trimmed());
+    }
+    connect(ui_->btn_TextSend, &QPushButton::clicked, this, &TestTab::btn_TextSendClick);
+    connect(ui_->btn_ClearDisplay, &QPushButton::clicked, this, &TestTab::btn_ClearDisplayClick);
+    connect(ui_->btn_textText_center, &QPushButton::clicked, this,
+            &TestTab::btn_textText_centerClick);
+    connect(ui_->cbb_codepage_test, &QComboBox::activated, this, &TestTab::cbb_codepage_testClick);
+    connect(ui_->btn_ShowQrCode, &QPushButton::clicked, this, &TestTab::btn_ShowQrCodeClick);
+    connect(ui_->btn_ShowQrCodeAt, &QPushButton::clicked, this, &TestTab::btn_ShowQrCodeAtClick);
+    connect(ui_->edt_Text, &QLineEdit::textChanged, this, &TestTab::edt_TextChange);
+    actButtonCreatExecute();
+    SetQrOverPictureVisible(false);
+}
+
+TestTab::~TestTab() = default;
+
+void TestTab::actButtonCreatExecute() {
+    const std::pair<QPushButton*, int> buttons[] = {
+        {ui_->btn_203F, 101}, {ui_->btn_405F, 102}, {ui_->btn_607F, 103}, {ui_->btn_809F, 201},
+        {ui_->btn_A0BF, 202}, {ui_->btn_C0DF, 203}, {ui_->btn_E0FF, 204},
+    };
+    for (const auto& [button, tag] : buttons) {
+        button->setProperty("tag", tag);
+        connect(button, &QPushButton::clicked, this, &TestTab::actCodePageTestExecute);
+    }
+}
+
+void TestTab::SetQrOverPictureVisible(bool visible) {
+    ui_->lbl_PicNo->setVisible(visible);
+    ui_->edt_PicNo->setVisible(visible);
+    ui_->btn_ShowQrCodeAt->setVisible(visible);
+}
+
+void TestTab::SelectCodePageRow(int row) {
+    ui_->cbb_codepage_test->setCurrentIndex(row);
+}
+
+int TestTab::CodePageRow() const {
+    return ui_->cbb_codepage_test->currentIndex();
+}
+
+void TestTab::ShowFailure(const QString& errText) {
+    context_.ShowMsg(errText, MsgIcon::Error);
+}
+
+int TestTab::Alignment() const {
+    if (ui_->rg_QrCodeAlign_Left->isChecked()) {
+        return 1;
+    }
+    return ui_->rg_QrCodeAlign_Right->isChecked() ? 3 : 2;
+}
+
+void TestTab::btn_TextSendClick() {
+    const int row = CodePageRow();
+    if (row < 0 || row >= static_cast<int>(CodePages.size())) {
+        return;
+    }
+    const auto bytes = WideToCodePage(ToU16(ui_->edt_Text->text()), CodePages[row].CodePageName);
+    if (!bytes.ok()) {
+        ShowFailure(FromU16(bytes.error()));
+        return;
+    }
+    const CommandResult result =
+        ui_->chk_PositionAt->isChecked()
+            ? commands_.SendTextAt(ui_->edt_Row->value(), ui_->edt_Column->value(), *bytes)
+            : commands_.SendText(*bytes);
+    if (!result.ok) {
+        ShowFailure(result.errText);
+    }
+}
+
+void TestTab::btn_ClearDisplayClick() {
+    const CommandResult result = commands_.ClearDisplay();
+    if (!result.ok) {
+        ShowFailure(result.errText);
+    }
+}
+
+void TestTab::btn_textText_centerClick() {
+    ui_->edt_Text->setText(FromU16(CentreText(ToU16(ui_->edt_Text->text()), kTestTextWidth)));
+}
+
+void TestTab::cbb_codepage_testClick(int row) {
+    context_.CodePageRowChosen(row);
+}
+
+void TestTab::actCodePageTestExecute() {
+    const std::string bytes = CharacterRangeOfTag(sender()->property("tag").toInt());
+    if (bytes.empty()) {
+        return;
+    }
+    const CommandResult result = commands_.SendRaw(bytes);
+    if (!result.ok) {
+        ShowFailure(result.errText);
+    }
+}
+
+void TestTab::btn_ShowQrCodeClick() {
+    const int modelRow = context_.ModelRow();
+    if (QrGoesAsPicture(modelRow)) {
+        ShowQrPicture(Alignment());
+        return;
+    }
+    if (!DisplayDrawsQr(modelRow)) {
+        return;
+    }
+    const auto text =
+        WideToCodePage(ToU16(ui_->edt_Text->text()), AnsiCodePageOfLanguage(SysLangID));
+    if (!text.ok()) {
+        ShowFailure(FromU16(text.error()));
+        return;
+    }
+    const CommandResult result = commands_.ShowQrCode(Alignment(), *text);
+    if (!result.ok) {
+        ShowFailure(result.errText);
+    }
+}
+
+// The display draws no QR codes: the operator's picture goes out as 192 x 192 black-and-white
+// pixels at 115200 baud. The line speed is switched back whatever the result, so that a file
+// that is no picture does not leave display and port at 115200.
+void TestTab::ShowQrPicture(int alignment) {
+    const QString fileName = context_.ChooseOpenFile(kPictureFilter);
+    if (fileName.isEmpty()) {
+        return;
+    }
+    if (!commands_.IsDisplayPortOpen() && !commands_.OpenDisplayPort()) {
+        return;
+    }
+    commands_.SetLinkSpeed(kQrPictureBaud);
+    Sleep(milliseconds(500));
+    commands_.SetPortBaudRate(kQrPictureBaud);
+    Sleep(milliseconds(100));
+    const int code = commands_.SendQrPicture(fileName, alignment);
+    commands_.SetLinkSpeed(commands_.CurrentBaudRate());
+    Sleep(milliseconds(300));
+    commands_.CloseDisplayPort();
+    if (code != 0) {
+        ShowFailure(QString::fromUtf16(u"Error\uFF1A") + QString::number(code));
+    }
+}
+
+void TestTab::btn_ShowQrCodeAtClick() {
+    if (!DisplayDrawsQr(context_.ModelRow())) {
+        return;
+    }
+    const auto text =
+        WideToCodePage(ToU16(ui_->edt_Text->text()), AnsiCodePageOfLanguage(SysLangID));
+    if (!text.ok()) {
+        ShowFailure(FromU16(text.error()));
+        return;
+    }
+    const CommandResult result =
+        commands_.ShowQrCodeAt(Alignment(), ui_->edt_PicNo->value(), *text);
+    if (!result.ok) {
+        ShowFailure(result.errText);
+    }
+}
+
+void TestTab::edt_TextChange(const QString& text) {
+    if (text == QString::fromUtf16(kServiceCode)) {
+        context_.RevealServiceTabs();
+    }
+}
+
+}  // namespace zoptra
