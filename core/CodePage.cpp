@@ -30,7 +30,7 @@ constexpr std::array<PageName, 26> kPages{{
     {1258, "CP1258", true}, {28597, "ISO-8859-7", true},
 }};
 
-constexpr char16_t kPrivateUseBase = 0xF700;
+constexpr char16_t kPrivateUseBase = 0xF800;
 constexpr char kUnmappable = '?';
 
 const PageName* FindPage(int codePage) {
@@ -79,6 +79,9 @@ class Converter {
             return error;
         }
     }
+
+    // Back to the initial state, dropping anything half-converted.
+    void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
     // Emits what a stateful converter still holds (and resets it).
     void Flush(std::string& out) {
@@ -153,7 +156,7 @@ std::shared_ptr<const SingleBytePage> BuildSingleBytePage(std::string_view iconv
         }
     }
     // An undefined byte stands for U+00XX when the page does not hold that character itself
-    // (as the original platform does for bytes like 0x81 of 1252), else for U+F7XX.
+    // (as the original platform does for bytes like 0x81 of 1252), else for the private-use U+F8XX.
     for (int b = 0; b < 256; ++b) {
         if (defined[static_cast<std::size_t>(b)])
             continue;
@@ -204,33 +207,50 @@ std::u16string DecodeSingleByte(const SingleBytePage& page, std::string_view dat
     return text;
 }
 
-// Multi-byte pages: iconv converts the runs it can; at a character it cannot hold the text
-// gets "?" (or, for a stand-in U+F7XX of an undefined byte, that byte) and iconv goes on.
+// Multi-byte pages go one character at a time: iconv's position after a failure is not
+// reliable on every page (UHC consumes some unmapped pairs whole), and a character-sized step
+// keeps the byte that caused the trouble in hand. ASCII is the same on all four pages.
+constexpr std::size_t kMaxCharacterBytes = 2;
+
+bool IsAscii(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+// iconv of one complete piece from a fresh state; true when all of it converted.
+bool ConvertPiece(Converter& cd, std::string_view piece, std::string& out) {
+    cd.Reset();
+    const char* in = piece.data();
+    std::size_t inLeft = piece.size();
+    std::string converted;
+    if (cd.Convert(in, inLeft, converted) != 0 || inLeft != 0)
+        return false;
+    cd.Flush(converted);
+    out += converted;
+    return true;
+}
+
 Result<std::string> EncodeMultiByte(const PageName& name, std::u16string_view text) {
     Converter cd(name.iconvName, "UTF-16LE");
     if (!cd.valid())
         return Result<std::string>::Fail(NotAvailable(name.codePage));
-    const std::string units = ToUtf16Le(text);
-    const char* in = units.data();
-    std::size_t inLeft = units.size();
     std::string out;
-    while (inLeft > 0) {
-        if (cd.Convert(in, inLeft, out) == 0)
-            break;
-        const std::size_t at = (units.size() - inLeft) / 2;
-        std::size_t width = 1;
-        if (IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
-            width = 2;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
         }
-        const char16_t c = text[at];
-        if (width == 1 && c >= kPrivateUseBase + 0x80 && c <= kPrivateUseBase + 0xFF) {
-            out.push_back(static_cast<char>(c - kPrivateUseBase));
-        } else {
-            out.push_back(kUnmappable);
+        const std::size_t width =
+            IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+        if (!ConvertPiece(cd, ToUtf16Le(text.substr(i, width)), out)) {
+            const bool standIn =
+                width == 1 && c >= kPrivateUseBase + 0x80 && c <= kPrivateUseBase + 0xFF;
+            out.push_back(standIn ? static_cast<char>(c - kPrivateUseBase) : kUnmappable);
         }
-        in += 2 * width;
-        inLeft -= 2 * width;
-        cd.Flush(out);
+        i += width;
     }
     return Result<std::string>::Ok(std::move(out));
 }
@@ -240,22 +260,32 @@ Result<std::u16string> DecodeMultiByte(const PageName& name, std::string_view da
     if (!cd.valid())
         return Result<std::u16string>::Fail(NotAvailable(name.codePage));
     std::u16string text;
-    const char* in = data.data();
-    std::size_t inLeft = data.size();
+    text.reserve(data.size());
     std::string units;
-    while (inLeft > 0) {
-        if (cd.Convert(in, inLeft, units) == 0)
-            break;
-        // An undefined byte, or a lead byte without its trail: one stand-in, then go on.
-        text += FromUtf16Le(units);
+    std::size_t i = 0;
+    while (i < data.size()) {
+        if (IsAscii(data[i])) {
+            text.push_back(static_cast<unsigned char>(data[i]));
+            ++i;
+            continue;
+        }
+        // A lead byte alone is incomplete; try it with the next byte.
+        std::size_t length = 1;
         units.clear();
-        text.push_back(static_cast<char16_t>(kPrivateUseBase + static_cast<unsigned char>(*in)));
-        ++in;
-        --inLeft;
-        cd.Flush(units);
+        while (length <= kMaxCharacterBytes && i + length <= data.size() &&
+               !ConvertPiece(cd, data.substr(i, length), units)) {
+            ++length;
+        }
+        if (length <= kMaxCharacterBytes && i + length <= data.size() && !units.empty()) {
+            text += FromUtf16Le(units);
+            i += length;
+        } else {
+            // An undefined byte, or a lead byte without a valid trail: its stand-in.
+            text.push_back(
+                static_cast<char16_t>(kPrivateUseBase + static_cast<unsigned char>(data[i])));
+            ++i;
+        }
     }
-    cd.Flush(units);
-    text += FromUtf16Le(units);
     return Result<std::u16string>::Ok(std::move(text));
 }
 

@@ -4,7 +4,8 @@
 // Encoding: a character the page cannot hold becomes "?" (0x3F), one per character (a surrogate
 // pair is one character). Decoding: a byte the page leaves undefined becomes a character that
 // encodes back to the same byte, so bytes typed in hex survive a trip through a text box:
-// U+00XX when the page does not hold U+00XX itself, else the private-use U+F7XX.
+// U+00XX on a single-byte page that does not hold U+00XX itself, else the private-use U+F8XX
+// (U+F880..U+F8FF, above the user-defined areas that the CJK pages map to private use).
 // As on the original platform, an empty text encodes to one zero byte and empty bytes decode to
 // the one character U+0000. A code page iconv cannot open is a failed Result.
 
