@@ -21,7 +21,7 @@ class TfrmImageConvert;
 
 class TfrmImageConvert : public QDialog {
     Q_OBJECT
-public:
+  public:
     // target: the slot size; pictureNo: the slot's tag (73 to 86), kept for the caller.
     TfrmImageConvert(ImageConvertHost& host, int pictureNo, QSize target,
                      QWidget* parent = nullptr);
@@ -44,20 +44,20 @@ public:
     static const QString kOpenFilter;
     static const QString kSaveFilter;
 
-public slots:
+  public slots:
     void actOpenExecute();
     void actEnterExecute();
     void actSaveExecute();
     void actEscExecute();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void FormShow();
     void panSelectMouseDown(QPoint globalPos);
-    void panSelectMouseMove(QPoint globalPos, bool dragging);
+    void panSelectMouseMove(QPoint globalPos);
     void panSelectMouseUp();
     void SetSelectCursor();
     void DrawSelectMarks();

@@ -9,7 +9,7 @@ class QWidget;
 namespace zoptra {
 
 class ImageConvertHost {
-public:
+  public:
     virtual ~ImageConvertHost() = default;
 
     // The tool's message box with the error icon.
@@ -26,13 +26,13 @@ public:
 
 // Real message box and file dialogs over parent (caption "Zoptra").
 class WidgetImageConvertHost : public ImageConvertHost {
-public:
+  public:
     explicit WidgetImageConvertHost(QWidget* parent) : parent_(parent) {}
     void ShowError(const QString& text) override;
     QString ChooseOpenPicture(const QString& filter) override;
     QString ChooseSavePicture(const QString& fileName, const QString& filter) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

@@ -1,0 +1,258 @@
+#include "ui/imageconvert/ImageConvert.h"
+
+#include <QBuffer>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include "core/AtomicFile.h"
+#include "imaging/PictureBytes.h"
+#include "imaging/PictureDecode.h"
+#include "ui/imageconvert/FrameParts.h"
+#include "ui_TfrmImageConvert.h"
+
+namespace zoptra {
+namespace {
+
+const QSize kClientArea(884, 662);
+
+QString Text(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+std::string BmpBytes(const QImage& bitmap) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
+}  // namespace
+
+const QString TfrmImageConvert::kOpenFilter = QStringLiteral(
+    "All (*.png *.jpg *.bmp);;Portable Network Graphics (*.png);;JPEG Image File (*.jpg);;"
+    "Bitmaps (*.bmp)");
+const QString TfrmImageConvert::kSaveFilter = QStringLiteral("JPEG Image File (*.jpg)");
+
+TfrmImageConvert::TfrmImageConvert(ImageConvertHost& host, int pictureNo, QSize target,
+                                   QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::TfrmImageConvert>()),
+      host_(host),
+      fPictureNo(pictureNo),
+      fBitmap(target, QImage::Format_RGB888),
+      layout_(kClientArea, target) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientArea);
+    fBitmap.fill(Qt::white);
+    ui_->Panel4->setText(QStringLiteral("%1*%2").arg(target.width()).arg(target.height()));
+
+    connect(ui_->actOpen, &QAction::triggered, this, &TfrmImageConvert::actOpenExecute);
+    connect(ui_->actEnter, &QAction::triggered, this, &TfrmImageConvert::actEnterExecute);
+    connect(ui_->actSave, &QAction::triggered, this, &TfrmImageConvert::actSaveExecute);
+    connect(ui_->actEsc, &QAction::triggered, this, &TfrmImageConvert::actEscExecute);
+    connect(ui_->btnOpen, &QPushButton::clicked, ui_->actOpen, &QAction::trigger);
+    connect(ui_->btnEnter, &QPushButton::clicked, ui_->actEnter, &QAction::trigger);
+    connect(ui_->btnSave, &QPushButton::clicked, ui_->actSave, &QAction::trigger);
+    addActions({ui_->actOpen, ui_->actEnter, ui_->actSave, ui_->actEsc});
+
+    ui_->panSelect->installEventFilter(this);
+    ui_->Image2->installEventFilter(this);
+    ui_->panSelect->setMouseTracking(true);
+    ui_->Image2->setMouseTracking(true);
+    ApplyLayout();
+}
+
+TfrmImageConvert::~TfrmImageConvert() = default;
+
+QAction* TfrmImageConvert::actOpen() const {
+    return ui_->actOpen;
+}
+QAction* TfrmImageConvert::actEnter() const {
+    return ui_->actEnter;
+}
+QAction* TfrmImageConvert::actSave() const {
+    return ui_->actSave;
+}
+QAction* TfrmImageConvert::actEsc() const {
+    return ui_->actEsc;
+}
+
+void TfrmImageConvert::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfrmImageConvert::FormShow() {
+    layout_.Show();
+    ApplyLayout();
+}
+
+// The widgets follow the layout; moving the frame repaints it, which takes its marks away.
+void TfrmImageConvert::ApplyLayout() {
+    const QRect image = layout_.Image();
+    const QRect select = layout_.Select();
+    ui_->Image1->setGeometry(image);
+    if (ui_->panSelect->geometry() != select) {
+        ui_->panSelect->setGeometry(select);
+        ui_->PaintBox1->SetMarksVisible(false);
+    }
+    const QRect inside(QPoint(0, 0), select.size());
+    ui_->PaintBox1->setGeometry(inside);
+    ui_->Shape1->setGeometry(inside);
+    ui_->Image2->setGeometry(inside);
+    ui_->panSelect->raise();
+}
+
+void TfrmImageConvert::KeepSelectInImage() {
+    layout_.KeepSelectInImage();
+    ApplyLayout();
+    ui_->PaintBox1->SetMarksVisible(false);
+    ui_->panSelect->update();
+    ui_->Panel3->update();
+    ui_->Panel4->update();
+}
+
+void TfrmImageConvert::DrawSelectMarks() {
+    ui_->PaintBox1->SetMarksVisible(true);
+}
+
+void TfrmImageConvert::SetSelectCursor() {
+    ui_->panSelect->setCursor(Qt::SizeAllCursor);
+}
+
+void TfrmImageConvert::actOpenExecute() {
+    const QString fileName = host_.ChooseOpenPicture(kOpenFilter);
+    if (!fileName.isEmpty()) {
+        OpenPictureFile(fileName);
+    }
+}
+
+bool TfrmImageConvert::OpenPictureFile(const QString& fileName) {
+    const std::u16string name = fileName.toStdU16String();
+    if (PictureFormatOf(name, ExtensionMatch::Exact) == PictureFormat::None) {
+        host_.ShowError(QStringLiteral("Unsupported picture type (use .png, .jpg or .bmp): ") +
+                        fileName);
+        return false;
+    }
+    Result<QImage> decoded = DecodePictureFile(name, ExtensionMatch::Exact);
+    if (!decoded) {
+        host_.ShowError(Text(decoded.error()));
+        return false;
+    }
+    picture_ = decoded.value().convertToFormat(QImage::Format_RGB888);
+    layout_.OpenPicture(picture_.size());
+    // The preview is the picture stretched by whole pixels, as the result will be.
+    QImage preview(layout_.Image().size(), QImage::Format_RGB888);
+    DrawStretched(preview, QRect(QPoint(0, 0), preview.size()), picture_);
+    ui_->Image1->setPixmap(QPixmap::fromImage(preview));
+    ApplyLayout();
+    return true;
+}
+
+void TfrmImageConvert::actEnterExecute() {
+    if (!picture_.isNull()) {
+        fBitmap = RenderSelection(picture_, layout_);
+        FbOK = true;
+    }
+    actEscExecute();
+}
+
+void TfrmImageConvert::actEscExecute() {
+    if (FbOK) {
+        accept();
+    } else {
+        reject();
+    }
+}
+
+void TfrmImageConvert::actSaveExecute() {
+    if (picture_.isNull()) {
+        return;
+    }
+    const QImage rendered = RenderSelection(picture_, layout_);
+    const QString fileName = host_.ChooseSavePicture(QStringLiteral("Unnamed"), kSaveFilter);
+    if (fileName.isEmpty()) {
+        return;
+    }
+    const QSize size = layout_.Target();
+    const std::u16string name = fileName.toStdU16String();
+    Status saved = Status::Ok();
+    if (fileName.endsWith(QLatin1String(".bin")) || fileName.endsWith(QLatin1String(".BIN"))) {
+        saved = SaveBitmapAsRgb565File(rendered, size.width(), size.height(), name);
+    } else if (fileName.endsWith(QLatin1String(".bmp")) ||
+               fileName.endsWith(QLatin1String(".BMP"))) {
+        saved = WriteFileAtomically(std::filesystem::path(name), BmpBytes(rendered));
+    } else if (fileName.endsWith(QLatin1String(".jpg")) ||
+               fileName.endsWith(QLatin1String(".JPG"))) {
+        const std::string jpeg = BitmapToJpeg(rendered, size.width(), size.height(), false);
+        saved = jpeg.empty() ? Status::Fail(u"JPEG encoding failed")
+                             : WriteFileAtomically(std::filesystem::path(name), jpeg);
+    }
+    if (!saved) {
+        host_.ShowError(Text(saved.error()));
+    }
+}
+
+bool TfrmImageConvert::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ui_->panSelect && watched != ui_->Image2) {
+        return QDialog::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            panSelectMouseDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        case QEvent::MouseMove:
+            panSelectMouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        case QEvent::MouseButtonRelease:
+            panSelectMouseUp();
+            return true;
+        default:
+            return QDialog::eventFilter(watched, event);
+    }
+}
+
+// A press of any button starts dragging the frame; it follows the mouse freely until the
+// button is released, and is then kept on the preview.
+void TfrmImageConvert::panSelectMouseDown(QPoint globalPos) {
+    dragging_ = true;
+    dragStartMouse_ = globalPos;
+    dragStartFrame_ = layout_.Select().topLeft();
+}
+
+void TfrmImageConvert::panSelectMouseMove(QPoint globalPos) {
+    SetSelectCursor();
+    if (dragging_) {
+        layout_.MoveSelect(dragStartFrame_ + (globalPos - dragStartMouse_));
+        ApplyLayout();
+        return;
+    }
+    DrawSelectMarks();
+}
+
+void TfrmImageConvert::panSelectMouseUp() {
+    if (!dragging_) {
+        return;
+    }
+    dragging_ = false;
+    KeepSelectInImage();
+    DrawSelectMarks();
+}
+
+bool ShowImageConvert(QWidget* owner, int pictureNo, QImage& bitmap, ImageConvertHost& host) {
+    TfrmImageConvert dialog(host, pictureNo, bitmap.size(), owner);
+    dialog.exec();
+    if (!dialog.bOK()) {
+        return false;
+    }
+    bitmap = dialog.Bitmap();
+    return true;
+}
+
+}  // namespace zoptra
