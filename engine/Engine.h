@@ -6,7 +6,8 @@
 //
 // A job start returns false when the job ended at once (the host has then already seen the
 // box and JobFinished); true when the queue runs, and JobFinished follows later from the
-// event loop. One job at a time: a start while a job runs returns false and does nothing.
+// event loop. One job at a time: a start while a job runs, a picture job without slots and an
+// unknown model or item row return false and do nothing (no box, no JobFinished).
 
 #include <chrono>
 #include <memory>
@@ -18,16 +19,21 @@
 
 namespace zoptra {
 
+class DisplayLine;
+
 class Engine {
   public:
+    // The tool's engine: the display port of the protocol layer.
     explicit Engine(EngineHost& host);
+    // An engine on another line (tests).
+    Engine(EngineHost& host, std::unique_ptr<DisplayLine> line);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     // The picture "Download": the slots (73 to 86) the window has marked (ticked, holding a
     // picture of the operator's). An empty list does nothing and says nothing.
-    bool StartPictureDownload(int modelRow, const std::vector<int>& slots);
+    bool StartPictureDownload(int modelRow, const std::vector<int>& slotTags);
 
     // The service tab's "Download": one item (row 0 to 92 of the item table) from the file
     // the host reports as chosen (a picture row takes the slot's picture instead).

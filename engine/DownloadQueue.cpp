@@ -1,0 +1,344 @@
+#include "engine/DownloadQueue.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/Clock.h"
+#include "core/Crc16.h"
+#include "core/Hex.h"
+#include "engine/DisplayLine.h"
+#include "engine/ItemBytes.h"
+#include "engine/QueueRules.h"
+
+namespace zoptra {
+namespace {
+
+using std::chrono::milliseconds;
+
+void Sleep(milliseconds ms) {
+    ActiveClock().SleepFor(ms);
+}
+
+int ClampToInt(std::uint64_t value) {
+    return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
+}
+
+}  // namespace
+
+DownloadQueue::DownloadQueue(EngineHost& host, DisplayLine& line) : host_(host), line_(line) {
+    SetDownListNull(state_);
+    timOut_.setSingleShot(true);
+    QObject::connect(&timOut_, &QTimer::timeout, &context_, [this] { timOutTimer(); });
+}
+
+DownloadQueue::~DownloadQueue() {
+    StopReceiveThread();
+    StopWorker();
+}
+
+void DownloadQueue::Run() {
+    running_ = true;
+    NextDownload();
+}
+
+void DownloadQueue::SwitchLinkSpeed(std::int32_t baudRate) {
+    line_.SetDisplayLinkSpeed(baudRate);
+    Sleep(milliseconds(200));
+    line_.SetPortBaudRate(baudRate);
+    Sleep(milliseconds(100));
+}
+
+bool DownloadQueue::NextDownload() {
+    // A loop where the queue would call itself to pass over a position.
+    for (;;) {
+        int& pos = state_.DownloadPos;
+        if (pos < 0 || pos > kEndMarkPos) {
+            pos = kEndMarkPos;
+        }
+        if (!state_.DownList[static_cast<std::size_t>(pos)]) {
+            ++pos;
+            continue;
+        }
+        (void)line_.WaitDevice(true);
+        if (pos == kEndMarkPos) {
+            FinishAtEndMark();
+            return true;
+        }
+        if (IsNotSupported(modelRow_, pos)) {
+            host_.ShowLogOnRichEdit(NotSupportedLine(ItemName(pos)), true);
+            ++pos;
+            continue;
+        }
+        state_.DownloadData = ProduceItemBytes(
+            ItemRequest{.pos = pos, .modelRow = modelRow_, .fromResources = state_.IsDownResource},
+            host_);
+        state_.DownloadAddressHex = std::string(ItemAddressHex(pos));
+        if (state_.DownloadData.empty()) {
+            ++pos;
+            continue;
+        }
+        SendItem();
+        return true;
+    }
+}
+
+void DownloadQueue::SendItem() {
+    state_.DownloadCrc = Crc16OfText(state_.DownloadData);
+    state_.DownloadCrcBytes = Crc16Bytes(state_.DownloadCrc);
+    state_.DownloadSize = static_cast<int>(state_.DownloadData.size());
+    state_.DownloadSizeHex = IntToHexLen(static_cast<std::uint32_t>(state_.DownloadSize), 8);
+    Sleep(milliseconds(100));
+    switch (ChooseFlow(modelRow_, state_.DownloadPos)) {
+        case ItemFlow::Firmware:
+            StartFirmware();
+            break;
+        case ItemFlow::MakeFile:
+            StartMakeFile();
+            break;
+        case ItemFlow::DownloadService:
+            StartDownloadService();
+            break;
+    }
+}
+
+void DownloadQueue::ShowItemStart() {
+    host_.SetProgressMax(state_.DownloadSize / 256 + 1, state_.DownloadPos);
+    ++state_.DownloadCount;
+    host_.ShowItemProgress(DownloadStepText(ItemName(state_.DownloadPos)),
+                           CountText(state_.DownloadCount, state_.DownloadTotal),
+                           state_.DownloadPos);
+}
+
+void DownloadQueue::StartDownloadService() {
+    const Status setUp = line_.StartDownload(state_.DownloadAddressHex, state_.DownloadSizeHex);
+    if (!setUp) {
+        EndJobWithError(setUp.error());
+        return;
+    }
+    StartReceiveThread();
+    ShowItemStart();
+    Sleep(milliseconds(100));
+    (void)line_.Write(kStartDownloadCommand);
+    RestartWatchdog();
+}
+
+void DownloadQueue::StartFirmware() {
+    const Status ready = line_.WaitUpgradeReady();
+    if (!ready) {
+        EndJobWithError(ready.error());
+        return;
+    }
+    StartReceiveThread();
+    host_.SetProgressMax(state_.DownloadSize / 256 + 1, 0);
+    host_.ShowItemProgress(std::u16string(kFirmwareUpdating), CountText(1, 1), 0);
+    (void)line_.Write(FirmwareAnnouncement(static_cast<std::uint32_t>(state_.DownloadSize),
+                                           state_.DownloadCrcBytes));
+    RestartWatchdog();
+}
+
+void DownloadQueue::StartMakeFile() {
+    const Status made =
+        line_.MakeFile(ItemFileName(state_.DownloadPos), std::to_string(state_.DownloadSize),
+                       std::to_string(state_.DownloadCrc));
+    if (!made) {
+        EndJobWithError(made.error());
+        return;
+    }
+    ShowItemStart();
+    StopWorker();
+    const std::uint64_t generation = ++generation_;
+    const int pos = state_.DownloadPos;
+    FileSender::Callbacks callbacks{
+        .step =
+            [this, generation, pos](int pieces) {
+                QMetaObject::invokeMethod(
+                    &context_,
+                    [this, generation, pos, pieces] {
+                        if (generation == generation_) {
+                            host_.StepProgress(pieces, pos);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            },
+        .finished =
+            [this, generation](FileOutcome outcome) {
+                QMetaObject::invokeMethod(
+                    &context_,
+                    [this, generation, outcome] { OnWorkerFinished(generation, outcome); },
+                    Qt::QueuedConnection);
+            },
+    };
+    worker_ = std::make_unique<FileSender>(line_, state_.DownloadData, state_.DownloadCrc,
+                                           std::move(callbacks));
+    worker_->Start();
+}
+
+void DownloadQueue::OnWorkerFinished(std::uint64_t generation, FileOutcome outcome) {
+    if (generation != generation_ || !running_) {
+        return;
+    }
+    StopWorker();
+    switch (outcome) {
+        case FileOutcome::Stopped:
+            return;
+        case FileOutcome::LineClosed:
+            EndJobWithError(std::u16string(kLineClosedText));
+            return;
+        case FileOutcome::Confirmed:
+        case FileOutcome::Failed:
+            EndOfItem(outcome == FileOutcome::Confirmed);
+            return;
+    }
+}
+
+void DownloadQueue::EndOfItem(bool crcMatches) {
+    const int pos = state_.DownloadPos;
+    if (crcMatches) {
+        if (IsFontPos(pos)) {
+            host_.ShowLogOnRichEdit(SucceedLine(ItemName(pos)), false);
+        }
+        ++state_.Statistics_S;
+    } else {
+        if (IsFontPos(pos)) {
+            host_.ShowLogOnRichEdit(CrcFailedLine(ItemName(pos)), true);
+        }
+        ++state_.Statistics_F;
+    }
+    ++state_.DownloadPos;
+    NextDownload();
+}
+
+void DownloadQueue::FinishAtEndMark() {
+    SwitchLinkSpeed(line_.OperatorBaudRate());
+    line_.Close();
+    host_.StopProgressClock();
+    const std::u16string text = DoneText(state_.Statistics_S, state_.Statistics_F);
+    running_ = false;
+    host_.ShowMsg(text, MsgIcon::Information);
+    host_.SetWindowEnabled(true);
+    host_.EndProgress();
+    host_.JobFinished(JobResult{JobEnd::Done, state_.Statistics_S, state_.Statistics_F, text});
+}
+
+void DownloadQueue::EndJobWithError(const std::u16string& errText) {
+    timOut_.stop();
+    StopReceiveThread();
+    StopWorker();
+    running_ = false;
+    SwitchLinkSpeed(line_.OperatorBaudRate());
+    line_.Close();
+    host_.ShowMsg(errText, MsgIcon::Error);
+    host_.SetWindowEnabled(true);
+    host_.EndProgress();
+    host_.JobFinished(JobResult{JobEnd::Failed, state_.Statistics_S, state_.Statistics_F, errText});
+}
+
+void DownloadQueue::timOutTimer() {
+    timOut_.stop();
+    if (!running_) {
+        return;
+    }
+    StopReceiveThread();
+    running_ = false;
+    // The display stays at the transfer speed: it has stopped listening.
+    line_.Close();
+    host_.SetWindowEnabled(true);
+    host_.EndProgress();
+    const std::u16string text = state_.JobReport + std::u16string(kTimeOutText);
+    host_.ShowMsg(text, MsgIcon::Error);
+    host_.JobFinished(JobResult{JobEnd::TimedOut, state_.Statistics_S, state_.Statistics_F, text});
+}
+
+void DownloadQueue::RestartWatchdog() {
+    timOut_.stop();
+    timOut_.setInterval(watchdogInterval_);
+    timOut_.start();
+}
+
+void DownloadQueue::StartReceiveThread() {
+    StopReceiveThread();
+    const std::uint64_t generation = ++generation_;
+    receiveThread_ = std::make_unique<TTransmitThread>(line_, [this, generation](RxNotice notice) {
+        QMetaObject::invokeMethod(
+            &context_, [this, generation, notice] { OnReceiveNotice(generation, notice); },
+            Qt::QueuedConnection);
+    });
+    receiveThread_->Start();
+}
+
+void DownloadQueue::StopReceiveThread() {
+    if (receiveThread_) {
+        receiveThread_->Stop();
+        receiveThread_.reset();
+        ++generation_;
+    }
+}
+
+void DownloadQueue::StopWorker() {
+    if (worker_) {
+        worker_->Stop();
+        worker_.reset();
+        ++generation_;
+    }
+}
+
+// WMCommNotify: reads what is waiting, dispatches it and hands over. A notice of a receive
+// thread that has been stopped since it posted is left alone: its thread is gone, and the
+// bytes belong to whoever reads the port next.
+void DownloadQueue::OnReceiveNotice(std::uint64_t generation, RxNotice notice) {
+    if (generation != generation_ || !receiveThread_ || !running_) {
+        return;
+    }
+    if (notice == RxNotice::LineClosed) {
+        EndJobWithError(std::u16string(kLineClosedText));
+        return;
+    }
+    std::string chunk;
+    if (!line_.ReadWaiting(chunk) && line_.IsHungUp()) {
+        EndJobWithError(std::u16string(kLineClosedText));
+        return;
+    }
+    TransmitSwap(chunk);
+    if (generation == generation_ && receiveThread_) {
+        receiveThread_->HandoverDone();
+    }
+}
+
+bool DownloadQueue::TransmitSwap(const std::string& sRead) {
+    state_.sReadBuff += sRead;
+    const std::uint64_t generation = generation_;
+    while (generation == generation_) {
+        std::optional<ActFrame> frame = TakeFrame(state_.sReadBuff);
+        if (!frame) {
+            break;
+        }
+        TransmitExp(*frame);
+    }
+    return true;
+}
+
+bool DownloadQueue::TransmitExp(const ActFrame& frame) {
+    switch (frame.type) {
+        case 0:
+            AnswerBlockRequest(frame.bytes);
+            break;
+        case 9:
+            timOut_.stop();
+            StopReceiveThread();
+            EndOfItem(frame.bytes.compare(14, 2, state_.DownloadCrcBytes) == 0);
+            break;
+        default:
+            // Upload frames (types 3 and 8): no job asks for an upload; consumed and ignored.
+            break;
+    }
+    return true;
+}
+
+void DownloadQueue::AnswerBlockRequest(const std::string& frame) {
+    const std::uint32_t block = FrameNumber(frame);
+    line_.SendBlock(std::string_view(frame).substr(12, 4), BlockOf(state_.DownloadData, block));
+    host_.StepProgress(ClampToInt(static_cast<std::uint64_t>(block) + 1), state_.DownloadPos);
+    RestartWatchdog();
+}
+
+}  // namespace zoptra

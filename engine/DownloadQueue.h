@@ -1,0 +1,85 @@
+#pragma once
+// The download queue: NextDownload and its three flows, the receive path's dispatch
+// (TransmitSwap, TransmitExp), the watchdog and the ends of a job. Lives on the engine's thread.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QObject>
+#include <QTimer>
+
+#include "engine/DownloadState.h"
+#include "engine/EngineHost.h"
+#include "engine/FileSender.h"
+#include "engine/FrameReader.h"
+#include "engine/TransmitThread.h"
+
+namespace zoptra {
+
+class DisplayLine;
+
+class DownloadQueue {
+  public:
+    DownloadQueue(EngineHost& host, DisplayLine& line);
+    ~DownloadQueue();
+    DownloadQueue(const DownloadQueue&) = delete;
+    DownloadQueue& operator=(const DownloadQueue&) = delete;
+
+    DownloadState& State() { return state_; }
+    const DownloadState& State() const { return state_; }
+    bool IsRunning() const { return running_; }
+    void SetModelRow(int modelRow) { modelRow_ = modelRow; }
+    void SetWatchdogInterval(std::chrono::milliseconds interval) { watchdogInterval_ = interval; }
+
+    // The job has been prepared (list marked, counters set, port open at 115200): run it.
+    void Run();
+
+    // LcdSetLinkSpeed, 200 ms, the PC port, 100 ms.
+    void SwitchLinkSpeed(std::int32_t baudRate);
+
+    // The queue's step: handles the item at DownloadPos.
+    bool NextDownload();
+
+    // Everything received goes here; handles each complete frame in turn.
+    bool TransmitSwap(const std::string& sRead);
+    // One frame.
+    bool TransmitExp(const ActFrame& frame);
+
+    void EndJobWithError(const std::u16string& errText);
+    void timOutTimer();
+
+  private:
+    void SendItem();
+    void StartDownloadService();
+    void StartFirmware();
+    void StartMakeFile();
+    void ShowItemStart();
+    void AnswerBlockRequest(const std::string& frame);
+    void EndOfItem(bool crcMatches);
+    void FinishAtEndMark();
+
+    void RestartWatchdog();
+    void StartReceiveThread();
+    void StopReceiveThread();
+    void StopWorker();
+    void OnReceiveNotice(std::uint64_t generation, RxNotice notice);
+    void OnWorkerFinished(std::uint64_t generation, FileOutcome outcome);
+
+    EngineHost& host_;
+    DisplayLine& line_;
+    DownloadState state_;
+    int modelRow_ = 0;
+    bool running_ = false;
+    QObject context_;  // the receiver of everything the threads hand over
+    QTimer timOut_;
+    std::chrono::milliseconds watchdogInterval_{10000};
+    std::unique_ptr<TTransmitThread> receiveThread_;
+    std::unique_ptr<FileSender> worker_;
+    // Changes whenever a receive thread or worker is replaced or stopped, so that what an
+    // earlier one handed over is recognised and left alone.
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace zoptra

@@ -1,0 +1,63 @@
+#include "engine/FileSender.h"
+
+#include <chrono>
+#include <string_view>
+
+#include "core/Clock.h"
+#include "engine/DisplayLine.h"
+
+namespace zoptra {
+
+FileSender::FileSender(DisplayLine& line, std::string_view data, std::uint16_t crc,
+                       Callbacks callbacks)
+    : line_(line), data_(data), crc_(crc), callbacks_(std::move(callbacks)) {}
+
+FileSender::~FileSender() {
+    Stop();
+}
+
+void FileSender::Start() {
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] {
+            const FileOutcome outcome = SendWholeFile();
+            callbacks_.finished(outcome);
+        });
+    }
+}
+
+void FileSender::Stop() {
+    stop_ = true;
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+        thread_.join();
+    }
+}
+
+FileOutcome FileSender::SendWholeFile() {
+    const std::string_view data = data_;
+    const std::size_t pieces = data.size() / 256 + 1;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        if (stop_) {
+            return FileOutcome::Stopped;
+        }
+        const std::string_view piece = data.substr(std::min(data.size(), k * 256), 256);
+        // A write that fails is not looked at (the CRC report judges the file), unless the line
+        // is gone, which no later piece can mend.
+        if (!line_.Write(piece) && line_.IsHungUp()) {
+            return FileOutcome::LineClosed;
+        }
+        callbacks_.step(static_cast<int>(k + 1));
+    }
+    if (stop_) {
+        return FileOutcome::Stopped;
+    }
+    ActiveClock().SleepFor(std::chrono::milliseconds(500));
+    if (stop_) {
+        return FileOutcome::Stopped;
+    }
+    if (line_.WaitCrcReport(std::to_string(crc_))) {
+        return FileOutcome::Confirmed;
+    }
+    return line_.IsHungUp() ? FileOutcome::LineClosed : FileOutcome::Failed;
+}
+
+}  // namespace zoptra

@@ -1,0 +1,27 @@
+#pragma once
+// The bytes of the item at a position of the download list: a built-in resource, the file the
+// operator chose, or the picture of a slot converted for the model.
+
+#include <string>
+
+namespace zoptra {
+
+class EngineHost;
+
+// Chosen files larger than this are not read (no display's flash holds more).
+inline constexpr std::size_t kMaxItemFileBytes = 32u * 1024u * 1024u;
+
+struct ItemRequest {
+    int pos = 0;
+    int modelRow = 0;
+    bool fromResources = false;  // IsDownResource
+};
+
+// Empty when the item has no bytes: no such resource, no chosen file, a file that cannot be
+// read (or is larger than kMaxItemFileBytes), a slot without a picture of the operator's.
+std::string ProduceItemBytes(const ItemRequest& request, EngineHost& host);
+
+// The whole file, or nothing when it cannot be read or is larger than maxBytes.
+std::string ReadFileToString(const std::string& path, std::size_t maxBytes);
+
+}  // namespace zoptra

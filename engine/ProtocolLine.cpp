@@ -1,0 +1,101 @@
+#include "comm/Comm.h"
+#include "comm/Connection.h"
+#include "comm/Vfd.h"
+#include "engine/DisplayLine.h"
+#include "engine/Engine.h"
+#include "protocol/LcdAuth.h"
+#include "protocol/LcdDiscovery.h"
+#include "protocol/LcdPort.h"
+#include "protocol/LcdTransfer.h"
+
+namespace zoptra {
+namespace {
+
+Status FromBool(bool ok, std::u16string errText) {
+    return ok ? Status::Ok() : Status::Fail(std::move(errText));
+}
+
+class ProtocolLine final : public DisplayLine {
+  public:
+    Status CheckDevice() override {
+        std::u16string err;
+        const bool ok = LcdCheckDevice(err);
+        return FromBool(ok, std::move(err));
+    }
+    bool IsOpen() override { return LcdHandle() != nullptr; }
+    Status Open() override {
+        std::u16string err;
+        const bool ok = LcdOpen(CommPortName, CommBaudRate, err) == 1;
+        return FromBool(ok, std::move(err));
+    }
+    Status WaitDevice(bool keepOpen) override {
+        std::u16string err;
+        const bool ok = LcdWaitDevice(err, keepOpen);
+        return FromBool(ok, std::move(err));
+    }
+    void Close() override { LcdClose(); }
+    std::int32_t OperatorBaudRate() override { return CommBaudRate; }
+    void SetDisplayLinkSpeed(std::int32_t baudRate) override {
+        std::u16string err;
+        (void)LcdSetLinkSpeed(baudRate, err);
+    }
+    void SetPortBaudRate(std::int32_t baudRate) override { CommSetBaudRate(LcdHandle(), baudRate); }
+    Status StartDownload(std::string_view addressHex, std::string_view sizeHex) override {
+        std::u16string err;
+        const bool ok = LcdStartDownload(addressHex, sizeHex, err);
+        return FromBool(ok, std::move(err));
+    }
+    Status MakeFile(std::string_view fileName, std::string_view sizeDecimal,
+                    std::string_view crcDecimal) override {
+        std::u16string err;
+        const bool ok = LcdMakeFile(fileName, sizeDecimal, crcDecimal, err);
+        return FromBool(ok, std::move(err));
+    }
+    Status WaitUpgradeReady() override {
+        std::u16string err;
+        const bool ok = LcdWaitUpgradeReady(err);
+        return FromBool(ok, std::move(err));
+    }
+    void RestartDisplay() override {
+        std::u16string err;
+        (void)VfdRestart(err);
+    }
+    std::uint32_t FirmwareVersion() override { return LcdGetFirmwareVersion(); }
+    void SendBlock(std::string_view blockField, std::string_view block) override {
+        std::u16string err;
+        (void)LcdSendBlock(blockField, block, err);
+    }
+    Status Write(std::string_view bytes) override {
+        std::u16string err;
+        const bool ok = CommWrite(LcdHandle(), bytes, err);
+        return FromBool(ok, std::move(err));
+    }
+    Status WaitCrcReport(std::string_view expectedDecimal) override {
+        std::u16string err;
+        const bool ok = LcdWaitCrcReport(expectedDecimal, err);
+        return FromBool(ok, std::move(err));
+    }
+    PortWaitResult WaitReadable(std::chrono::nanoseconds timeout) override {
+        return CommWaitReceive(LcdHandle(), timeout);
+    }
+    bool ReadWaiting(std::string& chunk) override {
+        std::string data;
+        std::u16string err;
+        const bool ok = CommRead(LcdHandle(), data, err);
+        chunk += data;
+        return ok || !CommIsHungUp(LcdHandle());
+    }
+    bool IsHungUp() override { return CommIsHungUp(LcdHandle()); }
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayLine> MakeProtocolLine() {
+    return std::make_unique<ProtocolLine>();
+}
+
+// Here rather than beside the other constructor, so that an engine on another line links
+// without the protocol layer.
+Engine::Engine(EngineHost& host) : Engine(host, MakeProtocolLine()) {}
+
+}  // namespace zoptra

@@ -1,0 +1,126 @@
+#include "engine/QueueRules.h"
+
+#include "core/Crc16.h"
+#include "core/Utf.h"
+#include "engine/DownloadState.h"
+#include "engine/ModelRows.h"
+#include "resources/DownloadItems.h"
+
+namespace zoptra {
+namespace {
+
+const TDownloadItem* ItemAt(int pos) {
+    if (pos < 1 || pos > kDownloadItemCount) {
+        return nullptr;
+    }
+    return &DownloadItems[static_cast<std::size_t>(pos - 1)];
+}
+
+std::u16string ToText(std::string_view bytes) {
+    return Latin1ToText(bytes);
+}
+
+}  // namespace
+
+ItemFlow ChooseFlow(int modelRow, int pos) {
+    if (modelRow == 2 && pos == kFirmwarePos) {
+        return ItemFlow::Firmware;
+    }
+    if (StoresFilesByName(modelRow)) {
+        return ItemFlow::MakeFile;
+    }
+    return ItemFlow::DownloadService;
+}
+
+bool IsNotSupported(int modelRow, int pos) {
+    const TDownloadItem* item = ItemAt(pos);
+    return item != nullptr && !StoresFilesByName(modelRow) && item->FlashAddress == kNoFlashAddress;
+}
+
+bool IsFontPos(int pos) {
+    return pos >= kFirstFontPos && pos <= kLastFontPos;
+}
+bool IsPicturePos(int pos) {
+    return pos >= kFirstPicturePos && pos <= kLastPicturePos;
+}
+
+std::string_view ItemName(int pos) {
+    const TDownloadItem* item = ItemAt(pos);
+    return item ? item->Name : std::string_view();
+}
+
+std::string_view ItemAddressHex(int pos) {
+    const TDownloadItem* item = ItemAt(pos);
+    if (item == nullptr || item->FlashAddress.size() < 2) {
+        return {};
+    }
+    return item->FlashAddress.substr(2);
+}
+
+std::string_view ItemFileName(int pos) {
+    const TDownloadItem* item = ItemAt(pos);
+    return item ? item->FileName : std::string_view();
+}
+
+PictureSize PictureSizeOf(int pos, int modelRow) {
+    if (!IsPicturePos(pos) || !IsModelRow(modelRow)) {
+        return {};
+    }
+    const bool small = HasSmallPanel(modelRow);
+    const int slot = pos - 4;
+    switch (slot) {
+        case 74:
+            return small ? PictureSize{120, 40} : PictureSize{240, 80};
+        case 75:
+            return small ? PictureSize{360, 40} : PictureSize{560, 80};
+        case 86:
+            return StoresFilesByName(modelRow) ? PictureSize{800, 360} : PictureSize{};
+        default:
+            return small ? PictureSize{480, 272} : PictureSize{800, 480};
+    }
+}
+
+std::string_view BlockOf(std::string_view data, std::uint32_t block) {
+    const std::uint64_t start = static_cast<std::uint64_t>(block) * 256u;
+    if (start >= data.size()) {
+        return {};
+    }
+    return data.substr(static_cast<std::size_t>(start), 256);
+}
+
+std::string FirmwareAnnouncement(std::uint32_t size, std::string_view crcBytes) {
+    std::string frame = "ACT=1,L=002,";
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        frame += static_cast<char>((size >> shift) & 0xFFu);
+    }
+    frame += crcBytes;
+    frame += Crc16Bytes(Crc16OfText(frame));
+    return frame;
+}
+
+std::u16string SucceedLine(std::string_view name) {
+    return ToText(name) + u" [Succeed]";
+}
+
+std::u16string CrcFailedLine(std::string_view name) {
+    return ToText(name) + u" [Failed]:CRC check error";
+}
+
+std::u16string NotSupportedLine(std::string_view name) {
+    return ToText(name) + u" [Failed]:not suport";
+}
+
+std::u16string DoneText(int succeeded, int failed) {
+    return u"Done! [Succeed " + ToText(std::to_string(succeeded)) + u" / Failed " +
+           ToText(std::to_string(failed)) + u"]";
+}
+
+std::u16string CountText(int count, int total) {
+    return ToText(std::to_string(count)) + u" of  " + ToText(std::to_string(total));
+}
+
+std::u16string DownloadStepText(std::string_view name) {
+    return u"Download " + ToText(name);
+}
+
+}  // namespace zoptra

@@ -1,0 +1,62 @@
+#pragma once
+// The decisions and texts of the download queue that depend on nothing but their arguments.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zoptra {
+
+enum class ItemFlow {
+    DownloadService,  // the display asks for 256-byte blocks by ACT frames
+    MakeFile,         // the file goes out as raw pieces; the display reports its CRC
+    Firmware,         // wake-up, announcement, then block requests
+};
+
+ItemFlow ChooseFlow(int modelRow, int pos);
+
+// Fixed-address models cannot take an item without a flash address.
+bool IsNotSupported(int modelRow, int pos);
+
+bool IsFontPos(int pos);
+bool IsPicturePos(int pos);
+
+// The item's Name, FlashAddress without "0x", FileName; empty outside positions 1 to 93.
+std::string_view ItemName(int pos);
+std::string_view ItemAddressHex(int pos);
+std::string_view ItemFileName(int pos);
+
+// Width and height of the picture of a picture position on a model; 0 x 0 when the model
+// cannot take it.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+PictureSize PictureSizeOf(int pos, int modelRow);
+
+// Bytes block * 256 + 1 to block * 256 + 256 of data; fewer at its end, none beyond it.
+std::string_view BlockOf(std::string_view data, std::uint32_t block);
+
+// "ACT=1,L=002," + size (4 bytes, most significant first) + the image's CRC bytes + the CRC of
+// all of that, high byte first: 20 bytes.
+std::string FirmwareAnnouncement(std::uint32_t size, std::string_view crcBytes);
+
+inline constexpr std::string_view kStartDownloadCommand = "\x02\x07\x27\x27\x27";
+inline constexpr std::int32_t kTransferBaudRate = 115200;
+
+// The log lines of an item and the texts of the end of a job.
+std::u16string SucceedLine(std::string_view name);
+std::u16string CrcFailedLine(std::string_view name);
+std::u16string NotSupportedLine(std::string_view name);
+std::u16string DoneText(int succeeded, int failed);
+std::u16string CountText(int count, int total);  // count " of  " total
+std::u16string DownloadStepText(std::string_view name);
+
+inline constexpr std::u16string_view kJobReportHead = u"Download: \r\n\r\n";
+inline constexpr std::u16string_view kTimeOutText = u"Time Out!";
+inline constexpr std::u16string_view kFirmwareUpdating = u"Firmware Updating......";
+inline constexpr std::u16string_view kNotFoundDevice = u"Not found the devies!";
+inline constexpr std::u16string_view kUpgradeQuestion = u"Do you want to upgrade the firmware?";
+inline constexpr std::u16string_view kLineClosedText = u"Serial port disconnected !";
+
+}  // namespace zoptra

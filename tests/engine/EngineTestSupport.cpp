@@ -1,0 +1,51 @@
+#include "tests/engine/EngineTestSupport.h"
+
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <fstream>
+
+namespace zoptra::testing {
+
+void EnsureCoreApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "engine_tests";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+}
+
+bool RunUntilFinished(const RecordingHost& host, int guardMs) {
+    QElapsedTimer guard;
+    guard.start();
+    while (!host.Finished() && guard.elapsed() < guardMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return host.Finished();
+}
+
+std::string WriteTempFile(const std::string& name, const std::string& bytes) {
+    static const std::filesystem::path folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zoptra-engine-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        return std::filesystem::path(made ? made : pattern);
+    }();
+    const std::filesystem::path file = folder / name;
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file.string();
+}
+
+std::string Pattern(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    unsigned value = seed;
+    for (char& c : bytes) {
+        value = value * 1103515245u + 12345u;
+        c = static_cast<char>((value >> 16) & 0xFF);
+    }
+    return bytes;
+}
+
+}  // namespace zoptra::testing

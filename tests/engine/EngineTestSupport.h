@@ -1,0 +1,24 @@
+#pragma once
+// What the engine's tests share: the Qt event loop and a wait for the end of a job.
+
+#include <filesystem>
+#include <string>
+
+#include "tests/engine/EngineFakes.h"
+
+namespace zoptra::testing {
+
+// The application object of the test program (created on first use).
+void EnsureCoreApplication();
+
+// Runs the event loop until the host has seen the end of the job; false when it did not end
+// within the guard (a hang).
+bool RunUntilFinished(const RecordingHost& host, int guardMs = 120000);
+
+// A file of the test's own in a fresh temporary folder.
+std::string WriteTempFile(const std::string& name, const std::string& bytes);
+
+// bytes of a recognisable pattern.
+std::string Pattern(std::size_t size, unsigned seed = 1);
+
+}  // namespace zoptra::testing
