@@ -34,8 +34,7 @@ bool ModelStoresFiles(int row);
 // ("TQ410--MKA" -> "TQ410MK").
 std::string ModelFamily(std::string_view name);
 
-// The settings the display starts with when none are given: the built-in defaults, with the
-// welcome line and main text padded as the tool sends them.
+// The settings the display starts with when none are given: the built-in default settings.
 TDisplayInfo FactoryDisplaySettings();
 
 // The configuration answer: the 21-member JSON text of the settings followed by one 00 byte.
@@ -99,6 +98,7 @@ struct DisplayCounters {
     std::uint64_t dropped = 0;         // bytes skipped as not understood
     std::uint64_t blocksReceived = 0;  // good block frames and raw pieces of 256 bytes
     std::uint64_t itemsStored = 0;     // items written to flash or files
+    std::uint64_t badFrames = 0;       // block frames with a wrong CRC, length or block number
 };
 
 class DisplaySimulator {
@@ -130,6 +130,8 @@ class DisplaySimulator {
     const DisplayScreen& Screen() const;
     TransferPhase Phase() const;
     const DisplayCounters& Counters() const;
+    // True while a message without an end mark waits for the line to go quiet.
+    bool WaitsForGap() const;
     const DisplayFaults& Faults() const;
     void SetFaults(DisplayFaults faults);
 

@@ -1,0 +1,95 @@
+#include "tools/vdisplay/PtyLine.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "tools/vdisplay/PtySpeed.h"
+
+namespace zoptra {
+
+namespace {
+
+std::string ErrnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+PtyLine::~PtyLine() {
+    Close();
+}
+
+bool PtyLine::Open(unsigned baud, std::string* error) {
+    Close();
+    auto fail = [&](const char* what) {
+        if (error) {
+            *error = ErrnoText(what);
+        }
+        Close();
+        return false;
+    };
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master_ < 0) {
+        return fail("posix_openpt");
+    }
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0) {
+        return fail("unlockpt");
+    }
+    std::array<char, 128> name{};
+    if (ptsname_r(master_, name.data(), name.size()) != 0) {
+        return fail("ptsname_r");
+    }
+    slavePath_ = name.data();
+    slave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave_ < 0) {
+        return fail("open pty slave");
+    }
+    // Raw from the start: with the default echo the display would read its own answers.
+    termios t{};
+    if (tcgetattr(slave_, &t) != 0) {
+        return fail("tcgetattr");
+    }
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (tcsetattr(slave_, TCSANOW, &t) != 0) {
+        return fail("tcsetattr");
+    }
+    if (!WriteTtySpeed(slave_, baud)) {
+        return fail("set speed");
+    }
+    return true;
+}
+
+void PtyLine::Close() {
+    if (master_ >= 0) {
+        close(master_);
+        master_ = -1;
+    }
+    if (slave_ >= 0) {
+        close(slave_);
+        slave_ = -1;
+    }
+}
+
+unsigned PtyLine::Speed() const {
+    return master_ < 0 ? 0 : ReadTtySpeed(master_);
+}
+
+int PtyLine::Unread() const {
+    int n = 0;
+    if (master_ < 0 || ioctl(master_, FIONREAD, &n) != 0) {
+        return 0;
+    }
+    return n;
+}
+
+}  // namespace zoptra

@@ -1,0 +1,405 @@
+#include "tools/vdisplay/VirtualDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "tools/vdisplay/DisplayRender.h"
+#include "tools/vdisplay/PortLink.h"
+#include "tools/vdisplay/PtyLine.h"
+
+namespace zoptra {
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr std::size_t kReadChunk = 65536;
+// Paced input waiting to "arrive": beyond this the display stops reading, so the tool's writes
+// wait as they would on a real line.
+constexpr std::size_t kPacedBacklog = 4096;
+// Answers are bounded: a tool that never reads cannot make the display grow without end.
+constexpr std::size_t kMaxOutbox = 1 << 20;
+constexpr milliseconds kIdleTick{100};
+
+Steady::duration LineTime(std::size_t bytes, unsigned baud) {
+    if (baud == 0) {
+        return Steady::duration::zero();
+    }
+    return std::chrono::duration_cast<Steady::duration>(
+        std::chrono::duration<double>(static_cast<double>(bytes) * 10.0 / baud));
+}
+
+DisplaySimulatorOptions SimulatorOptions(const VirtualDisplayOptions& o) {
+    DisplaySimulatorOptions s;
+    s.modelName = o.modelName;
+    s.firmwareVersion = o.firmwareVersion;
+    s.baud = o.baud;
+    s.keys = o.keys;
+    if (s.keys.challenge_key.empty() || s.keys.answer_key.empty() || s.keys.iv.empty()) {
+        s.keys = GenerateDisplayKeys();
+    }
+    s.settings = o.settings;
+    s.faults = o.faults;
+    return s;
+}
+
+}  // namespace
+
+struct VirtualDisplay::Impl {
+    explicit Impl(VirtualDisplayOptions o)
+        : options(std::move(o)), sim(SimulatorOptions(options)) {}
+
+    struct Outgoing {
+        Steady::time_point due;
+        std::string bytes;
+        bool closeLine = false;
+    };
+    struct Incoming {
+        Steady::time_point arrives;
+        std::string bytes;
+    };
+
+    VirtualDisplayOptions options;
+    mutable std::mutex mu;
+    std::condition_variable changed;
+    DisplaySimulator sim;
+    PtyLine line;
+    PortLink link;
+    std::string portPath;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    bool running = false;
+
+    // Guarded by mu.
+    std::deque<Outgoing> outbox;
+    std::size_t outboxBytes = 0;
+    std::deque<Incoming> inbox;
+    std::size_t inboxBytes = 0;
+    bool reading = false;
+    Steady::time_point lastInput = Steady::now();
+    Steady::time_point inLineFree{};
+    Steady::time_point outLineFree{};
+    bool gapHandled = true;
+    bool giveUpHandled = true;
+
+    void Loop();
+    void FeedLocked(const std::string& bytes, Steady::time_point now);
+    void Schedule(std::vector<DisplayEmission> emissions, Steady::time_point now);
+    void WriteDueLocked(Steady::time_point now, bool& blocked);
+    Steady::time_point NextWakeLocked(Steady::time_point now) const;
+    bool QuietLocked() const;
+};
+
+void VirtualDisplay::Impl::FeedLocked(const std::string& bytes, Steady::time_point now) {
+    Schedule(sim.Feed(bytes), now);
+}
+
+void VirtualDisplay::Impl::Schedule(std::vector<DisplayEmission> emissions,
+                                    Steady::time_point now) {
+    Steady::time_point at = now + options.turnaround;
+    for (auto& e : emissions) {
+        at += e.delay;
+        if (outboxBytes + e.bytes.size() > kMaxOutbox) {
+            continue;
+        }
+        outboxBytes += e.bytes.size();
+        outbox.push_back({at, std::move(e.bytes), e.closeLine});
+    }
+}
+
+void VirtualDisplay::Impl::WriteDueLocked(Steady::time_point now, bool& blocked) {
+    blocked = false;
+    while (!outbox.empty() && outbox.front().due <= now && line.IsOpen()) {
+        Outgoing& o = outbox.front();
+        if (options.pace && outLineFree > now) {
+            return;
+        }
+        // Bytes sent while the tool listens at another speed are lost on the way.
+        const bool sameSpeed = line.Speed() == sim.LineBaud();
+        std::size_t count = o.bytes.size();
+        if (options.pace) {
+            count = std::min<std::size_t>(count, 64);
+        }
+        if (count > 0 && sameSpeed) {
+            const ssize_t n = write(line.MasterFd(), o.bytes.data(), count);
+            if (n < 0) {
+                blocked = errno == EAGAIN || errno == EWOULDBLOCK;
+                if (!blocked) {
+                    count = o.bytes.size();  // the line is gone: drop the answer
+                } else {
+                    return;
+                }
+            } else {
+                count = static_cast<std::size_t>(n);
+            }
+        }
+        if (options.pace) {
+            outLineFree = now + LineTime(count, sim.LineBaud());
+        }
+        o.bytes.erase(0, count);
+        outboxBytes -= count;
+        if (!o.bytes.empty()) {
+            continue;
+        }
+        const bool close = o.closeLine;
+        outbox.pop_front();
+        if (close) {
+            link.Remove();
+            line.Close();
+            outbox.clear();
+            outboxBytes = 0;
+            inbox.clear();
+            inboxBytes = 0;
+        }
+    }
+}
+
+Steady::time_point VirtualDisplay::Impl::NextWakeLocked(Steady::time_point now) const {
+    Steady::time_point next = now + kIdleTick;
+    if (!outbox.empty()) {
+        next = std::min(next, std::max(outbox.front().due, outLineFree));
+    }
+    if (!inbox.empty()) {
+        next = std::min(next, inbox.front().arrives);
+    }
+    if (!gapHandled && sim.WaitsForGap()) {
+        next = std::min(next, lastInput + DisplaySimulator::kMessageGap);
+    }
+    return next;
+}
+
+bool VirtualDisplay::Impl::QuietLocked() const {
+    return !reading && inbox.empty() && outbox.empty() && !sim.WaitsForGap() && line.Unread() == 0;
+}
+
+void VirtualDisplay::Impl::Loop() {
+    std::string chunk(kReadChunk, '\0');
+    while (!stopping.load()) {
+        bool blocked = false;
+        bool wantInput = true;
+        int timeoutMs = 0;
+        {
+            std::lock_guard lock(mu);
+            const auto now = Steady::now();
+            while (!inbox.empty() && inbox.front().arrives <= now) {
+                inboxBytes -= inbox.front().bytes.size();
+                FeedLocked(inbox.front().bytes, now);
+                inbox.pop_front();
+            }
+            const auto quiet = std::chrono::duration_cast<milliseconds>(now - lastInput);
+            if (inbox.empty() && !gapHandled && quiet >= DisplaySimulator::kMessageGap) {
+                gapHandled = true;
+                Schedule(sim.LineQuiet(quiet), now);
+            }
+            if (inbox.empty() && !giveUpHandled && quiet >= DisplaySimulator::kTransferGiveUp) {
+                giveUpHandled = true;
+                Schedule(sim.LineQuiet(quiet), now);
+            }
+            WriteDueLocked(now, blocked);
+            wantInput = line.IsOpen() && (!options.pace || inboxBytes < kPacedBacklog);
+            const auto next = NextWakeLocked(now);
+            timeoutMs = static_cast<int>(
+                std::chrono::ceil<milliseconds>(std::max(next - now, Steady::duration::zero()))
+                    .count());
+            reading = wantInput && line.Unread() > 0;
+        }
+        changed.notify_all();
+
+        pollfd fds[2] = {{wake[0], POLLIN, 0}, {-1, 0, 0}};
+        if (line.IsOpen()) {
+            fds[1].fd = line.MasterFd();
+            fds[1].events = static_cast<short>((wantInput ? POLLIN : 0) | (blocked ? POLLOUT : 0));
+        }
+        if (!reading && poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            char drain[64];
+            while (read(wake[0], drain, sizeof drain) > 0) {
+            }
+        }
+        if (!wantInput || !line.IsOpen()) {
+            std::lock_guard lock(mu);
+            reading = false;
+            continue;
+        }
+        {
+            std::lock_guard lock(mu);
+            reading = true;  // until the bytes are fed, the display is not quiet
+        }
+        const ssize_t n = read(line.MasterFd(), chunk.data(), chunk.size());
+        std::lock_guard lock(mu);
+        reading = false;
+        if (n <= 0) {
+            continue;
+        }
+        const auto now = Steady::now();
+        const std::string bytes = chunk.substr(0, static_cast<std::size_t>(n));
+        const unsigned speed = line.Speed();
+        lastInput = now;
+        gapHandled = false;
+        giveUpHandled = false;
+        if (speed != sim.LineBaud()) {
+            continue;  // another speed: framing errors, nothing the display can read
+        }
+        if (options.pace) {
+            inLineFree = std::max(inLineFree, now) + LineTime(bytes.size(), speed);
+            inboxBytes += bytes.size();
+            inbox.push_back({inLineFree, bytes});
+        } else {
+            FeedLocked(bytes, now);
+        }
+    }
+}
+
+VirtualDisplay::VirtualDisplay(VirtualDisplayOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+VirtualDisplay::~VirtualDisplay() {
+    Stop();
+}
+
+bool VirtualDisplay::Start(std::string* error) {
+    Impl& d = *impl_;
+    if (d.running) {
+        return true;
+    }
+    if (!d.line.Open(d.sim.LineBaud(), error)) {
+        return false;
+    }
+    d.portPath = d.line.SlavePath();
+    if (pipe2(d.wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        if (error) {
+            *error = "pipe2 failed";
+        }
+        d.line.Close();
+        return false;
+    }
+    if (d.options.registerPort && !d.link.Create(d.options.modelName, d.portPath, error)) {
+        d.line.Close();
+        close(d.wake[0]);
+        close(d.wake[1]);
+        d.wake[0] = d.wake[1] = -1;
+        return false;
+    }
+    d.stopping = false;
+    d.running = true;
+    d.thread = std::thread([&d] { d.Loop(); });
+    return true;
+}
+
+void VirtualDisplay::Stop() {
+    Impl& d = *impl_;
+    if (!d.running) {
+        return;
+    }
+    d.stopping = true;
+    const char c = 1;
+    (void)!write(d.wake[1], &c, 1);
+    d.thread.join();
+    d.running = false;
+    d.link.Remove();
+    d.line.Close();
+    close(d.wake[0]);
+    close(d.wake[1]);
+    d.wake[0] = d.wake[1] = -1;
+}
+
+bool VirtualDisplay::Running() const {
+    return impl_->running;
+}
+std::string VirtualDisplay::PortPath() const {
+    return impl_->portPath;
+}
+
+std::string VirtualDisplay::LinkPath() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->link.Path().string();
+}
+
+bool VirtualDisplay::WaitQuiet(std::chrono::milliseconds limit) {
+    Impl& d = *impl_;
+    const auto deadline = Steady::now() + limit;
+    std::unique_lock lock(d.mu);
+    while (!d.QuietLocked()) {
+        if (Steady::now() >= deadline) {
+            return false;
+        }
+        d.changed.wait_for(lock, milliseconds(2));
+    }
+    return true;
+}
+
+TDisplayInfo VirtualDisplay::Settings() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->sim.Settings();
+}
+DisplayScreen VirtualDisplay::Screen() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->sim.Screen();
+}
+unsigned VirtualDisplay::FirmwareVersion() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->sim.FirmwareVersion();
+}
+unsigned VirtualDisplay::LineBaud() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->sim.LineBaud();
+}
+TransferPhase VirtualDisplay::Phase() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->sim.Phase();
+}
+DisplayCounters VirtualDisplay::Counters() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->sim.Counters();
+}
+std::map<std::uint32_t, std::string> VirtualDisplay::Flash() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->sim.Flash();
+}
+std::map<std::string, std::string> VirtualDisplay::Files() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->sim.Files();
+}
+DisplayKeys VirtualDisplay::Keys() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->sim.Keys();
+}
+void VirtualDisplay::SetFaults(DisplayFaults faults) {
+    std::lock_guard lock(impl_->mu);
+    impl_->sim.SetFaults(std::move(faults));
+}
+
+bool VirtualDisplay::RenderPng(const std::filesystem::path& file, std::string* error) const {
+    QImage image;
+    {
+        std::lock_guard lock(impl_->mu);
+        image = RenderDisplay(impl_->sim);
+    }
+    if (image.isNull()) {
+        if (error) {
+            *error = "drawing needs a QGuiApplication";
+        }
+        return false;
+    }
+    if (!image.save(QString::fromStdString(file.string()), "PNG")) {
+        if (error) {
+            *error = "cannot write " + file.string();
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zoptra

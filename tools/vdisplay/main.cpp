@@ -1,0 +1,187 @@
+// zoptra-vdisplay: one virtual display on a pseudo-terminal, until SIGINT or SIGTERM.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/KeyFile.h"
+#include "core/Utf.h"
+#include "tools/vdisplay/VirtualDisplay.h"
+
+namespace {
+
+using namespace zoptra;
+
+void PrintUsage() {
+    std::cout << "usage: zoptra-vdisplay [options]\n"
+                 "  --model NAME              model name (default TQ410-MK); one of:\n"
+                 "                            ";
+    for (auto name : kVirtualModelNames) {
+        std::cout << name << ' ';
+    }
+    std::cout << "\n"
+                 "  --firmware-version N      version it reports (default 14)\n"
+                 "  --baud B                  its line speed: 9600 19200 38400 57600 115200\n"
+                 "  --key-file F              authentication keys (else fresh keys are written\n"
+                 "                            to a new key file whose path is printed)\n"
+                 "  --pace                    pace the line at the real baud rate\n"
+                 "  --turnaround-ms N         pause before every answer (16: an FTDI adapter)\n"
+                 "  --fault NAME[=ARG]        misbehave (may be repeated):\n"
+              << FaultSwitchHelp()
+              << "  --render-png FILE         keep FILE a picture of what the display shows\n"
+                 "  --no-register             do not register the port for the tool's list\n";
+}
+
+bool ParseUnsigned(std::string_view text, unsigned& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+int Fail(const std::string& text) {
+    std::cerr << "zoptra-vdisplay: " << text << "\n";
+    return 2;
+}
+
+// A key file of fresh keys beside the port links, private to the user.
+bool WriteFreshKeyFile(const DisplayKeys& keys, std::filesystem::path& path, std::string* error) {
+    path = VirtualPortsDirectory().parent_path() /
+           ("vdisplay-keys-" + std::to_string(getpid()) + ".conf");
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    return WriteDisplayKeyFile(path, keys, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    VirtualDisplayOptions options;
+    std::string keyFile;
+    std::string renderPng;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        unsigned n = 0;
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage();
+            return 0;
+        } else if (arg == "--model" && value(v)) {
+            options.modelName = std::string(v);
+        } else if (arg == "--firmware-version" && value(v) && ParseUnsigned(v, n)) {
+            options.firmwareVersion = n;
+        } else if (arg == "--baud" && value(v) && ParseUnsigned(v, n) && CodeOfBaud(n) >= 0) {
+            options.baud = n;
+        } else if (arg == "--key-file" && value(v)) {
+            keyFile = std::string(v);
+        } else if (arg == "--pace") {
+            options.pace = true;
+        } else if (arg == "--turnaround-ms" && value(v) && ParseUnsigned(v, n) && n <= 10000) {
+            options.turnaround = std::chrono::milliseconds(n);
+        } else if (arg == "--fault" && value(v)) {
+            std::string error;
+            if (!ApplyFaultSwitch(v, options.faults, &error)) {
+                return Fail(error);
+            }
+        } else if (arg == "--render-png" && value(v)) {
+            renderPng = std::string(v);
+        } else if (arg == "--no-register") {
+            options.registerPort = false;
+        } else {
+            PrintUsage();
+            return Fail("bad argument: " + std::string(arg));
+        }
+    }
+    if (VirtualModelRow(options.modelName) < 0) {
+        std::cerr << "zoptra-vdisplay: warning: \"" << options.modelName
+                  << "\" is not a model name of the family\n";
+    }
+
+    std::filesystem::path keyPath;
+    if (!keyFile.empty()) {
+        auto keys = ReadKeyFile(keyFile);
+        if (!keys.ok()) {
+            return Fail(Utf16ToUtf8(keys.error()));
+        }
+        if (!keys.value().warning.empty()) {
+            std::cerr << "zoptra-vdisplay: " << Utf16ToUtf8(keys.value().warning) << "\n";
+        }
+        options.keys = keys.value();
+        keyPath = keyFile;
+    } else {
+        options.keys = GenerateDisplayKeys();
+        std::string error;
+        if (!WriteFreshKeyFile(options.keys, keyPath, &error)) {
+            return Fail(error);
+        }
+    }
+
+    // Signals are taken by the main thread alone, so every thread starts with them blocked.
+    sigset_t handledSignals;
+    sigemptyset(&handledSignals);
+    sigaddset(&handledSignals, SIGINT);
+    sigaddset(&handledSignals, SIGTERM);
+    sigaddset(&handledSignals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &handledSignals, nullptr);
+
+    std::unique_ptr<QGuiApplication> gui;
+    if (!renderPng.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int qtArgc = 1;
+        gui = std::make_unique<QGuiApplication>(qtArgc, argv);
+    }
+
+    VirtualDisplay display(options);
+    std::string error;
+    if (!display.Start(&error)) {
+        return Fail(error);
+    }
+    std::cout << "port=" << display.PortPath() << "\n";
+    if (!display.LinkPath().empty()) {
+        std::cout << "link=" << display.LinkPath() << "\n";
+    }
+    std::cout << "key_file=" << keyPath.string() << "\n"
+              << "model=" << options.modelName << "\n"
+              << "baud=" << options.baud << "\n"
+              << std::flush;
+
+    std::uint64_t renderedAt = ~std::uint64_t{0};
+    for (;;) {
+        const timespec tick{0, 250 * 1000 * 1000};
+        const int sig = sigtimedwait(&handledSignals, nullptr, &tick);
+        if (sig == SIGINT || sig == SIGTERM || !display.Running()) {
+            break;
+        }
+        if (!renderPng.empty()) {
+            const auto c = display.Counters();
+            const std::uint64_t state = c.commands + c.itemsStored;
+            if (state != renderedAt || sig == SIGUSR1) {
+                if (!display.RenderPng(renderPng, &error)) {
+                    std::cerr << "zoptra-vdisplay: " << error << "\n";
+                }
+                renderedAt = state;
+            }
+        }
+    }
+    display.Stop();
+    if (keyFile.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(keyPath, ec);
+    }
+    return 0;
+}
