@@ -34,7 +34,7 @@ bool BuildBig5GbkTable(std::string& table, int& mapped, std::string& error) {
         const int code = GlyphCode(FontLayout::Gbk, i);  // the same grid of lead and trail bytes
         const std::string big5Bytes{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
         const char32_t c = big5.Decode(big5Bytes);
-        if (c == 0) {
+        if (c == 0 || IsPrivateUse(c)) {  // user-defined Big5 codes stand for nothing here
             continue;
         }
         const std::string gbkBytes = gbk.Encode(c);

@@ -49,5 +49,6 @@ class CodePageEncoder {
 };
 
 bool IsControl(char32_t c);
+bool IsPrivateUse(char32_t c);  // U+E000 to U+F8FF: no character anyone agrees on
 
 }  // namespace zoptra::resgen

@@ -1,6 +1,7 @@
 #include "tools/resgen/FontResources.h"
 
 #include <cstdio>
+#include <map>
 
 #include "core/Catalogues.h"
 #include "core/CodePage.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr std::string_view kSmallPrefix = "mini_";
 constexpr int kKatakanaCodePage = 932;  // its single bytes: ASCII and half-width katakana
 constexpr int kGbkCodePage = 936;
+constexpr std::string_view kGbkExtension = "GB18030";
 
 int CodePageOfFontItem(std::string_view name) {
     if (name.starts_with(kSmallPrefix)) {
@@ -69,6 +71,8 @@ class FontDrawer {
 
     bool Draw(const FontJob& job, std::string& bytes, std::string& error) {
         missing_.clear();
+        missingCount_ = 0;
+        families_.clear();
         defined_ = 0;
         bytes.clear();
         bytes.reserve(static_cast<std::size_t>(job.shape.TotalBytes()));
@@ -82,10 +86,13 @@ class FontDrawer {
                 ok = DrawInterChar(job, bytes, error);
                 break;
         }
-        if (ok && !missing_.empty()) {
-            coverage_.push_back(job.name + ": " + std::to_string(missing_.size()) + " of " +
-                                std::to_string(defined_) +
-                                " characters without a glyph:" + missing_);
+        if (ok) {
+            std::string line = job.name + ": " + std::to_string(defined_) + " characters;";
+            for (const auto& [family, count] : families_) {
+                line += " " + family + " " + std::to_string(count) + ",";
+            }
+            line += " no glyph " + std::to_string(missingCount_);
+            coverage_.push_back(line + missing_);
         }
         return ok;
     }
@@ -95,8 +102,12 @@ class FontDrawer {
               std::string& bytes) {
         if (c != 0) {
             ++defined_;
-            if (!renderer_.Covers(c, style)) {
+            const std::string family = renderer_.FamilyOf(c, style);
+            if (family.empty()) {
+                ++missingCount_;
                 missing_ += " " + HexCode(code, digits) + "=" + CharName(c);
+            } else {
+                ++families_[family];
             }
         }
         bytes += renderer_.Render(c, shape.Width, shape.Height, style);
@@ -115,6 +126,9 @@ class FontDrawer {
             error = job.name + ": iconv cannot open " + std::string(*iconvName);
             return false;
         }
+        // iconv's 936 leaves out the GBK codes that Windows maps to private-use characters;
+        // GB 18030, whose two-byte codes extend GBK, gives most of them a real character.
+        CodePageDecoder extension{gbk ? std::string(kGbkExtension) : std::string("ASCII")};
         const CellStyle style = gbk ? CellStyle::Ideographic : CellStyle::Text;
         for (int i = 0; i < job.shape.GlyphCount(); ++i) {
             const int code = GlyphCode(job.shape.Layout, i);
@@ -123,7 +137,12 @@ class FontDrawer {
                 in += static_cast<char>(code >> 8);
             }
             in += static_cast<char>(code & 0xFF);
-            Cell(decoder.Decode(in), code, gbk ? 4 : 2, job.shape, style, bytes);
+            char32_t c = decoder.Decode(in);
+            if (c == 0 && gbk) {
+                c = extension.Decode(in);
+                c = IsPrivateUse(c) ? 0 : c;
+            }
+            Cell(c, code, gbk ? 4 : 2, job.shape, style, bytes);
         }
         return true;
     }
@@ -144,6 +163,8 @@ class FontDrawer {
     GlyphRenderer& renderer_;
     std::vector<std::string>& coverage_;
     std::string missing_;
+    int missingCount_ = 0;
+    std::map<std::string, int> families_;
     int defined_ = 0;
 };
 

@@ -10,6 +10,7 @@ namespace {
 constexpr double kTextFill = 0.92;           // of the cell height, for the ascender to descender
 constexpr double kTextWidthFill = 0.9;       // of the cell width, for the digit advance
 constexpr double kIdeographicFill = 0.95;    // of the cell side, for the em square
+constexpr double kFillOverflow = 1.04;       // box drawing: drawn this much larger, then clipped
 constexpr double kIdeographicAscent = 0.88;  // of the em, above the baseline (CJK fonts)
 
 FT_F26Dot6 ToSize(double pixels) {
@@ -48,6 +49,24 @@ bool RenderMono(FT_Face face, FT_UInt index, FT_F26Dot6 xSize, FT_F26Dot6 ySize,
     out.pitch = slot->bitmap.pitch;
     out.bits = slot->bitmap.buffer;
     return true;
+}
+
+struct InkSpan {
+    int begin = 0;
+    int end = 0;  // exclusive
+};
+
+InkSpan InkColumns(const Bitmap& bitmap) {
+    InkSpan span{bitmap.width, 0};
+    for (int y = 0; y < bitmap.rows; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            if (bitmap.Ink(x, y)) {
+                span.begin = std::min(span.begin, x);
+                span.end = std::max(span.end, x + 1);
+            }
+        }
+    }
+    return span.end == 0 ? InkSpan{} : span;
 }
 
 void Blit(const Bitmap& bitmap, int x0, int y0, int width, int height, std::string& cell) {
@@ -102,6 +121,14 @@ bool GlyphRenderer::Covers(char32_t c, CellStyle style) const {
     return c == 0 || Find(c, style, placed);
 }
 
+std::string GlyphRenderer::FamilyOf(char32_t c, CellStyle style) const {
+    Placed placed{};
+    if (c == 0 || !Find(c, style, placed) || placed.face->family_name == nullptr) {
+        return {};
+    }
+    return placed.face->family_name;
+}
+
 GlyphRenderer::Metrics GlyphRenderer::CellMetrics(int width, int height, CellStyle style) {
     const auto key = std::make_tuple(width, height, style);
     if (const auto it = metrics_.find(key); it != metrics_.end()) {
@@ -150,14 +177,19 @@ bool GlyphRenderer::DrawFilling(const Placed& placed, int width, int height, std
     }
     const double advance = static_cast<double>(face->glyph->advance.x) / upem;
     const double span = (face->ascender - face->descender) / upem;
-    const double xPixels = width / advance;
-    const double yPixels = height / span;
+    // Drawn a little larger than the cell and clipped, so that hinting and rounding cannot
+    // leave a gap at an edge that a line or block should reach.
+    const double xPixels = width * kFillOverflow / advance;
+    const double yPixels = height * kFillOverflow / span;
     Bitmap bitmap;
     if (!RenderMono(face, placed.index, ToSize(xPixels), ToSize(yPixels), bitmap)) {
         return false;
     }
-    const int baseline = static_cast<int>(std::lround(face->ascender / upem * yPixels));
-    Blit(bitmap, bitmap.left, baseline - bitmap.top, width, height, cell);
+    const double shiftX = width * (kFillOverflow - 1) / 2;
+    const double shiftY = height * (kFillOverflow - 1) / 2;
+    const int baseline = static_cast<int>(std::lround(face->ascender / upem * yPixels - shiftY));
+    const int left = static_cast<int>(std::lround(bitmap.left - shiftX));
+    Blit(bitmap, left, baseline - bitmap.top, width, height, cell);
     return true;
 }
 
@@ -189,7 +221,9 @@ std::string GlyphRenderer::Draw(char32_t c, int width, int height, CellStyle sty
                                     static_cast<double>(height) / std::max(bitmap.rows, 1));
         scale *= std::min(fit, 0.97);
     }
-    const int x0 = (width - bitmap.width) / 2;
+    // Centred on its ink: a hinted bitmap may carry an empty column at one side.
+    const InkSpan ink = InkColumns(bitmap);
+    const int x0 = (width - (ink.end - ink.begin)) / 2 - ink.begin;
     const int y0 = std::clamp(m.baseline - bitmap.top, 0, std::max(0, height - bitmap.rows));
     Blit(bitmap, x0, y0, width, height, cell);
     return cell;

@@ -27,6 +27,9 @@ class GlyphRenderer {
     // True when some face holds the character.
     bool Covers(char32_t c, CellStyle style) const;
 
+    // The family name of the face that draws the character, or empty when none does.
+    std::string FamilyOf(char32_t c, CellStyle style) const;
+
   private:
     struct Metrics {
         double xPixels;  // the character size

@@ -1,7 +1,8 @@
 // zoptra-resgen: generates the built-in resources.
 //   zoptra-resgen --output DIR --font ROLE=FILE ... [--firmware FILE]
 // Roles: mono, sans, label, hebrew, arabic, thai, cjk. Writes DIR/resources.bin,
-// DIR/ResourceIndex.inc and DIR/coverage.txt (the characters no font could draw).
+// DIR/ResourceIndex.inc and DIR/coverage.txt (which font drew how many characters of each
+// font resource, and the characters no font could draw).
 
 #include <chrono>
 #include <cstdio>
@@ -144,9 +145,8 @@ int Run(int argc, char** argv) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
-    std::printf(
-        "zoptra-resgen: %zu resources (%d Big5 codes mapped, %zu fonts with gaps) in %lld ms\n",
-        count, mapped, coverage.size(), static_cast<long long>(ms));
+    std::printf("zoptra-resgen: %zu resources (%d Big5 codes mapped) in %lld ms\n", count, mapped,
+                static_cast<long long>(ms));
     return 0;
 }
 
