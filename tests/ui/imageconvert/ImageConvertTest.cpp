@@ -341,3 +341,13 @@ TEST_F(ImageConvertDialog, ShowImageConvertClosedLeavesTheBitmap) {
 
 }  // namespace
 }  // namespace zoptra
+
+// The application object must outlive every widget and die before the exit handlers run.
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // also when the tests are only listed
+    }
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
