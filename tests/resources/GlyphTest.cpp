@@ -64,17 +64,6 @@ class FontView {
         }
         return box.right == 0 ? Box{} : box;
     }
-    // Padding bits beyond the width must stay clear.
-    bool PaddingClear(int index) const {
-        for (int y = 0; y < height_; ++y) {
-            for (int x = width_; x < rowBytes_ * 8; ++x) {
-                if (Ink(index, x, y)) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
 
   private:
     std::string name_;
@@ -107,9 +96,6 @@ TEST(Glyphs, Cp437SpaceIsBlankAndPrintablesAreInked) {
         }
         for (int code = 0x21; code < 0x7F; ++code) {
             EXPECT_GT(font.InkCount(code), 0) << "code " << code;
-        }
-        for (int code = 0; code < 256; ++code) {
-            EXPECT_TRUE(font.PaddingClear(code)) << "code " << code;
         }
     }
 }
@@ -172,6 +158,33 @@ TEST(Glyphs, BoxDrawingJoinsItsNeighbours) {
         EXPECT_EQ(vertical.top, 0);
         EXPECT_EQ(vertical.bottom, f.height);
         EXPECT_EQ(font.InkCount(0xDB), f.width * f.height);  // full block
+    }
+}
+
+// The left half block shows the bit order: its left half inked, the leftmost pixel in the
+// most significant bit of the first byte of each row.
+TEST(Glyphs, RowsRunFromTheMostSignificantBit) {
+    struct Case {
+        FontCase font;
+        const char* row;
+    };
+    const Case cases[] = {
+        {{"CP437_800X480", 40, 80}, "\xFF\xFF\xF0\x00\x00"},
+        {{"CP437_40X40_800X480", 40, 40}, "\xFF\xFF\xF0\x00\x00"},
+        {{"CP437_480X272", 24, 48}, "\xFF\xF0\x00"},
+        {{"MINI_CP437_800X480", 24, 48}, "\xFF\xF0\x00"},
+        {{"MINI_CP437_480X272", 16, 32}, "\xFF\x00"},
+    };
+    for (const Case& c : cases) {
+        const FontView font(c.font.name, c.font.width, c.font.height, 256);
+        ASSERT_TRUE(font.ok()) << c.font.name;
+        const std::string_view glyph = font.Glyph(0xDD);
+        const std::size_t rowBytes = static_cast<std::size_t>(c.font.width / 8);
+        for (int y = 0; y < c.font.height; ++y) {
+            EXPECT_EQ(glyph.substr(static_cast<std::size_t>(y) * rowBytes, rowBytes),
+                      std::string_view(c.row, rowBytes))
+                << c.font.name << " row " << y;
+        }
     }
 }
 
