@@ -118,6 +118,14 @@ TEST(CodePageTest, UndefinedSingleBytesDecodeToTheirOwnCodePoint) {
     EXPECT_EQ(Encode(u"\u0081", 437), "?");
 }
 
+TEST(CodePageTest, UndefinedByteWhoseCodePointIsTakenUsesAPrivateStandIn) {
+    // CP857 leaves 0xD5 undefined, but holds U+00D5 (Õ) at 0xE5.
+    EXPECT_EQ(Decode("\xD5", 857), u"\uF8D5");
+    EXPECT_EQ(Encode(u"\uF8D5\u00D5", 857), "\xD5\xE5");
+    // Stand-ins of other pages are no characters here.
+    EXPECT_EQ(Encode(u"\uF8D5", 850), "?");
+}
+
 TEST(CodePageTest, BytesOfMultiBytePagesSurviveDecodeThenEncode) {
     const std::vector<std::string> samples = {
         "\xC4\xE3\xBA\xC3",  // valid pairs

@@ -1,0 +1,175 @@
+#include "core/KeyFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "core/Utf.h"
+
+namespace zoptra {
+namespace {
+
+using testing_support::TempDir;
+
+const std::string kChallenge = "ChallengeKey0001";
+const std::string kAnswer = "AnswerKey-000002";
+const std::string kIv = "InitVector000003";
+
+std::string GoodFile() {
+    return "challenge_key=" + kChallenge + "\nanswer_key=" + kAnswer + "\niv=" + kIv + "\n";
+}
+
+class KeyFileTest : public ::testing::Test {
+  protected:
+    std::filesystem::path WritePrivate(const std::string& text) {
+        const auto file = dir.Write("display-keys.conf", text);
+        std::filesystem::permissions(
+            file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        return file;
+    }
+    TempDir dir;
+};
+
+TEST_F(KeyFileTest, ReadsTheThreeKeys) {
+    const auto keys = ReadKeyFile(WritePrivate(GoodFile()));
+    ASSERT_TRUE(keys.ok()) << Utf16ToUtf8(keys.error());
+    EXPECT_EQ(keys->challenge_key, kChallenge);
+    EXPECT_EQ(keys->answer_key, kAnswer);
+    EXPECT_EQ(keys->iv, kIv);
+    EXPECT_EQ(keys->firmware_key, "");
+    EXPECT_EQ(keys->warning, u"");
+}
+
+TEST_F(KeyFileTest, AcceptsCrLfCommentsBlankLinesAndAFirmwareKey) {
+    const std::string text = "# keys of the displays\r\n\r\niv=" + kIv +
+                             "\r\nanswer_key=" + kAnswer + "\r\n  challenge_key =" + kChallenge +
+                             "\r\nfirmware_key=" + kChallenge + "\r\n";
+    const auto keys = ReadKeyFile(WritePrivate(text));
+    ASSERT_TRUE(keys.ok()) << Utf16ToUtf8(keys.error());
+    EXPECT_EQ(keys->challenge_key, kChallenge);
+    EXPECT_EQ(keys->iv, kIv);
+    EXPECT_EQ(keys->firmware_key, kChallenge);
+}
+
+TEST_F(KeyFileTest, KeyFileTextReadsBack) {
+    DisplayKeys keys{kChallenge, kAnswer, kIv, "fw", u""};
+    const auto read = ReadKeyFile(WritePrivate(KeyFileText(keys)));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->firmware_key, "fw");
+    EXPECT_EQ(read->answer_key, kAnswer);
+}
+
+TEST_F(KeyFileTest, MalformedFilesNameTheFileAndTheProblem) {
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"", "has no challenge_key= line"},
+        {"challenge_key=" + kChallenge + "\niv=" + kIv + "\n", "has no answer_key= line"},
+        {GoodFile() + "iv=" + kIv + "\n", "line 4: iv repeated"},
+        {"challenge_key=short\n", "line 1: challenge_key must be 16 characters long (it has 5)"},
+        {"challenge_key=" + kChallenge + "X\n", "it has 17"},
+        {"answer_key=Answer\xC3\xA9Key-0002\n", "answer_key holds characters that are not"},
+        {"just words\n", "line 1: expected name=value"},
+        {"colour=" + kIv + "\n", "line 1: unknown name \"colour\""},
+        {GoodFile() + "firmware_key=\n", "firmware_key must be 1 to 64 characters long"},
+    };
+    for (const auto& c : cases) {
+        const auto file = WritePrivate(c.text);
+        const auto keys = ReadKeyFile(file);
+        ASSERT_FALSE(keys.ok()) << c.problem;
+        const std::string error = Utf16ToUtf8(keys.error());
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_EQ(error.find(kChallenge), std::string::npos) << "no key in an error text";
+    }
+}
+
+TEST_F(KeyFileTest, MissingFolderAndHugeFiles) {
+    auto keys = ReadKeyFile(dir.path() / "none.conf");
+    ASSERT_FALSE(keys.ok());
+    EXPECT_NE(Utf16ToUtf8(keys.error()).find("cannot be opened"), std::string::npos);
+
+    keys = ReadKeyFile(dir.path());
+    ASSERT_FALSE(keys.ok());
+    EXPECT_NE(Utf16ToUtf8(keys.error()).find("not a regular file"), std::string::npos);
+
+    keys = ReadKeyFile(WritePrivate(GoodFile() + std::string(70000, '#')));
+    ASSERT_FALSE(keys.ok());
+    EXPECT_NE(Utf16ToUtf8(keys.error()).find("larger than 64 KiB"), std::string::npos);
+}
+
+TEST_F(KeyFileTest, FileReadableByOthersIsReported) {
+    const auto file = WritePrivate(GoodFile());
+    for (mode_t mode : {0640, 0604, 0644}) {
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        const auto keys = ReadKeyFile(file);
+        ASSERT_TRUE(keys.ok());
+        EXPECT_NE(Utf16ToUtf8(keys->warning).find("readable by other users"), std::string::npos)
+            << mode;
+        EXPECT_NE(Utf16ToUtf8(keys->warning).find(file.string()), std::string::npos);
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(ReadKeyFile(file)->warning, u"");
+}
+
+// Sets environment variables for one test and puts the old values back.
+class KeyFileLocation : public ::testing::Test {
+  protected:
+    void Set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+
+  private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(KeyFileLocation, EnvironmentChoosesThePath) {
+    Set("ZOPTRA_KEY_FILE", "/somewhere/keys.conf");
+    Set("XDG_CONFIG_HOME", "/xdg");
+    Set("HOME", "/home/op");
+    EXPECT_EQ(KeyFilePath(), "/somewhere/keys.conf");
+    Set("ZOPTRA_KEY_FILE", "");
+    EXPECT_EQ(KeyFilePath(), "/xdg/zoptra/display-keys.conf");
+    Set("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(KeyFilePath(), "/home/op/.config/zoptra/display-keys.conf");
+    Set("XDG_CONFIG_HOME", "relative/dir");  // not absolute: ignored
+    EXPECT_EQ(KeyFilePath(), "/home/op/.config/zoptra/display-keys.conf");
+}
+
+TEST_F(KeyFileLocation, ReadsFromTheEnvironmentPath) {
+    TempDir dir;
+    const auto file = dir.Write("k.conf", GoodFile());
+    ::chmod(file.c_str(), 0600);
+    Set("ZOPTRA_KEY_FILE", file.c_str());
+    const auto keys = ReadKeyFile();
+    ASSERT_TRUE(keys.ok());
+    EXPECT_EQ(keys->iv, kIv);
+}
+
+}  // namespace
+}  // namespace zoptra
