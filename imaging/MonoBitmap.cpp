@@ -22,6 +22,9 @@ std::string Fail(std::u16string* errText, std::u16string text) {
 
 // Transparent parts become white before the picture is reduced to two colours.
 QImage OnWhite(const QImage& picture) {
+    if (!picture.hasAlphaChannel()) {
+        return picture;
+    }
     QImage flat(picture.size(), QImage::Format_RGB888);
     flat.fill(Qt::white);
     QPainter painter(&flat);

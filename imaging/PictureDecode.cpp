@@ -2,13 +2,12 @@
 
 #include "imaging/PictureDecode.h"
 
-#include <cstdlib>
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 
 #include "imaging/ByteStreams.h"
+#include "imaging/PictureHeaders.h"
 
 namespace zoptra {
 namespace {
@@ -46,77 +45,15 @@ const char* ReaderFormat(PictureFormat format) {
     return nullptr;
 }
 
-bool SizeWithinLimits(QSize size) {
-    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxPictureSide &&
-           size.height() <= kMaxPictureSide &&
-           std::int64_t(size.width()) * size.height() <= kMaxPicturePixels;
+bool Oversized(QSize size) {
+    return size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
+           std::int64_t(size.width()) * size.height() > kMaxPicturePixels;
 }
 
-unsigned Byte(const std::string& s, std::size_t at) {
-    return static_cast<unsigned char>(s[at]);
-}
-
-std::uint32_t Le32(const std::string& s, std::size_t at) {
-    return Byte(s, at) | Byte(s, at + 1) << 8 | Byte(s, at + 2) << 16 |
-           std::uint32_t(Byte(s, at + 3)) << 24;
-}
-
-// The decoders fill a cut-off picture with grey or black instead of failing, so truncation is
-// told from the file's own structure.
-//
-// A JPEG: the marker segments up to the first start of scan are skipped by their lengths (an
-// embedded thumbnail stays inside its segment); after that scan an end-of-image marker must
-// follow. Entropy-coded data never holds FF D9, and bytes after the marker are allowed.
-bool JpegIsComplete(const std::string& bytes) {
-    if (bytes.size() < 4 || Byte(bytes, 0) != 0xFF || Byte(bytes, 1) != 0xD8) {
-        return false;
-    }
-    std::size_t at = 2;
-    while (at + 4 <= bytes.size()) {
-        if (Byte(bytes, at) != 0xFF) {
-            return false;
-        }
-        const unsigned marker = Byte(bytes, at + 1);
-        if (marker == 0xFF) {
-            ++at;  // fill byte
-            continue;
-        }
-        if (marker == 0xDA) {
-            return bytes.find("\xFF\xD9", at + 2) != std::string::npos;
-        }
-        at += 2 + (Byte(bytes, at + 2) << 8 | Byte(bytes, at + 3));
-    }
-    return false;
-}
-
-// An uncompressed BMP: the pixel rows the header announces must all be there.
-bool BmpIsComplete(const std::string& bytes) {
-    if (bytes.size() < 26) {
-        return false;
-    }
-    const std::uint32_t dataAt = Le32(bytes, 10);
-    const std::uint32_t headerSize = Le32(bytes, 14);
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    unsigned bits = 0;
-    std::uint32_t compression = 0;
-    if (headerSize == 12) {
-        width = Byte(bytes, 18) | Byte(bytes, 19) << 8;
-        height = Byte(bytes, 20) | Byte(bytes, 21) << 8;
-        bits = Byte(bytes, 24) | Byte(bytes, 25) << 8;
-    } else if (headerSize >= 40 && bytes.size() >= 34) {
-        width = std::int32_t(Le32(bytes, 18));
-        height = std::int32_t(Le32(bytes, 22));
-        bits = Byte(bytes, 28) | Byte(bytes, 29) << 8;
-        compression = Le32(bytes, 30);
-    } else {
-        return false;
-    }
-    if (compression != 0 && compression != 3) {
-        return true;  // run-length data: its length is not known from the header
-    }
-    const std::int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
-    return std::int64_t(dataAt) + rowBytes * std::abs(height) <= std::int64_t(bytes.size());
+Result<QImage> TooLarge(QSize size) {
+    return Result<QImage>::Fail(u"Picture too large: " +
+                                QString::number(size.width()).toStdU16String() + u" x " +
+                                QString::number(size.height()).toStdU16String());
 }
 
 }  // namespace
@@ -159,6 +96,11 @@ Result<QImage> DecodePicture(const std::string& bytes, PictureFormat format) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    // The header's own claim first, then the decoder's where it gives one.
+    const std::optional<QSize> claimed = ClaimedPictureSize(bytes, format);
+    if (claimed && Oversized(*claimed)) {
+        return TooLarge(*claimed);
+    }
     QImageReader::setAllocationLimit(kDecoderAllocationLimitMiB);
     QImageReader reader(&buffer, readerFormat);
     reader.setAutoDetectImageFormat(false);
@@ -166,14 +108,10 @@ Result<QImage> DecodePicture(const std::string& bytes, PictureFormat format) {
         return Result<QImage>::Fail(u"Not a " + QString(readerFormat).toUpper().toStdU16String() +
                                     u" picture");
     }
-    const QSize claimed = reader.size();
-    if (claimed.isValid() && !SizeWithinLimits(claimed)) {
-        return Result<QImage>::Fail(u"Picture too large: " +
-                                    QString::number(claimed.width()).toStdU16String() + u" x " +
-                                    QString::number(claimed.height()).toStdU16String());
+    if (reader.size().isValid() && Oversized(reader.size())) {
+        return TooLarge(reader.size());
     }
-    if ((format == PictureFormat::Jpeg && !JpegIsComplete(bytes)) ||
-        (format == PictureFormat::Bmp && !BmpIsComplete(bytes))) {
+    if (!PictureLooksComplete(bytes, format)) {
         return Result<QImage>::Fail(u"Truncated picture");
     }
     QImage image;
@@ -181,8 +119,8 @@ Result<QImage> DecodePicture(const std::string& bytes, PictureFormat format) {
         return Result<QImage>::Fail(u"Cannot decode picture (" +
                                     reader.errorString().toStdU16String() + u")");
     }
-    if (!SizeWithinLimits(image.size())) {
-        return Result<QImage>::Fail(u"Picture too large");
+    if (Oversized(image.size())) {
+        return TooLarge(image.size());
     }
     return Result<QImage>::Ok(std::move(image));
 }

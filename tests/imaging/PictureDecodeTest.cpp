@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/PictureDecode.h"
+#include "imaging/PictureHeaders.h"
 #include "tests/imaging/TestPictures.h"
 
 namespace zoptra {
@@ -53,6 +54,42 @@ std::string BmpHeaderClaiming(int width, int height) {
     return h;
 }
 
+// CRC-32 (reflected, polynomial 0xEDB88320) as PNG chunks carry it.
+std::uint32_t Crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int i = 0; i < 8; ++i) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+std::string Be32(std::uint32_t v) {
+    return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+    return Be32(std::uint32_t(data.size())) + type + data + Be32(Crc32(type + data));
+}
+
+// A PNG signature and header chunk that claim width x height (8-bit RGB), then its end.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
+    const std::string header = Be32(width) + Be32(height) + std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) + PngChunk("IEND", "");
+}
+
+TEST(PictureDecode, PngFixtureIsWellFormed) {
+    // The check value of CRC-32 over "123456789" is 0xCBF43926.
+    EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+    // Without a data chunk the picture cannot decode, but its claimed size must be read: the
+    // refusal has to be the size check, not the missing data.
+    const Result<QImage> small = DecodePicture(PngClaiming(100, 100), PictureFormat::Png);
+    ASSERT_FALSE(small.ok());
+    EXPECT_EQ(small.error().find(u"too large"), std::u16string::npos);
+}
+
 // A valid JPEG whose frame header is changed to claim width x height.
 std::string JpegClaiming(int width, int height) {
     std::string jpeg = test::Encoded(test::Filled(16, 16, Qt::red), "JPG");
@@ -62,6 +99,17 @@ std::string JpegClaiming(int width, int height) {
     jpeg[sof + 7] = char(width >> 8);
     jpeg[sof + 8] = char(width & 0xFF);
     return jpeg;
+}
+
+TEST(PictureDecode, HeadersTellTheSizeOfAnotherEncodersFiles) {
+    const QImage picture = test::ColumnCoded(37, 21);
+    for (auto [format, writer] : {std::pair{F::Png, "PNG"}, {F::Bmp, "BMP"}, {F::Jpeg, "JPG"}}) {
+        const std::string bytes = test::Encoded(picture, writer);
+        EXPECT_EQ(ClaimedPictureSize(bytes, format), QSize(37, 21)) << writer;
+        EXPECT_TRUE(PictureLooksComplete(bytes, format)) << writer;
+        EXPECT_FALSE(PictureLooksComplete(bytes.substr(0, bytes.size() - 20), format)) << writer;
+    }
+    EXPECT_EQ(ClaimedPictureSize("GIF89a", F::Png), std::nullopt);
 }
 
 TEST(PictureDecode, ReadsEachFormatAtItsSize) {
@@ -108,12 +156,17 @@ TEST(PictureDecode, RefusesBadInput) {
         {"bmp claiming 100000 x 100000", BmpHeaderClaiming(100000, 100000), F::Bmp},
         {"bmp claiming 20000 x 10", BmpHeaderClaiming(20000, 10), F::Bmp},
         {"jpeg claiming 60000 x 60000", JpegClaiming(60000, 60000), F::Jpeg},
+        {"png claiming 1000000 x 1000000", PngClaiming(1000000, 1000000), F::Png},
+        {"png claiming 16000 x 16000", PngClaiming(16000, 16000), F::Png},
         {"jpeg claiming 10000 x 9000", JpegClaiming(10000, 9000), F::Jpeg},
     };
     for (const Case& c : cases) {
         const Result<QImage> decoded = DecodePicture(c.bytes, c.format);
         EXPECT_FALSE(decoded.ok()) << c.what;
         EXPECT_FALSE(decoded.error().empty()) << c.what;
+        if (std::string_view(c.what).find("claiming") != std::string_view::npos) {
+            EXPECT_NE(decoded.error().find(u"too large"), std::u16string::npos) << c.what;
+        }
     }
 }
 

@@ -1,0 +1,154 @@
+#include "imaging/PictureHeaders.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace zoptra {
+namespace {
+
+unsigned Byte(const std::string& s, std::size_t at) {
+    return static_cast<unsigned char>(s[at]);
+}
+
+std::uint32_t Be16(const std::string& s, std::size_t at) {
+    return Byte(s, at) << 8 | Byte(s, at + 1);
+}
+
+std::uint32_t Be32(const std::string& s, std::size_t at) {
+    return Be16(s, at) << 16 | Be16(s, at + 2);
+}
+
+std::uint32_t Le16(const std::string& s, std::size_t at) {
+    return Byte(s, at) | Byte(s, at + 1) << 8;
+}
+
+std::uint32_t Le32(const std::string& s, std::size_t at) {
+    return Le16(s, at) | Le16(s, at + 2) << 16;
+}
+
+// A size that does not fit an int is reported as the largest int, which no limit allows.
+int Dimension(std::int64_t value) {
+    value = std::llabs(value);
+    return value > 0x7FFFFFFF ? 0x7FFFFFFF : int(value);
+}
+
+struct BmpHeader {
+    std::uint32_t dataAt = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // negative: rows top down
+    std::uint32_t bits = 0;
+    std::uint32_t compression = 0;
+};
+
+std::optional<BmpHeader> ReadBmpHeader(const std::string& s) {
+    if (s.size() < 26 || s[0] != 'B' || s[1] != 'M') {
+        return std::nullopt;
+    }
+    BmpHeader h;
+    h.dataAt = Le32(s, 10);
+    const std::uint32_t infoSize = Le32(s, 14);
+    if (infoSize == 12) {  // the old core header: 16-bit sizes
+        h.width = Le16(s, 18);
+        h.height = Le16(s, 20);
+        h.bits = Le16(s, 24);
+    } else if (infoSize >= 40 && s.size() >= 34) {
+        h.width = std::int32_t(Le32(s, 18));
+        h.height = std::int32_t(Le32(s, 22));
+        h.bits = Le16(s, 28);
+        h.compression = Le32(s, 30);
+    } else {
+        return std::nullopt;
+    }
+    return h;
+}
+
+// Walks the marker segments of a JPEG up to its first start of scan. visit(marker, bodyAt)
+// returns true to stop; the result is the position where the walk stopped, or npos.
+template <class Visit>
+std::size_t WalkJpegSegments(const std::string& s, Visit visit) {
+    if (s.size() < 4 || Byte(s, 0) != 0xFF || Byte(s, 1) != 0xD8) {
+        return std::string::npos;
+    }
+    std::size_t at = 2;
+    while (at + 4 <= s.size()) {
+        if (Byte(s, at) != 0xFF) {
+            return std::string::npos;
+        }
+        const unsigned marker = Byte(s, at + 1);
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        if (visit(marker, at + 4)) {
+            return at;
+        }
+        at += 2 + Be16(s, at + 2);
+    }
+    return std::string::npos;
+}
+
+bool IsFrameHeader(unsigned marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+}  // namespace
+
+std::optional<QSize> ClaimedPictureSize(const std::string& bytes, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Png:
+            if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0 &&
+                bytes.compare(12, 4, "IHDR") == 0) {
+                return QSize(Dimension(Be32(bytes, 16)), Dimension(Be32(bytes, 20)));
+            }
+            return std::nullopt;
+        case PictureFormat::Bmp:
+            if (const std::optional<BmpHeader> h = ReadBmpHeader(bytes)) {
+                return QSize(Dimension(h->width), Dimension(h->height));
+            }
+            return std::nullopt;
+        case PictureFormat::Jpeg: {
+            std::optional<QSize> size;
+            WalkJpegSegments(bytes, [&](unsigned marker, std::size_t body) {
+                if (IsFrameHeader(marker) && body + 5 <= bytes.size()) {
+                    size = QSize(int(Be16(bytes, body + 3)), int(Be16(bytes, body + 1)));
+                    return true;
+                }
+                return marker == 0xDA;
+            });
+            return size;
+        }
+        case PictureFormat::None:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool PictureLooksComplete(const std::string& bytes, PictureFormat format) {
+    if (format == PictureFormat::Jpeg) {
+        // The segments before the first scan are skipped by their lengths, so an embedded
+        // thumbnail stays inside its segment; entropy-coded data never holds FF D9, and bytes
+        // after the end marker are allowed.
+        const std::size_t scan =
+            WalkJpegSegments(bytes, [](unsigned marker, std::size_t) { return marker == 0xDA; });
+        return scan != std::string::npos && bytes.find("\xFF\xD9", scan + 2) != std::string::npos;
+    }
+    if (format == PictureFormat::Bmp) {
+        const std::optional<BmpHeader> h = ReadBmpHeader(bytes);
+        if (!h) {
+            return false;
+        }
+        if (h->compression != 0 && h->compression != 3) {
+            return true;  // run-length data: its length is not known from the header
+        }
+        const std::int64_t rowBytes = (std::llabs(h->width) * h->bits + 31) / 32 * 4;
+        return std::int64_t(h->dataAt) + rowBytes * std::llabs(h->height) <=
+               std::int64_t(bytes.size());
+    }
+    if (format == PictureFormat::Png) {
+        // The end chunk: length 0, "IEND", and its CRC, which is always AE 42 60 82.
+        return bytes.find(std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12), 8) != std::string::npos;
+    }
+    return false;
+}
+
+}  // namespace zoptra

@@ -1,0 +1,25 @@
+#pragma once
+// What a picture file says about itself before any pixel is decoded: the size it claims, and
+// whether all of its data is there. The decoders fill a cut-off picture with grey or black
+// instead of failing, and do not all report a size up front, so both are read here from the
+// file's own structure.
+
+#include <optional>
+#include <string>
+
+#include <QSize>
+
+#include "imaging/PictureDecode.h"
+
+namespace zoptra {
+
+// The width and height in the header of a PNG (IHDR), BMP (info header) or JPEG (first frame
+// header); nothing when the header cannot be found.
+std::optional<QSize> ClaimedPictureSize(const std::string& bytes, PictureFormat format);
+
+// False when the file visibly ends early: a PNG without its end chunk, a JPEG without an
+// end-of-image marker after its first scan, an uncompressed BMP with fewer pixel rows than
+// announced. Bytes after the end are allowed.
+bool PictureLooksComplete(const std::string& bytes, PictureFormat format);
+
+}  // namespace zoptra
