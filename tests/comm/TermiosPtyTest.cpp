@@ -1,0 +1,192 @@
+// The termios port against real pseudo-terminals: the kernel's behaviour, not a script.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "comm/Comm.h"
+
+namespace zoptra {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PtyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        slavePath = ::ptsname(master);
+    }
+    void TearDown() override {
+        CommCloseHandle(first);
+        CommCloseHandle(second);
+        if (master >= 0)
+            ::close(master);
+    }
+
+    std::u16string SlaveName() const { return std::filesystem::path(slavePath).u16string(); }
+
+    void WriteToMaster(const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
+            ASSERT_GT(n, 0);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    // What the port sent, as the master sees it (waits for the bytes, gives up after 5 s).
+    std::string ReadFromMaster(std::size_t count) {
+        std::string got;
+        const auto giveUp = std::chrono::steady_clock::now() + 5s;
+        while (got.size() < count && std::chrono::steady_clock::now() < giveUp) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            char buf[256];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n > 0)
+                got.append(buf, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    int master = -1;
+    std::string slavePath;
+    CommHandle first = nullptr;
+    CommHandle second = nullptr;
+    std::u16string err;
+};
+
+TEST_F(PtyTest, SecondHandleIsRefusedByTheLockEvenForRoot) {
+    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
+    EXPECT_EQ(CommOpen(second, SlaveName(), 9600), 2);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(CommLastOpenFailure(), PortOpenFailure::Busy);
+
+    // Another program that locks as well cannot take the port either. (It may not even get
+    // as far as the lock: TIOCEXCL stops its open unless it runs as root.)
+    const int outsider = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (outsider >= 0) {
+        EXPECT_NE(::flock(outsider, LOCK_EX | LOCK_NB), 0);
+        ::close(outsider);
+    } else {
+        EXPECT_EQ(errno, EBUSY);
+    }
+
+    CommCloseHandle(first);
+    EXPECT_EQ(CommOpen(second, SlaveName(), 9600), 1);
+}
+
+TEST_F(PtyTest, PathsThatAreNoTerminalAreRefusedWithCode2) {
+    EXPECT_EQ(CommOpen(first, u"/dev/null", 9600), 2);
+    EXPECT_EQ(CommLastOpenFailure(), PortOpenFailure::NotATerminal);
+
+    const std::filesystem::path plain = std::filesystem::temp_directory_path() / "zoptra-not-a-tty";
+    std::ofstream(plain) << "x";
+    EXPECT_EQ(CommOpen(first, plain.u16string(), 9600), 2);
+    EXPECT_EQ(CommLastOpenFailure(), PortOpenFailure::NotATerminal);
+    std::filesystem::remove(plain);
+
+    EXPECT_EQ(CommOpen(first, u"/dev/zoptra-no-such-port", 9600), 2);
+    EXPECT_EQ(CommLastOpenFailure(), PortOpenFailure::NotFound);
+    EXPECT_EQ(first, nullptr);
+}
+
+TEST_F(PtyTest, OpensRaw8N1AtTheSpeedAndChangesIt) {
+    ASSERT_EQ(CommOpen(first, SlaveName(), 19200), 1);
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(master, &tio), 0);  // a pty pair shares one termios
+    EXPECT_EQ(::cfgetospeed(&tio), B19200);
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(tio.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | ICRNL), 0u);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+
+    CommSetBaudRate(first, 115200);
+    ASSERT_EQ(::tcgetattr(master, &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), B115200);
+}
+
+TEST_F(PtyTest, WritesEveryByteUnchanged) {
+    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
+    const std::string bytes("\x02\x07\x16\x01\n\r\x00\xFF\x11\x13", 10);
+    EXPECT_TRUE(CommWrite(first, bytes, err));
+    EXPECT_EQ(err, u"OK");
+    EXPECT_EQ(ReadFromMaster(bytes.size()), bytes);
+}
+
+TEST_F(PtyTest, ReadTakesAtMost4096AndTheRestComesWithLaterReads) {
+    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
+    std::string sent(5000, '\0');
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>(i % 251);
+    std::thread writer([&] { WriteToMaster(sent); });
+
+    std::string got;
+    std::size_t largest = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (got.size() < sent.size() && std::chrono::steady_clock::now() < giveUp) {
+        if (CommWaitReceive(first, 100ms) != PortWaitResult::Readable)
+            continue;
+        std::this_thread::sleep_for(20ms);  // let the line discipline take in what it can
+        std::string piece;
+        if (!CommRead(first, piece, err))
+            continue;
+        largest = std::max(largest, piece.size());
+        got += piece;
+    }
+    writer.join();
+    EXPECT_EQ(got, sent);
+    EXPECT_LE(largest, 4096u);
+    EXPECT_GT(largest, 1000u);  // a read takes all that waits, not a byte at a time
+}
+
+TEST_F(PtyTest, ReadWithNothingWaitingReturnsAtOnce) {
+    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
+    std::string data;
+    EXPECT_FALSE(CommRead(first, data, err));
+    EXPECT_EQ(err, u"Failed to read data");
+    EXPECT_FALSE(CommIsHungUp(first));
+    EXPECT_EQ(CommWaitReceive(first, 1ms), PortWaitResult::TimedOut);
+}
+
+TEST_F(PtyTest, ClosingTheMasterHangsThePortUpForGood) {
+    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
+    ::close(master);
+    master = -1;
+
+    EXPECT_EQ(CommWaitReceive(first, 10s), PortWaitResult::HungUp);
+    std::string data;
+    EXPECT_FALSE(CommRead(first, data, err));
+    EXPECT_TRUE(CommIsHungUp(first));
+    EXPECT_FALSE(CommWrite(first, "abc", err));
+    EXPECT_EQ(err, u"Serial port disconnected !");
+    EXPECT_EQ(CommWaitReceive(first, 10s), PortWaitResult::HungUp);
+}
+
+TEST_F(PtyTest, ReadNoticesTheHangUpWithoutAWait) {
+    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
+    ::close(master);
+    master = -1;
+    std::string data;
+    EXPECT_FALSE(CommRead(first, data, err));
+    EXPECT_TRUE(CommIsHungUp(first));
+}
+
+}  // namespace
+}  // namespace zoptra
