@@ -1,5 +1,7 @@
 #include "tools/resgen/FirmwarePlaceholder.h"
 
+#include <algorithm>
+
 #include "core/Crc16.h"
 
 namespace zoptra::resgen {

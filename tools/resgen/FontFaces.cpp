@@ -9,6 +9,10 @@ namespace {
 // GBK is simplified Chinese: its glyph shapes should be the simplified ones.
 constexpr std::string_view kPreferredCollectionFamily = "Noto Sans CJK SC";
 
+bool IsPreferred(FT_Face face) {
+    return face->family_name != nullptr && face->family_name == kPreferredCollectionFamily;
+}
+
 }  // namespace
 
 FontFaces::FontFaces() {
@@ -33,12 +37,12 @@ bool FontFaces::Load(const std::string& role, const std::string& path, std::stri
         return false;
     }
     const FT_Long count = face->num_faces;
-    for (FT_Long i = 1; i < count && face->family_name != kPreferredCollectionFamily; ++i) {
+    for (FT_Long i = 1; i < count && !IsPreferred(face); ++i) {
         FT_Face other = nullptr;
         if (FT_New_Face(library_, path.c_str(), i, &other) != 0) {
             continue;
         }
-        if (other->family_name != nullptr && other->family_name == kPreferredCollectionFamily) {
+        if (IsPreferred(other)) {
             FT_Done_Face(face);
             face = other;
         } else {

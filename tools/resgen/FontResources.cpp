@@ -170,11 +170,6 @@ class FontDrawer {
 
 }  // namespace
 
-std::string IconvNameOfFontItem(const std::string& itemName) {
-    const auto name = IconvNameOfCodePage(CodePageOfFontItem(itemName));
-    return name ? std::string(*name) : std::string();
-}
-
 bool BuildFontResources(GlyphRenderer& renderer, ResourceList& out,
                         std::vector<std::string>& coverage, std::string& error) {
     FontDrawer drawer(renderer, coverage);

@@ -9,10 +9,6 @@
 
 namespace zoptra::resgen {
 
-// The iconv name of the code page a font item draws ("mini_" and size suffixes aside), or empty
-// for an item that is not a code-page font.
-std::string IconvNameOfFontItem(const std::string& itemName);
-
 // Appends the font resources to out. coverage gets one line per resource that lacks glyphs
 // for characters its code page defines. False with error when a code page cannot be opened.
 bool BuildFontResources(GlyphRenderer& renderer, ResourceList& out,

@@ -3,7 +3,6 @@
 // bytes, the leftmost pixel in the most significant bit.
 
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "resources/AsciiCase.h"
