@@ -63,7 +63,11 @@ std::string AesCbcDecrypt(std::string_view data, std::string_view keyText, std::
 std::string SealAuthenticationAnswer(std::string_view sealedChallenge, const DisplayKeys& keys,
                                      bool wrongKey) {
     const std::string opened = AesCbcDecrypt(sealedChallenge, keys.challenge_key, keys.iv);
-    const std::string challenge = UnpadBlock16(opened, false);
+    std::string challenge = UnpadBlock16(opened, false);
+    if (challenge.size() != kBlock) {
+        // Sealed with other keys the pad is noise; the display still answers 32 bytes.
+        challenge = opened.substr(0, kBlock);
+    }
     std::string answerKey = keys.answer_key;
     if (wrongKey) {
         // Any other key: the reversed one differs unless the key is a palindrome; then flip.

@@ -29,6 +29,8 @@ constexpr std::size_t kPacedBacklog = 4096;
 // Answers are bounded: a tool that never reads cannot make the display grow without end.
 constexpr std::size_t kMaxOutbox = 1 << 20;
 constexpr milliseconds kIdleTick{100};
+// How long the display must stay quiet before WaitQuiet believes it.
+constexpr milliseconds kSettle{10};
 
 Steady::duration LineTime(std::size_t bytes, unsigned baud) {
     if (baud == 0) {
@@ -331,13 +333,24 @@ bool VirtualDisplay::WaitQuiet(std::chrono::milliseconds limit) {
     Impl& d = *impl_;
     const auto deadline = Steady::now() + limit;
     std::unique_lock lock(d.mu);
-    while (!d.QuietLocked()) {
-        if (Steady::now() >= deadline) {
+    // Bytes the tool wrote reach the master's queue a moment later (the kernel moves them on in
+    // a work queue), so the display counts as quiet only when it stays so for a short while.
+    std::uint64_t seen = ~std::uint64_t{0};
+    Steady::time_point quietSince{};
+    for (;;) {
+        const auto now = Steady::now();
+        const std::uint64_t taken = d.sim.Counters().bytesIn;
+        if (!d.QuietLocked() || taken != seen) {
+            seen = taken;
+            quietSince = now;
+        } else if (now - quietSince >= kSettle) {
+            return true;
+        }
+        if (now >= deadline) {
             return false;
         }
         d.changed.wait_for(lock, milliseconds(2));
     }
-    return true;
 }
 
 TDisplayInfo VirtualDisplay::Settings() const {

@@ -250,6 +250,16 @@ TEST_F(SimulatorTest, AuthenticationAnswerIsTheChallengeUnderTheAnswerKey) {
     }
 }
 
+TEST_F(SimulatorTest, AChallengeSealedWithOtherKeysStillGetsAFullAnswer) {
+    const DisplayKeys keys = TestKeys();
+    const std::string padded = std::string("0123456789abcdef") + std::string(16, '\x10');
+    Make("TQ410-MK");
+    const std::string reply =
+        Send(Bytes({0x02, 0x07, 0x13}) + Cbc(padded, "SomeOtherKey0000", keys.iv, true));
+    ASSERT_EQ(reply.size(), 35u);
+    EXPECT_NE(Cbc(reply.substr(3, 32), keys.answer_key, keys.iv, false), padded);
+}
+
 TEST_F(SimulatorTest, UnderstoodBytesGiveTheSameAnswersWhateverTheirPieces) {
     const std::string script =
         Bytes({0x02, 0x07, 0x16, 0x01}) + Bytes({0x02, 0x07, 0x0E, 0x10, 0x20, 0x30}) +
