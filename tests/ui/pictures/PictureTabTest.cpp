@@ -61,6 +61,25 @@ TEST(SlotPictureSize, FollowsTagAndModelRow) {
     }
 }
 
+TEST_F(PictureTabTest, SlotsStartWithTheirPlaceholdersAndMinusBringsThemBack) {
+    for (int tag = 73; tag <= 86; ++tag) {
+        QLabel* image = Find<QLabel>(QStringLiteral("cxImage%1").arg(tag));
+        EXPECT_FALSE(image->pixmap().isNull()) << "slot " << tag;
+        EXPECT_FALSE(tab.SlotHoldsPicture(tag)) << "slot " << tag;
+        EXPECT_TRUE(tab.SlotPicture(tag).isNull()) << "slot " << tag;
+        EXPECT_FALSE(tab.IsSlotChanged(tag)) << "slot " << tag;
+        EXPECT_FALSE(Box(tag)->isChecked()) << "slot " << tag;
+    }
+    QLabel* header = Find<QLabel>(QStringLiteral("cxImage75"));
+    EXPECT_GT(header->pixmap().width(), 3 * header->pixmap().height());  // 274 x 80, kept
+
+    const QImage placeholder = header->pixmap().toImage();
+    Press(26);
+    EXPECT_NE(header->pixmap().toImage(), placeholder);
+    Press(25);
+    EXPECT_EQ(header->pixmap().toImage(), placeholder);
+}
+
 TEST_F(PictureTabTest, PlusOpensTheDialogAtTheSlotSizeOfTheModel) {
     struct Case {
         int row, plusButton, tag;

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "comm/Connection.h"
+#include "comm/testing/FakeSerialLine.h"
+#include "core/Clock.h"
 #include "tests/ui/pictures/TabFakes.h"
 
 namespace zoptra {
@@ -112,6 +115,20 @@ TEST_F(ServiceTabTest, ErrorLineTurnsTheLogRedAndItStaysRed) {
     EXPECT_EQ(html.count(QStringLiteral("#ff0000")), 2) << html.toStdString();
     tab.ClearLog();
     EXPECT_TRUE(tab.LogText().isEmpty());
+}
+
+TEST(ServiceTabLine, FormatSendsItsCommandOnYes) {
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    ScopedFakePorts ports;
+    FakeSerialLine& line = ports.Add("/dev/ttyFAKE2");
+    CommPortName = u"/dev/ttyFAKE2";
+    CommBaudRate = 9600;
+    FakeContext context;
+    ServiceTab tab(context, ProtocolCommands());
+    tab.findChild<QPushButton*>(QStringLiteral("btn_Format"))->click();
+    EXPECT_EQ(line.Writes(), std::vector<std::string>{std::string("\x02\x07\x05\x00", 4)});
+    EXPECT_FALSE(line.IsOpen());
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
-// The QR picture flow of the display test tab on a scripted line: what goes out, in which
-// order, at which speed, and what a missing or broken picture leaves behind.
+// The display test tab on a scripted line: the bytes of the text and character-range buttons,
+// and the QR picture flow: what goes out, in which order, at which speed, and what a missing
+// or broken picture leaves behind.
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "comm/Connection.h"
@@ -27,7 +31,7 @@ const std::string kLinkTo9600("\x02\x07\x04\x00\x00\x25\x80", 7);
 const std::string kQrStartCentre("\x02\x07\x19\x02\x00", 5);
 const std::string kQrEnd("\x02\x07\x19\x00", 4);
 
-class QrPictureLineTest : public ::testing::Test {
+class TestTabLineTest : public ::testing::Test {
   protected:
     ManualClock clock;
     ScopedClock useClock{clock};
@@ -66,7 +70,7 @@ class QrPictureLineTest : public ::testing::Test {
     }
 };
 
-TEST_F(QrPictureLineTest, PictureGoesOutIn18PiecesAt115200) {
+TEST_F(TestTabLineTest, PictureGoesOutIn18PiecesAt115200) {
     const QString file = WritePicture();
     ShowQr(file);
 
@@ -87,7 +91,7 @@ TEST_F(QrPictureLineTest, PictureGoesOutIn18PiecesAt115200) {
     EXPECT_TRUE(context.messages.empty());
 }
 
-TEST_F(QrPictureLineTest, MissingOrBrokenPictureRestoresTheLineAndShowsTheCode) {
+TEST_F(TestTabLineTest, MissingOrBrokenPictureRestoresTheLineAndShowsTheCode) {
     struct Case {
         const char* name;
         bool write;
@@ -115,11 +119,48 @@ TEST_F(QrPictureLineTest, MissingOrBrokenPictureRestoresTheLineAndShowsTheCode) 
     }
 }
 
-TEST_F(QrPictureLineTest, PortThatWillNotOpenSendsNothingAndSaysNothing) {
+TEST_F(TestTabLineTest, PortThatWillNotOpenSendsNothingAndSaysNothing) {
     line.FailOpens(PortOpenFailure::Busy);
     ShowQr(WritePicture());
     EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(context.messages.empty());
+}
+
+TEST_F(TestTabLineTest, TextAndRangeButtonsPutTheirBytesOnTheLine) {
+    tab.findChild<QPushButton*>(QStringLiteral("btn_TextSend"))->click();
+    tab.findChild<QCheckBox*>(QStringLiteral("chk_PositionAt"))->setChecked(true);
+    tab.findChild<QSpinBox*>(QStringLiteral("edt_Row"))->setValue(2);
+    tab.findChild<QSpinBox*>(QStringLiteral("edt_Column"))->setValue(5);
+    tab.findChild<QLineEdit*>(QStringLiteral("edt_Text"))->setText(QStringLiteral("ABC"));
+    tab.findChild<QPushButton*>(QStringLiteral("btn_TextSend"))->click();
+    tab.findChild<QPushButton*>(QStringLiteral("btn_ClearDisplay"))->click();
+    tab.findChild<QPushButton*>(QStringLiteral("btn_E0FF"))->click();
+
+    const std::vector<std::string> writes = Writes();
+    ASSERT_EQ(writes.size(), 4u);
+    EXPECT_EQ(writes[0], "1234567890ABCDEFGHIJ");
+    EXPECT_EQ(writes[1], std::string("\x1F\x24\x05\x02"
+                                     "ABC",
+                                     7));
+    EXPECT_EQ(writes[2], "\x0C");
+    ASSERT_EQ(writes[3].size(), 41u);
+    EXPECT_EQ(writes[3].substr(0, 3), "\x0B\xE0\xE1");
+    EXPECT_EQ(writes[3].substr(35), "\xFE\xFF    ");
+    EXPECT_FALSE(line.IsOpen());
+    EXPECT_EQ(line.OpenCount(), 4);  // each direct command opens and closes its own handle
+    EXPECT_TRUE(context.messages.empty());
+}
+
+TEST_F(TestTabLineTest, DisplayDrawnQrSendsTextAndAlignment) {
+    context.modelRow = 5;
+    tab.findChild<QLineEdit*>(QStringLiteral("edt_Text"))->setText(QStringLiteral("PAY"));
+    tab.findChild<QPushButton*>(QStringLiteral("btn_ShowQrCode"))->click();
+    tab.SetQrOverPictureVisible(true);
+    tab.findChild<QSpinBox*>(QStringLiteral("edt_PicNo"))->setValue(4);
+    tab.findChild<QPushButton*>(QStringLiteral("btn_ShowQrCodeAt"))->click();
+    EXPECT_EQ(Writes(), (std::vector<std::string>{std::string("\x02\x07\x1D\x02\x00PAY\x00", 9),
+                                                  std::string("\x02\x07\x1E\x02\x04PAY\x00", 9)}));
+    EXPECT_TRUE(context.fileFilters.empty());
 }
 
 }  // namespace
