@@ -303,7 +303,7 @@ TEST_F(QueueJobs, PictureJobSendsOnlyTheMarkedSlotAsRgb565OnRow1) {
     host.pictures[76] = picture;
     Run([&] { return engine->StartPictureDownload(1, {76}); });
     EXPECT_EQ(line->stored.size(), 1u);
-    const std::string& stored = line->stored["00673000"];  // "Picture_2", position 80
+    const std::string& stored = line->stored["005B7000"];  // "Picture_1", position 80
     ASSERT_EQ(stored.size(), 480u * 272u * 2u);
     EXPECT_EQ(stored.substr(0, 2), "\x00\xF8"s);  // pure red, low byte first
     EXPECT_TRUE(host.log.empty());                // pictures get no log line
@@ -320,7 +320,7 @@ TEST_F(QueueJobs, PictureJobSendsJpegFilesOnRow5) {
     host.pictures[86] = QImage(800, 360, QImage::Format_RGB32);
     Run([&] { return engine->StartPictureDownload(5, {76, 86}); });
     ASSERT_EQ(line->stored.size(), 2u);
-    EXPECT_EQ(line->stored["P2.jpg"].substr(0, 2), "\xFF\xD8"s);
+    EXPECT_EQ(line->stored["P1.jpg"].substr(0, 2), "\xFF\xD8"s);
     EXPECT_EQ(line->stored["Guest.jpg"].substr(0, 2), "\xFF\xD8"s);
     EXPECT_EQ(LastBox().text, u"Done! [Succeed 2 / Failed 0]");
 }

@@ -1,0 +1,219 @@
+// Jobs end to end: the engine on the tool's serial layer and protocol, through a pseudo-terminal,
+// against the virtual display. One test per flow and model family, and the faults of a display
+// that misbehaves.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "comm/Connection.h"
+#include "core/Crc16.h"
+#include "engine/Engine.h"
+#include "protocol/LcdPort.h"
+#include "resources/BuiltinResources.h"
+#include "tests/engine/EngineTestSupport.h"
+#include "tools/vdisplay/VirtualDisplay.h"
+
+namespace zoptra::testing {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int kCp850Row = 5;  // position 6, flash address 00032000, file 850_80x40.bin
+
+class VirtualDisplayJobs : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
+
+    void TearDown() override {
+        engine.reset();
+        LcdClose();
+        display.reset();
+    }
+
+    // Starts a display of the model row and points the tool's connection values at it.
+    void StartDisplay(int row, DisplayFaults faults = {}, unsigned version = 14) {
+        VirtualDisplayOptions options;
+        options.modelName = std::string(kVirtualModelNames[static_cast<std::size_t>(row)]);
+        options.firmwareVersion = version;
+        options.baud = 19200;
+        options.faults = faults;
+        options.registerPort = false;
+        display = std::make_unique<VirtualDisplay>(options);
+        std::string error;
+        ASSERT_TRUE(display->Start(&error)) << error;
+        const std::string keyFile = WriteTempFile("keys-" + std::to_string(row) + ".conf", "");
+        ASSERT_TRUE(WriteDisplayKeyFile(keyFile, display->Keys(), &error)) << error;
+        setenv("ZOPTRA_KEY_FILE", keyFile.c_str(), 1);
+        const std::string port = display->PortPath();
+        CommPortName = std::u16string(port.begin(), port.end());
+        CommBaudRate = 19200;
+        engine = std::make_unique<Engine>(host);
+        engine->SetWatchdogInterval(std::chrono::milliseconds(10000));
+        modelRow = row;
+    }
+
+    template <class Start>
+    void Run(Start start) {
+        if (start()) {
+            ASSERT_TRUE(RunUntilFinished(host)) << "the job did not end";
+        }
+        ASSERT_EQ(host.results.size(), 1u);
+    }
+
+    Box LastBox() const { return host.boxes.empty() ? Box{} : host.boxes.back(); }
+    const JobResult& Result() const { return host.results.back(); }
+
+    RecordingHost host;
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<Engine> engine;
+    int modelRow = 0;
+};
+
+class BlockRequestRows : public VirtualDisplayJobs, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BlockRequestRows, AFontItemGoesToItsFlashAddress) {
+    StartDisplay(GetParam());
+    const std::string file = Pattern(36864, 11);
+    host.chosenFile = WriteTempFile("cp850-block.bin", file);
+    Run([&] { return engine->StartSingleDownload(modelRow, kCp850Row); });
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{u"CP850 [Succeed]", false}}));
+    EXPECT_EQ(LastBox(), (Box{u"Done! [Succeed 1 / Failed 0]", MsgIcon::Information}));
+    EXPECT_EQ(display->Flash()[0x00032000], file);
+    // Back at the operator's speed, the port closed.
+    EXPECT_EQ(display->LineBaud(), 19200u);
+    EXPECT_EQ(LcdHandle(), nullptr);
+}
+
+TEST_P(BlockRequestRows, AnItemWithoutFlashAddressIsNotSupported) {
+    StartDisplay(GetParam());
+    host.chosenFile = WriteTempFile("gbk.bin", Pattern(1000));
+    Run([&] { return engine->StartSingleDownload(modelRow, 16); });  // "CP936_GBK"
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{u"CP936_GBK [Failed]:not suport", true}}));
+    EXPECT_EQ(LastBox().text, u"Done! [Succeed 0 / Failed 0]");
+    EXPECT_TRUE(display->Flash().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BlockRequestRows, ::testing::Values(0, 1));
+
+class FileRows : public VirtualDisplayJobs, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FileRows, AFontItemIsStoredAsItsFile) {
+    StartDisplay(GetParam());
+    const std::string file = Pattern(102400, 12);
+    host.chosenFile = WriteTempFile("cp850-file.bin", file);
+    Run([&] { return engine->StartSingleDownload(modelRow, kCp850Row); });
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{u"CP850 [Succeed]", false}}));
+    EXPECT_EQ(LastBox(), (Box{u"Done! [Succeed 1 / Failed 0]", MsgIcon::Information}));
+    EXPECT_EQ(display->Files()["850_80x40.bin"], file);
+    EXPECT_EQ(display->LineBaud(), 19200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FileRows, ::testing::Values(3, 5, 6));
+
+TEST_F(VirtualDisplayJobs, FirmwareFlowOnRow2ChangesTheVersion) {
+    StartDisplay(2, {}, 12);
+    Run([&] { return engine->StartFirmwareUpdate(modelRow); });
+    EXPECT_EQ(LastBox(), (Box{u"Done! [Succeed 1 / Failed 0]", MsgIcon::Information}));
+    EXPECT_EQ(display->FirmwareVersion(), 14u);
+    EXPECT_EQ(host.itemTexts.front().first, u"Firmware Updating......");
+}
+
+TEST_F(VirtualDisplayJobs, FirmwareOnRow5AtVersion13IsOneFile) {
+    StartDisplay(5, {}, 13);
+    Run([&] { return engine->StartFirmwareUpdate(modelRow); });
+    EXPECT_EQ(LastBox().text, u"Done! [Succeed 1 / Failed 0]");
+    EXPECT_EQ(display->Files().count("firmware.bin"), 1u);
+    EXPECT_EQ(display->Files().count("big52gbk.bin"), 0u);
+}
+
+TEST_F(VirtualDisplayJobs, AWrongEndCrcFailsEachItemAndTheQueueGoesOn) {
+    DisplayFaults faults;
+    faults.wrongEndCrc = true;
+    StartDisplay(3, faults, 11);
+    Run([&] { return engine->StartFirmwareUpdate(modelRow); });
+    EXPECT_EQ(LastBox().text, u"Done! [Succeed 0 / Failed 2]");
+    EXPECT_EQ(display->Files().count("big52gbk.bin"), 1u);
+    EXPECT_EQ(display->Files().count("firmware.bin"), 1u);
+}
+
+TEST_F(VirtualDisplayJobs, AWrongEndFrameCrcIsLoggedForAFont) {
+    DisplayFaults faults;
+    faults.wrongEndCrc = true;
+    StartDisplay(1, faults);
+    host.chosenFile = WriteTempFile("cp850-crc.bin", Pattern(5000));
+    Run([&] { return engine->StartSingleDownload(modelRow, kCp850Row); });
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{u"CP850 [Failed]:CRC check error", true}}));
+    EXPECT_EQ(LastBox().text, u"Done! [Succeed 0 / Failed 1]");
+}
+
+TEST_F(VirtualDisplayJobs, GarbageAndABrokenHeadDoNotStallTheQueue) {
+    DisplayFaults faults;
+    faults.garbageBetweenFrames = "\x78\x79\x0D\x0A";
+    faults.brokenHeadBeforeBlock = 3;
+    StartDisplay(0, faults);
+    const std::string file = Pattern(4000, 2);
+    host.chosenFile = WriteTempFile("cp850-garbage.bin", file);
+    Run([&] { return engine->StartSingleDownload(modelRow, kCp850Row); });
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{u"CP850 [Succeed]", false}}));
+    EXPECT_EQ(display->Flash()[0x00032000], file);
+}
+
+TEST_F(VirtualDisplayJobs, ADisplayThatStopsAskingTimesOut) {
+    DisplayFaults faults;
+    faults.stopAfterBlock = 2;
+    StartDisplay(1, faults);
+    engine->SetWatchdogInterval(std::chrono::milliseconds(300));
+    QImage picture(480, 272, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    host.pictures[76] = picture;
+    Run([&] { return engine->StartPictureDownload(modelRow, {76}); });
+    EXPECT_EQ(Result().end, JobEnd::TimedOut);
+    EXPECT_EQ(LastBox(), (Box{u"Download: \r\n\r\nTime Out!", MsgIcon::Error}));
+    EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
+    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(display->LineBaud(), 115200u);  // the display is left at the transfer speed
+}
+
+struct CloseCase {
+    const char* name;
+    int modelRow;
+};
+
+class LineClosed : public VirtualDisplayJobs, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(LineClosed, EndsTheJobWithAClearError) {
+    DisplayFaults faults;
+    faults.closeLineAfterBlock = 3;
+    StartDisplay(GetParam().modelRow, faults);
+    host.chosenFile = WriteTempFile("cp850-close.bin", Pattern(20000));
+    Run([&] { return engine->StartSingleDownload(modelRow, kCp850Row); });
+    EXPECT_EQ(Result().end, JobEnd::Failed);
+    EXPECT_EQ(LastBox(), (Box{u"Serial port disconnected !", MsgIcon::Error}));
+    EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
+    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_FALSE(engine->IsBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, LineClosed,
+                         ::testing::Values(CloseCase{"BlockRequests", 1}, CloseCase{"MakeFile", 5}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(VirtualDisplayJobs, PictureJobStoresRgb565OnRow1AndJpegOnRow6) {
+    QImage picture(480, 272, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    host.pictures[76] = picture;
+    StartDisplay(1);
+    Run([&] { return engine->StartPictureDownload(modelRow, {76}); });
+    EXPECT_EQ(LastBox().text, u"Done! [Succeed 1 / Failed 0]");
+    const std::string stored = display->Flash()[0x005B7000];
+    ASSERT_EQ(stored.size(), 480u * 272u * 2u);
+    EXPECT_EQ(stored.substr(0, 2), "\x00\xF8"s);
+}
+
+}  // namespace
+}  // namespace zoptra::testing
