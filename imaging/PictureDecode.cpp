@@ -2,6 +2,8 @@
 
 #include "imaging/PictureDecode.h"
 
+#include <mutex>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
@@ -101,7 +103,9 @@ Result<QImage> DecodePicture(const std::string& bytes, PictureFormat format) {
     if (claimed && Oversized(*claimed)) {
         return TooLarge(*claimed);
     }
-    QImageReader::setAllocationLimit(kDecoderAllocationLimitMiB);
+    // Qt keeps the limit process-wide; set it once, so decodes on several threads do not race.
+    static std::once_flag limitSet;
+    std::call_once(limitSet, [] { QImageReader::setAllocationLimit(kDecoderAllocationLimitMiB); });
     QImageReader reader(&buffer, readerFormat);
     reader.setAutoDetectImageFormat(false);
     if (!reader.canRead()) {

@@ -228,6 +228,12 @@ TEST_F(ImageConvertDialog, SaveWritesByTheExactExtension) {
     EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24);
     const QImage jpeg = QImage(QString::fromStdU16String(files_.Path("e.jpg")), "JPG");
     EXPECT_EQ(jpeg.size(), QSize(800, 480));
+    // Quality 90: the first luminance quantiser is 16 scaled by 20 %, rounded: 3.
+    const std::string jpegBytes = ReadFileToString(files_.Path("e.jpg"));
+    const std::size_t dqt = jpegBytes.find("\xFF\xDB");
+    ASSERT_NE(dqt, std::string::npos);
+    EXPECT_EQ(static_cast<unsigned char>(jpegBytes[dqt + 4]), 0x00);  // 8-bit table 0
+    EXPECT_EQ(static_cast<unsigned char>(jpegBytes[dqt + 5]), 3);
 }
 
 TEST_F(ImageConvertDialog, SaveProblemsAreShownAndCancelWritesNothing) {
