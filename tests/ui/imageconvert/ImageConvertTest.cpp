@@ -313,6 +313,20 @@ TEST_F(ImageConvertDialog, FrameShowsRedBorderOverThePictureAndMarksAfterHover) 
     EXPECT_EQ(shot.pixel(frame.left() + 100, frame.top() + 100), qRgb(200, 150, 100));  // inside
 }
 
+// The dialog that ShowImageConvert shows. Should it not be the modal window, every visible
+// dialog is closed so that the test fails instead of waiting for ever.
+TfrmImageConvert* ShownDialog() {
+    auto* modal = qobject_cast<TfrmImageConvert*>(QApplication::activeModalWidget());
+    if (modal == nullptr) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible()) {
+                widget->close();
+            }
+        }
+    }
+    return modal;
+}
+
 // ShowImageConvert runs the dialog modally; the operator is played by calls queued on the
 // event loop.
 TEST_F(ImageConvertDialog, ShowImageConvertHandsBackTheConfirmedPicture) {
@@ -320,7 +334,7 @@ TEST_F(ImageConvertDialog, ShowImageConvertHandsBackTheConfirmedPicture) {
     QImage slot(800, 360, QImage::Format_RGB888);
     slot.fill(Qt::black);
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TfrmImageConvert*>(QApplication::activeModalWidget());
+        TfrmImageConvert* dialog = ShownDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->PictureNo(), 86);
         dialog->actOpen()->trigger();
@@ -337,7 +351,7 @@ TEST_F(ImageConvertDialog, ShowImageConvertClosedLeavesTheBitmap) {
     slot.fill(Qt::green);
     const QImage before = slot;
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TfrmImageConvert*>(QApplication::activeModalWidget());
+        TfrmImageConvert* dialog = ShownDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->close();
     });
