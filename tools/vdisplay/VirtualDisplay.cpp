@@ -29,6 +29,8 @@ constexpr std::size_t kPacedBacklog = 4096;
 // Answers are bounded: a tool that never reads cannot make the display grow without end.
 constexpr std::size_t kMaxOutbox = 1 << 20;
 constexpr milliseconds kIdleTick{100};
+// Paced answers go out in pieces this small, each when its bytes would have crossed the line.
+constexpr std::size_t kPacedPiece = 16;
 // How long the display must stay quiet before WaitQuiet believes it.
 constexpr milliseconds kSettle{10};
 
@@ -91,6 +93,7 @@ struct VirtualDisplay::Impl {
     Steady::time_point lastInput = Steady::now();
     Steady::time_point inLineFree{};
     Steady::time_point outLineFree{};
+    Steady::time_point nextWrite = Steady::time_point::max();
     bool gapHandled = true;
     bool giveUpHandled = true;
 
@@ -123,31 +126,28 @@ void VirtualDisplay::Impl::WriteDueLocked(Steady::time_point now, bool& blocked)
     blocked = false;
     while (!outbox.empty() && outbox.front().due <= now && line.IsOpen()) {
         Outgoing& o = outbox.front();
-        if (options.pace && outLineFree > now) {
-            return;
-        }
-        // Bytes sent while the tool listens at another speed are lost on the way.
-        const bool sameSpeed = line.Speed() == sim.LineBaud();
         std::size_t count = o.bytes.size();
+        Steady::time_point done = now;
         if (options.pace) {
-            count = std::min<std::size_t>(count, 64);
-        }
-        if (count > 0 && sameSpeed) {
-            const ssize_t n = write(line.MasterFd(), o.bytes.data(), count);
-            if (n < 0) {
-                blocked = errno == EAGAIN || errno == EWOULDBLOCK;
-                if (!blocked) {
-                    count = o.bytes.size();  // the line is gone: drop the answer
-                } else {
-                    return;
-                }
-            } else {
-                count = static_cast<std::size_t>(n);
+            // A piece goes out when its last byte would have crossed the line.
+            count = std::min(count, kPacedPiece);
+            done = std::max(outLineFree, o.due) + LineTime(count, sim.LineBaud());
+            if (done > now) {
+                nextWrite = done;
+                return;
             }
         }
-        if (options.pace) {
-            outLineFree = now + LineTime(count, sim.LineBaud());
+        // Bytes sent while the tool listens at another speed are lost on the way.
+        if (count > 0 && line.Speed() == sim.LineBaud()) {
+            const ssize_t n = write(line.MasterFd(), o.bytes.data(), count);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                blocked = true;
+                return;
+            }
+            // Any other failure: the line is gone, the answer with it.
+            count = n < 0 ? o.bytes.size() : static_cast<std::size_t>(n);
         }
+        outLineFree = done;
         o.bytes.erase(0, count);
         outboxBytes -= count;
         if (!o.bytes.empty()) {
@@ -164,12 +164,13 @@ void VirtualDisplay::Impl::WriteDueLocked(Steady::time_point now, bool& blocked)
             inboxBytes = 0;
         }
     }
+    nextWrite = outbox.empty() ? Steady::time_point::max() : outbox.front().due;
 }
 
 Steady::time_point VirtualDisplay::Impl::NextWakeLocked(Steady::time_point now) const {
     Steady::time_point next = now + kIdleTick;
     if (!outbox.empty()) {
-        next = std::min(next, std::max(outbox.front().due, outLineFree));
+        next = std::min(next, nextWrite);
     }
     if (!inbox.empty()) {
         next = std::min(next, inbox.front().arrives);

@@ -1,6 +1,8 @@
 // zoptra-vdisplay: one virtual display on a pseudo-terminal, until SIGINT or SIGTERM.
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -160,11 +162,26 @@ int main(int argc, char** argv) {
               << "baud=" << options.baud << "\n"
               << std::flush;
 
+    // Signals arrive through a descriptor, so the wait can also tick for the picture.
+    const int signalFd = signalfd(-1, &handledSignals, SFD_CLOEXEC);
+    if (signalFd < 0) {
+        return Fail("signalfd failed");
+    }
     std::uint64_t renderedAt = ~std::uint64_t{0};
     for (;;) {
-        const timespec tick{0, 250 * 1000 * 1000};
-        const int sig = sigtimedwait(&handledSignals, nullptr, &tick);
-        if (sig == SIGINT || sig == SIGTERM || !display.Running()) {
+        pollfd waitFor{signalFd, POLLIN, 0};
+        int sig = 0;
+        if (poll(&waitFor, 1, 250) > 0) {
+            signalfd_siginfo info{};
+            if (read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+                sig = static_cast<int>(info.ssi_signo);
+            }
+        }
+        if (sig == SIGINT || sig == SIGTERM) {
+            break;
+        }
+        if (display.Phase() == TransferPhase::LineClosed) {
+            std::cerr << "zoptra-vdisplay: the line was dropped (close-line)\n";
             break;
         }
         if (!renderPng.empty()) {
@@ -178,6 +195,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    close(signalFd);
     display.Stop();
     if (keyFile.empty()) {
         std::error_code ec;
