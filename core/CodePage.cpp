@@ -70,7 +70,7 @@ class Converter {
             char* outPtr = buffer.data();
             std::size_t outLeft = buffer.size();
             char* inPtr = const_cast<char*>(in);
-            const std::size_t rc = iconv(cd_, in ? &inPtr : nullptr, &inLeft, &outPtr, &outLeft);
+            const std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
             const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
             in = inPtr;
             out.append(buffer.data(), buffer.size() - outLeft);

@@ -36,6 +36,8 @@ const std::vector<KnownCharacter> kKnown = {
     {1252, u"\u00FF", "\xFF"},     // ÿ
     {936, u"\u4F60", "\xC4\xE3"},  // 你
     {936, u"\u4F60\u597D", "\xC4\xE3\xBA\xC3"},
+    {936, u"\u20AC", "\x80"},      // € is a single byte in 936
+    {936, u"\u3000", "\xA1\xA1"},  // ideographic space
     {866, u"\u0416", "\x86"},      // Ж
     {866, u"\u044F", "\xEF"},      // я
     {850, u"\u00C7", "\x80"},      // Ç

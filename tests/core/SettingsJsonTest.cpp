@@ -196,6 +196,16 @@ TEST(SettingsJsonTest, EmptyAndUnparsableTexts) {
     }
 }
 
+TEST(SettingsJsonTest, EveryTruncationOfTheDefaultsFailsCleanly) {
+    const std::u16string text = GetDefaultSettingsJson();
+    for (std::size_t length = 1; length < text.size(); ++length) {
+        TDisplayInfo info = Marked();
+        const auto r = ReadSettingsJson(text.substr(0, length), info);
+        ASSERT_EQ(r.error, SettingsReadError::NotJson) << length;
+        ASSERT_EQ(info, Marked()) << length;
+    }
+}
+
 TEST(SettingsJsonTest, ValidJsonThatIsNoObject) {
     for (std::u16string text : {u"[]", u"5", u"\"text\"", u"null", u"[{\"temp1\":1}]"}) {
         TDisplayInfo info = Marked();
