@@ -133,8 +133,14 @@ int Run(int argc, char** argv) {
     resources.push_back(std::move(firmware));
 
     std::string report;
+    int gaps = 0;
     for (const std::string& line : coverage) {
         report += line + "\n";
+        gaps += std::string_view(line).ends_with(" no glyph 0") ? 0 : 1;
+    }
+    if (gaps > 0) {
+        std::fprintf(stderr, "zoptra-resgen: warning: %d fonts lack glyphs, see %s\n", gaps,
+                     (options.output / "coverage.txt").string().c_str());
     }
     const std::size_t count = resources.size();
     if (!WriteOutputFiles(options.output, std::move(resources), placeholder, error) ||
