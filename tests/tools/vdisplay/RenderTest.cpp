@@ -10,7 +10,7 @@ namespace zoptra::test {
 namespace {
 
 class RenderTest : public SimulatorTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (!QGuiApplication::instance()) {
             static int argc = 1;
@@ -19,11 +19,17 @@ protected:
             app_ = new QGuiApplication(argc, argv);
         }
     }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
     static QGuiApplication* app_;
 };
 QGuiApplication* RenderTest::app_ = nullptr;
 
-QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
+QRgb Rgb(int r, int g, int b) {
+    return qRgb(r, g, b);
+}
 
 TEST_F(RenderTest, AreasTakeTheColoursTheDisplayWasSent) {
     Make("TQ410--MKA");
@@ -45,7 +51,8 @@ TEST_F(RenderTest, AShownPictureIsDrawnFromTheFlash) {
         picture += Bytes({0xE0, 0x07});
     }
     const std::uint32_t address = 0x00673000;
-    Send(Bytes({0x02, 0x10}) + Be32Bytes(address) + Be32Bytes(static_cast<std::uint32_t>(picture.size())));
+    Send(Bytes({0x02, 0x10}) + Be32Bytes(address) +
+         Be32Bytes(static_cast<std::uint32_t>(picture.size())));
     std::string answer = Send(Bytes({0x02, 0x07, 0x27, 0x27, 0x27}));
     for (std::uint32_t b = 0; answer == Request(b); ++b) {
         answer = Send(BlockFrame(b, picture.substr(b * 256, 256)));
