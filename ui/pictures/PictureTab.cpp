@@ -63,6 +63,13 @@ PictureTab::PictureTab(TabContext& context, TabCommands& commands, QWidget* pare
 
 PictureTab::~PictureTab() = default;
 
+void PictureTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui_->retranslateUi(this);
+    }
+    QWidget::changeEvent(event);
+}
+
 void PictureTab::WireSlots() {
     for (int tag = kFirstSlotTag; tag <= kLastSlotTag; ++tag) {
         const auto [minus, plus] = ButtonsOfSlot(tag);

@@ -81,6 +81,7 @@ class PictureTab : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;  // captions follow the installed translator
 
   private:
     void WireSlots();

@@ -1,6 +1,7 @@
 #include "ui/servicetab/ServiceTab.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,13 @@ ServiceTab::ServiceTab(TabContext& context, TabCommands& commands, QWidget* pare
 }
 
 ServiceTab::~ServiceTab() = default;
+
+void ServiceTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui_->retranslateUi(this);
+    }
+    QWidget::changeEvent(event);
+}
 
 void ServiceTab::ShowLogOnRichEdit(const QString& text, bool isError) {
     if (isError) {

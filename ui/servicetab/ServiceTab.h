@@ -31,6 +31,9 @@ class ServiceTab : public QWidget {
     int SelectedItemRow() const;  // -1 when none
     QString ChosenFile() const;   // empty when none
 
+  protected:
+    void changeEvent(QEvent* event) override;  // captions follow the installed translator
+
   private slots:
     void cbbCharsetChange(int row);
     void btn_CharacterSetSelectFileClick();

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +79,13 @@ TestTab::TestTab(TabContext& context, TabCommands& commands, QWidget* parent)
 }
 
 TestTab::~TestTab() = default;
+
+void TestTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui_->retranslateUi(this);
+    }
+    QWidget::changeEvent(event);
+}
 
 void TestTab::actButtonCreatExecute() {
     const std::pair<QPushButton*, int> buttons[] = {

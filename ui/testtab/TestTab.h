@@ -40,6 +40,9 @@ class TestTab : public QWidget {
     void SelectCodePageRow(int row);
     int CodePageRow() const;
 
+  protected:
+    void changeEvent(QEvent* event) override;  // captions follow the installed translator
+
   private slots:
     void btn_TextSendClick();
     void btn_ClearDisplayClick();

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTranslator>
 
 #include "tests/ui/pictures/TabFakes.h"
 
@@ -283,6 +284,34 @@ TEST_F(PictureTabTest, SlotProgressLiesOverTheThumbnailAndHidesWhenFull) {
     }
     EXPECT_EQ(tab.ThumbnailGeometry(75).size(), QSize(274, 80));
     EXPECT_EQ(tab.ThumbnailGeometry(76).size(), QSize(130, 80));
+}
+
+class MarkingTranslator : public QTranslator {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override {
+        if (QByteArray(context) != "PictureTab") {
+            return {};
+        }
+        return QStringLiteral("<") + QString::fromUtf8(source) + QStringLiteral(">");
+    }
+};
+
+TEST_F(PictureTabTest, TranslatorKeepsCountsAndSlotButtons) {
+    Box(76)->setChecked(true);
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    const QString selectAll = Find<QCheckBox>(QStringLiteral("chkSelectALL"))->text();
+    const QString count = Count();
+    const QString minus = Find<QPushButton>(QStringLiteral("Button1"))->text();
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+
+    EXPECT_EQ(selectAll, QStringLiteral("<Select All>"));
+    EXPECT_EQ(count, QStringLiteral("1"));
+    EXPECT_EQ(minus, QStringLiteral("-"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTranslator>
 
 #include "core/Clock.h"
 #include "tests/ui/pictures/TabFakes.h"
@@ -266,6 +267,39 @@ TEST_F(TestTabTest, QrOverPictureControlsFollowTheModel) {
     for (const char* name : {"btn_ShowQrCodeAt", "lbl_PicNo", "edt_PicNo"}) {
         EXPECT_TRUE(tab.findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
     }
+}
+
+// Translates every caption of the test tab's form into a marked form, so a caption that should
+// stay as it is shows up.
+class MarkingTranslator : public QTranslator {
+  public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override {
+        if (QByteArray(context) != "TestTab") {
+            return {};
+        }
+        return QStringLiteral("<") + QString::fromUtf8(source) + QStringLiteral(">");
+    }
+};
+
+TEST_F(TestTabTest, TranslatorChangesTableCaptionsOnly) {
+    Text()->setText(QStringLiteral("typed"));
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    const QString center = Find<QPushButton>("btn_textText_center")->text();
+    const QString alignCenter = Find<QRadioButton>("rg_QrCodeAlign_Center")->text();
+    const QString range = Find<QPushButton>("btn_203F")->text();
+    const QString text = Text()->text();
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+
+    EXPECT_EQ(center, QStringLiteral("<Center>"));
+    EXPECT_EQ(alignCenter, QStringLiteral("Center"));
+    EXPECT_EQ(range, QStringLiteral("InterChar 0x20~0x3F"));
+    EXPECT_EQ(text, QStringLiteral("typed"));
+    EXPECT_EQ(Find<QPushButton>("btn_textText_center")->text(), QStringLiteral("Center"));
 }
 
 }  // namespace
