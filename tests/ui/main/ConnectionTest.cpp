@@ -1,0 +1,279 @@
+// The connection sweep, Get Setting and All Download against the in-process virtual display.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+#include "comm/Connection.h"
+#include "core/Clock.h"
+#include "tests/ui/main/WindowFixture.h"
+#include "tools/vdisplay/VirtualDisplay.h"
+#include "ui/main/ColorPanel.h"
+
+#ifdef ZOPTRA_HAVE_PICTURES
+#include "ui/pictures/PictureTab.h"
+#endif
+
+namespace zoptra::testing {
+namespace {
+
+VirtualDisplayOptions Options(const char* model, unsigned version, unsigned baud) {
+    VirtualDisplayOptions options;
+    options.modelName = model;
+    options.firmwareVersion = version;
+    options.baud = baud;
+    return options;
+}
+
+VirtualDisplayOptions Silent() {
+    VirtualDisplayOptions options;
+    options.faults.silent = true;
+    return options;
+}
+
+std::unique_ptr<VirtualDisplay> StartDisplay(VirtualDisplayOptions options) {
+    options.registerPort = false;
+    auto display = std::make_unique<VirtualDisplay>(std::move(options));
+    std::string error;
+    EXPECT_TRUE(display->Start(&error)) << error;
+    return display;
+}
+
+std::u16string PortOf(const VirtualDisplay& display) {
+    const std::string path = display.PortPath();
+    return std::u16string(path.begin(), path.end());
+}
+
+bool TabShown(TfrmZoptraMain& window, const char* page) {
+    auto* tabs = window.findChild<QTabWidget*>("PageControl1");
+    return tabs->isTabVisible(tabs->indexOf(window.findChild<QWidget*>(page)));
+}
+
+struct SweepCase {
+    const char* model;
+    unsigned version;
+    int row;
+    bool warns;
+    bool guestSlot;
+    bool qrOverPicture;
+};
+
+class SweepTest : public WindowTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(SweepTest, FindsTheDisplayAt38400AndShowsItsControls) {
+    const SweepCase& c = GetParam();
+    auto display = StartDisplay(Options(c.model, c.version, 38400));
+    auto window = MakeWindow(0x0409, true, {PortOf(*display)});
+    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    window->btnConnectClick();
+
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "38400");
+    EXPECT_EQ(CommBaudRate, 38400);
+    EXPECT_EQ(window->ModelRow(), c.row);
+    EXPECT_EQ(Find<QComboBox>(*window, "cbbDisplayMode")->currentText(), c.model);
+    EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(*window, "btn_AllDownload")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "cbb_BaudRate")->isEnabled());
+
+    std::vector<QString> expected{QString("Connected to %1!").arg(c.model)};
+    if (c.warns) {
+        expected.push_back(
+            "The current firmware version is lower than the latest version.\n\n"
+            "Please update the firmware version.");
+    }
+    EXPECT_EQ(Texts(), expected);
+    EXPECT_EQ(messages.shown.back().icon, c.warns ? MsgIcon::Warning : MsgIcon::Information);
+    EXPECT_EQ(TabShown(*window, "tsFirmwareUpdates"), c.warns);
+    if (c.row == 3 || c.row == 5 || c.row == 6) {
+        EXPECT_EQ(Find<QLabel>(*window, "lbl_show_deviceModel")->text(), c.model);
+        EXPECT_EQ(Find<QLabel>(*window, "lbl_show_currentVersion")->text(),
+                  QString("V%1").arg(c.version));
+    } else {
+        EXPECT_EQ(Find<QLabel>(*window, "lbl_show_currentVersion")->text(), "");
+    }
+    EXPECT_EQ(Find<QLabel>(*window, "lbl_show_latestVersion")->text(), "V14");
+#ifdef ZOPTRA_HAVE_PICTURES
+    EXPECT_EQ(!Find<QWidget>(*window, "cxImage86")->isHidden(), c.guestSlot);
+#endif
+#ifdef ZOPTRA_HAVE_TESTTAB
+    EXPECT_EQ(!Find<QWidget>(*window, "btn_ShowQrCodeAt")->isHidden(), c.qrOverPicture);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SweepTest,
+                         ::testing::Values(SweepCase{"TQ410--MKA", 11, 0, false, false, false},
+                                           SweepCase{"TQ410--MKB", 14, 1, false, false, true},
+                                           SweepCase{"TQ410-MK", 13, 5, true, true, true},
+                                           SweepCase{"TQ630-MK", 14, 6, false, true, true},
+                                           SweepCase{"TQ410-MKD", 0, 3, true, true, true}),
+                         [](const auto& p) { return "Row" + std::to_string(p.param.row); });
+
+TEST_F(WindowTest, ASweepWithoutAPortFailsAtEverySpeed) {
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    auto window = MakeWindow(0x0409, true, {});
+    EXPECT_EQ(CommPortName, u"");
+    window->btnConnectClick();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, " Error opening serial port!");
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "115200");
+    EXPECT_EQ(CommBaudRate, 115200);
+    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+}
+
+TEST_F(WindowTest, AFailedSweepAfterAGoodOneKeepsTheWindowEnabled) {
+    commands.model = 6;
+    auto window = MakeWindow();
+    window->btnConnectClick();
+    commands.model = -1;
+    window->btnConnectClick();
+    EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    EXPECT_EQ(window->ModelRow(), 6);
+    EXPECT_FALSE(TabShown(*window, "tsFirmwareUpdates"));
+#ifdef ZOPTRA_HAVE_PICTURES
+    EXPECT_TRUE(Find<QWidget>(*window, "cxImage86")->isHidden());
+#endif
+}
+
+TEST_F(WindowTest, GetSettingFillsEveryControlFromTheDisplay) {
+    TDisplayInfo held;
+    held.Baud_Rate = 1;
+    held.temp2 = 2;
+    held.Char_No = 13;
+    held.Expand_Char_No = 21;
+    held.Comm_No = 7;
+    held.wel_mess1 = "\x80\x81 line one";
+    held.wel_mess2 = "second";
+    held.font_Foreground_color_565 = 0xF800;
+    held.font_Background_color_565 = 0x07E0;
+    held.back_light = 6;
+    held.pic_reg = 0x0205;
+    held.line_mode = 2;
+    held.bm_back_rgb_565 = 0x001F;
+    held.bm_font_rgb_565 = 0xFFFF;
+    held.tp_back_rgb_565 = 0x0000;
+    held.tp_font_rgb_565 = 0xF81F;
+    held.tp_mode = 9;
+    held.main_str = std::string(20, 'a') + std::string(20, 'b') + std::string(20, 'c') + "dd";
+    held.into_lun_bo = 30;
+    held.lun_time = 5;
+    VirtualDisplayOptions options = Options("TQ410-MK", 14, 19200);
+    options.settings = held;
+    auto display = StartDisplay(options);
+    auto window = MakeWindow(0x0409, true, {PortOf(*display)});
+    CommBaudRate = 19200;
+    window->btn_GetSettingClick();
+    ASSERT_EQ(Texts(), std::vector<QString>{"Get Settings from Display Success!"});
+
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_down_BaudRate")->currentIndex(), 1);
+    EXPECT_TRUE(Find<QAbstractButton>(*window, "chk_Scroll1")->isChecked());
+    EXPECT_FALSE(Find<QAbstractButton>(*window, "chk_Scroll2")->isChecked());
+    EXPECT_EQ(Find<RadioGroup>(*window, "rg_Down_InterChar")->ItemIndex(), 13);
+    EXPECT_EQ(Find<RadioGroup>(*window, "rg_Down_CodePage")->ItemIndex(), 1);
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_down_CommandMode")->currentIndex(), 7);
+    EXPECT_EQ(Find<QLineEdit>(*window, "edt_line1")->text(), QString::fromUtf16(u"ΑΒ line one"));
+    EXPECT_EQ(Find<QLineEdit>(*window, "edt_line2")->text(), "second");
+    EXPECT_EQ(Find<ColorPanel>(*window, "pnlColorTextText")->Colour(), 0x0000F8);
+    EXPECT_EQ(Find<ColorPanel>(*window, "pnlColorBgText")->Colour(), 0x00FC00);
+    EXPECT_EQ(Find<ColorPanel>(*window, "pnlColorBgFooter")->Colour(), 0xF80000);
+    EXPECT_EQ(Find<ColorPanel>(*window, "pnlColorTextFooter")->Colour(), 0xF8FCF8);
+    EXPECT_EQ(Find<ColorPanel>(*window, "pnlColorBgHeader")->Colour(), 0);
+    EXPECT_EQ(Find<ColorPanel>(*window, "pnlColorTextHeader")->Colour(), 0xF800F8);
+    EXPECT_EQ(Find<RadioGroup>(*window, "rg_brightness")->ItemIndex(), 0);
+    EXPECT_TRUE(Find<QAbstractButton>(*window, "rbtnTextLine4")->isChecked());
+    EXPECT_TRUE(Find<QAbstractButton>(*window, "rbtnHeaderPicture")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>(*window, "edtMianText3")->text(), QString(20, 'c'));
+    EXPECT_EQ(Find<QLineEdit>(*window, "edtMianText4")->text(), "dd");
+#ifdef ZOPTRA_HAVE_PICTURES
+    EXPECT_EQ(window->Pictures()->PicReg(), 0x0205);
+    EXPECT_EQ(window->Pictures()->StandbySeconds(), 30);
+    EXPECT_EQ(window->Pictures()->PlayIntervalSeconds(), 5);
+#endif
+}
+
+TEST_F(WindowTest, GetSettingFromNoDisplayIsAnError) {
+    // The real clock: the read-back waits on the line itself (about 1.4 s).
+    auto display = StartDisplay(Silent());
+    auto window = MakeWindow(0x0409, true, {PortOf(*display)});
+    const TDisplayInfo before = info;
+    window->btn_GetSettingClick();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Get Settings Error!");
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(info, before);
+}
+
+#ifdef ZOPTRA_HAVE_ENGINE
+// The report's lines: label filled up to 30 characters, then the result.
+QStringList ReportLines(const QString& report) {
+    EXPECT_TRUE(report.startsWith("Download: \r\n\r\n"));
+    EXPECT_TRUE(report.endsWith("\r\n"));
+    return report.mid(14).split("\r\n", Qt::SkipEmptyParts);
+}
+
+QStringList Expected(const std::vector<bool>& succeeded) {
+    const char* labels[] = {"Brightness adjustment :",
+                            "Header TextColor :",
+                            "Header BackgroudColor :",
+                            "Header Mode :",
+                            "Text TextColor :",
+                            "Text BackgroudColor :",
+                            "Main Mode :",
+                            "Footer TextColor :",
+                            "Footer BackgroudColor :",
+                            "Line1 Setting :",
+                            "Line2 Setting :",
+                            "Line2 Scroll Setting :",
+                            "InterChar Setting :",
+                            "CodePage Setting :"};
+    QStringList lines;
+    for (std::size_t i = 0; i < 14; ++i) {
+        lines << QString(labels[i]).leftJustified(30) + (succeeded[i] ? "Success " : "Failed ");
+    }
+    return lines;
+}
+
+TEST_F(WindowTest, AllDownloadWithoutADisplayReportsFourteenFailures) {
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    auto window = MakeWindow(0x0409, true, {u"/dev/zoptra-no-such-port"});
+    messages.answers = {MsgAnswer::Yes};
+    window->btn_AllDownloadClick();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, "Do you want to download all settings?");
+    EXPECT_EQ(ReportLines(messages.shown[1].text), Expected(std::vector<bool>(14, false)));
+    EXPECT_EQ(messages.shown[1].icon, MsgIcon::Warning);
+}
+
+TEST_F(WindowTest, AllDownloadToASilentDisplayFailsEveryCommandThatWaitsForAnEcho) {
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    auto display = StartDisplay(Silent());
+    auto window = MakeWindow(0x0409, true, {PortOf(*display)});
+    messages.answers = {MsgAnswer::Yes};
+    window->btn_AllDownloadClick();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    // Commands without an answer only fail when they cannot be written.
+    std::vector<bool> succeeded(14, false);
+    for (int i : {0, 9, 10, 11, 12, 13}) {
+        succeeded[std::size_t(i)] = true;
+    }
+    EXPECT_EQ(ReportLines(messages.shown[1].text), Expected(succeeded));
+    EXPECT_EQ(messages.shown[1].icon, MsgIcon::Warning);
+}
+
+TEST_F(WindowTest, AllDownloadAnsweredNoSendsNothing) {
+    commands.model = 0;
+    auto window = MakeWindow();
+    messages.answers = {MsgAnswer::No};
+    window->btn_AllDownloadClick();
+    EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to download all settings?"});
+}
+#endif
+
+}  // namespace
+}  // namespace zoptra::testing

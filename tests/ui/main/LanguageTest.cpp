@@ -1,0 +1,70 @@
+// Captions follow the system language: Chinese only for 2052; message boxes stay English.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "tests/ui/main/WindowFixture.h"
+
+namespace zoptra::testing {
+namespace {
+
+struct LanguageCase {
+    std::uint16_t languageId;
+    QString firstTab, connect, displayTab, downloadTab, firstCountry, lastCountry, interCharTitle;
+};
+
+class LanguageTest : public WindowTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(LanguageTest, CaptionsAndCountries) {
+    const LanguageCase& c = GetParam();
+    auto window = MakeWindow(c.languageId);
+    auto* tabs = Find<QTabWidget>(*window, "PageControl1");
+    EXPECT_EQ(tabs->tabText(0), c.firstTab);
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(Find<QWidget>(*window, "tsDisplaySet"))), c.displayTab);
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(Find<QWidget>(*window, "tsDownloadFile"))),
+              c.downloadTab);
+    EXPECT_EQ(Find<QPushButton>(*window, "btnConnect")->text(), c.connect);
+    EXPECT_EQ(Find<RadioGroup>(*window, "rg_Down_InterChar")->title(), c.interCharTitle);
+    const QStringList countries = Find<RadioGroup>(*window, "rg_Down_InterChar")->Items();
+    ASSERT_EQ(countries.size(), 20);
+    EXPECT_EQ(countries.front(), c.firstCountry);
+    EXPECT_EQ(countries.back(), c.lastCountry);
+    // Captions outside the language table stay as they are.
+    EXPECT_EQ(window->windowTitle(), "Zoptra v3.3");
+    EXPECT_EQ(Find<RadioGroup>(*window, "rg_brightness")->Items(),
+              (QStringList{"20%", "40%", "60%", "100%"}));
+    EXPECT_EQ(Find<QLabel>(*window, "lbl_show_latestVersion")->text(), "V14");
+    // A country selects the same code page in both languages.
+    Find<RadioGroup>(*window, "rg_Down_InterChar")->SetItemIndex(13);
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_CodePage")->currentText(), "CP737");
+    // Boxes stay English.
+    commands.model = 0;
+    window->btnConnectClick();
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().text, "Connected to TQ410--MKA!");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LanguageTest,
+    ::testing::Values(LanguageCase{0x0804, QString::fromUtf16(u" 基本设置 "),
+                                   QString::fromUtf16(u"连接"), QString::fromUtf16(u" 显示设置 "),
+                                   QString::fromUtf16(u"  文件下载 "), QString::fromUtf16(u"美国"),
+                                   QString::fromUtf16(u"其他"), QString::fromUtf16(u"国家")},
+                      LanguageCase{0x0404, " Basic Setting", "Connect", "Display Setting",
+                                   "Download File", "USA", "Other", "InterChar"},
+                      LanguageCase{0x0409, " Basic Setting", "Connect", "Display Setting",
+                                   "Download File", "USA", "Other", "InterChar"},
+                      LanguageCase{0x0407, " Basic Setting", "Connect", "Display Setting",
+                                   "Download File", "USA", "Other", "InterChar"}),
+    [](const auto& p) { return "Lang" + std::to_string(p.param.languageId); });
+
+TEST_F(WindowTest, TheChineseCaptionsGoWithTheirWindow) {
+    { auto chinese = MakeWindow(0x0804); }
+    auto english = MakeWindow(0x0409);
+    EXPECT_EQ(Find<QPushButton>(*english, "btn_Exit")->text(), "Exit");
+}
+
+}  // namespace
+}  // namespace zoptra::testing

@@ -1,0 +1,164 @@
+// The four code-page selectors kept in step, the welcome lines with counters, hex memos and
+// Center, the main text lines and the colour panels.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include "tests/ui/main/WindowFixture.h"
+#include "ui/main/ColorPanel.h"
+
+#ifdef ZOPTRA_HAVE_TESTTAB
+#include "ui/testtab/TestTab.h"
+#endif
+
+namespace zoptra::testing {
+namespace {
+
+class SelectorTest : public WindowTest {
+  protected:
+    void SetUp() override { window = MakeWindow(); }
+
+    std::vector<int> Rows() {
+        std::vector<int> rows{Find<RadioGroup>(*window, "rg_Down_CodePage")->ItemIndex(),
+                              Find<QComboBox>(*window, "cbb_CodePage")->currentIndex(),
+                              Find<QComboBox>(*window, "cbb_codepage_maintext")->currentIndex()};
+#ifdef ZOPTRA_HAVE_TESTTAB
+        rows.push_back(window->Testing()->CodePageRow());
+#endif
+        return rows;
+    }
+    std::vector<int> All(int row) {
+        return std::vector<int>(Rows().size(), row);
+    }
+
+    void Choose(const char* comboName, int row) {
+        auto* combo = Find<QComboBox>(*window, comboName);
+        combo->setCurrentIndex(row);
+        emit combo->activated(row);
+    }
+
+    std::unique_ptr<TfrmZoptraMain> window;
+};
+
+TEST_F(SelectorTest, ACountrySelectsItsCodePageEverywhere) {
+    struct Case {
+        int country;
+        int codePageRow;
+    } cases[] = {{13, 1} /* Greek: CP737 */,
+                 {8, 15} /* Japan: CP932 */,
+                 {15, 25} /* Lithuania: WCP1257 */,
+                 {18, 25} /* Baltic States */,
+                 {0, 0} /* USA: CP437 */,
+                 {19, 0} /* Other */,
+                 {12, 12} /* Russia: CP866 */};
+    for (const Case& c : cases) {
+        Find<RadioGroup>(*window, "rg_Down_InterChar")->SetItemIndex(c.country);
+        EXPECT_EQ(Rows(), All(c.codePageRow)) << "country " << c.country;
+    }
+}
+
+TEST_F(SelectorTest, TheMainTextSelectorStaysIndependentUntilTheNextChoice) {
+    Find<RadioGroup>(*window, "rg_Down_InterChar")->SetItemIndex(13);
+    Choose("cbb_codepage_maintext", 5);
+    std::vector<int> expected = All(1);
+    expected[2] = 5;
+    EXPECT_EQ(Rows(), expected);
+    Find<RadioGroup>(*window, "rg_Down_CodePage")->SetItemIndex(7);
+    EXPECT_EQ(Rows(), All(7));
+}
+
+TEST_F(SelectorTest, TheWelcomeSelectorAndTheTestSelectorMoveTheOthers) {
+    Choose("cbb_CodePage", 16);
+    EXPECT_EQ(Rows(), All(16));
+    window->CodePageRowChosen(4);
+    EXPECT_EQ(Rows(), All(4));
+}
+
+TEST_F(SelectorTest, HexBytesKeepTheirValueWhenTheCodePageChanges) {
+    Choose("cbb_CodePage", 16);  // CP936_GBK
+    auto* memo = Find<QTextEdit>(*window, "mmo_line1_hex");
+    auto* line = Find<QLineEdit>(*window, "edt_line1");
+    memo->setPlainText("C4 E3");
+    EXPECT_EQ(line->text(), QString::fromUtf16(u"\u4F60"));
+    EXPECT_EQ(Find<QLabel>(*window, "lbl_mess1_count")->text(), "1");
+    Choose("cbb_CodePage", 0);  // CP437
+    EXPECT_EQ(line->text(), QString::fromUtf16(u"\u2500\u03C0"));
+    EXPECT_EQ(memo->toPlainText(), "C4 E3");
+}
+
+TEST_F(SelectorTest, LeavingALineShowsItsBytesInHex) {
+    auto* line = Find<QLineEdit>(*window, "edt_line2");
+    line->setText("ABC");
+    emit line->editingFinished();
+    EXPECT_EQ(Find<QTextEdit>(*window, "mmo_line2_hex")->toPlainText(), "41 42 43");
+    EXPECT_EQ(Find<QLabel>(*window, "lbl_mess2_count")->text(), "3");
+}
+
+TEST_F(SelectorTest, WelcomeCenterUsesAFieldOfTwentyForBothLines) {
+    struct Case {
+        QString line1, line2, centred1, centred2;
+    } cases[] = {
+        {"ABC", "ABC", QString(8, ' ') + "ABC" + QString(9, ' '),
+         QString(8, ' ') + "ABC" + QString(49, ' ')},
+        {QString(25, 'x'), QString(25, 'y'), QString(25, 'x'), QString(25, 'y') + QString(35, ' ')},
+        {"", "AB", QString(20, ' '), QString(9, ' ') + "AB" + QString(49, ' ')},
+    };
+    for (const Case& c : cases) {
+        Find<QLineEdit>(*window, "edt_line1")->setText(c.line1);
+        Find<QLineEdit>(*window, "edt_line2")->setText(c.line2);
+        window->btn_welText_centerClick();
+        EXPECT_EQ(Find<QLineEdit>(*window, "edt_line1")->text(), c.centred1);
+        EXPECT_EQ(Find<QLineEdit>(*window, "edt_line2")->text(), c.centred2);
+    }
+}
+
+TEST_F(SelectorTest, TypingStopsAtTheLimitButLongerProgramTextsStayWhole) {
+    auto* line = Find<QLineEdit>(*window, "edt_line1");
+    line->setText(QString(25, 'x'));
+    EXPECT_EQ(line->text().size(), 25);
+    window->actBtnEnable();
+    window->show();
+    line->clear();
+    QTest::keyClicks(line, QString(22, 'a'));
+    EXPECT_EQ(line->text(), QString(20, 'a'));
+    // A longer text can be shortened by typing.
+    line->setText(QString(25, 'x'));
+    line->end(false);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(line->text(), QString(24, 'x'));
+}
+
+TEST_F(SelectorTest, MainTextLinesAndCenter) {
+    window->actBtnEnable();
+    auto* four = Find<QRadioButton>(*window, "rbtnTextLine4");
+    auto* box3 = Find<QLineEdit>(*window, "edtMianText3");
+    EXPECT_TRUE(box3->isHidden());
+    four->click();
+    EXPECT_FALSE(box3->isHidden());
+    Find<QRadioButton>(*window, "rbtnTextLine2")->click();
+    EXPECT_TRUE(box3->isHidden());
+    box3->setText("AB");
+    window->btn_mainText_centerClick();
+    EXPECT_EQ(box3->text(), QString(9, ' ') + "AB" + QString(9, ' '));
+}
+
+TEST_F(SelectorTest, AColourPanelTakesTheChosenColourAndKeepsItOnCancel) {
+    auto* panel = Find<ColorPanel>(*window, "pnlColorBgFooter");
+    dialogs.colours = {QColor(0x12, 0x34, 0x56), std::nullopt};
+    emit panel->pressed();
+    EXPECT_EQ(panel->Colour(), 0x563412);
+    emit panel->pressed();
+    EXPECT_EQ(panel->Colour(), 0x563412);
+    ASSERT_EQ(dialogs.colourStarts.size(), 2u);
+    EXPECT_EQ(dialogs.colourStarts[1], QColor(0x12, 0x34, 0x56));
+    window->GatherSettings();
+    EXPECT_EQ(info.bm_back_rgb_888, 0x563412);
+    EXPECT_EQ(info.bm_back_rgb_565, (0x12 >> 3) << 11 | (0x34 >> 2) << 5 | (0x56 >> 3));
+}
+
+}  // namespace
+}  // namespace zoptra::testing

@@ -1,0 +1,222 @@
+// "Default Settings", "Save Settings" and "Load Settings".
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "tests/ui/main/WindowFixture.h"
+#include "ui/main/SettingsFileName.h"
+
+namespace zoptra::testing {
+namespace {
+
+std::string ReadAll(const QString& name) {
+    QFile file(name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll().toStdString();
+}
+
+void WriteAll(const QString& name, const std::string& bytes) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// JSON string text with every character written as \u00XX.
+std::u16string Escaped(const std::string& bytes) {
+    std::u16string out;
+    const char16_t* digits = u"0123456789ABCDEF";
+    for (unsigned char b : bytes) {
+        out += u"\\u00";
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+class SettingsFileTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        window = MakeWindow();
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    void Save(const QString& chosen) {
+        dialogs.saveNames = {chosen};
+        window->btn_savesettingsClick();
+    }
+    void Load(const QString& chosen) {
+        dialogs.openNames = {chosen};
+        window->btn_loadsettingsClick();
+    }
+    TDisplayInfo Gathered() {
+        window->GatherSettings();
+        return info;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TfrmZoptraMain> window;
+};
+
+TEST(SettingsFileNameTest, EveryNameEndsInIni) {
+    const std::pair<QString, QString> cases[] = {
+        {"/d/settings", "/d/settings.ini"},      {"/d/settings.txt", "/d/settings.ini"},
+        {"/d/settings.json", "/d/settings.ini"}, {"/d/settings.ini", "/d/settings.ini"},
+        {"/d.x/settings", "/d.x/settings.ini"},  {"/d/a.b.c", "/d/a.b.ini"},
+    };
+    for (const auto& [chosen, saved] : cases) {
+        EXPECT_EQ(SettingsFileName(chosen), saved);
+    }
+}
+
+TEST_F(SettingsFileTest, TheDefaultsAreSavedInTheFileLayout) {
+    Save(Path("settings"));
+    const std::string expected =
+        "{\r\n"
+        "    \"temp1\": 0,\r\n"
+        "    \"Baud_Rate\": 0,\r\n"
+        "    \"temp2\": 4,\r\n"
+        "    \"Char_No\": 0,\r\n"
+        "    \"Expand_Char_No\": 0,\r\n"
+        "    \"Comm_No\": 255,\r\n"
+        "    \"wel_mess1\": \"*** TFT DISPLAY *** \",\r\n"
+        "    \"wel_mess2\": \"**HAVE A NICE DAY AND THANK YOU**                           \",\r\n"
+        "    \"font_Foreground_color\": 2047,\r\n"
+        "    \"font_Background_color\": 0,\r\n"
+        "    \"back_light\": 5,\r\n"
+        "    \"pic_reg\": 0,\r\n"
+        "    \"line_mode\": 1,\r\n"
+        "    \"bm_back_rgb\": 65535,\r\n"
+        "    \"bm_font_rgb\": 31,\r\n"
+        "    \"tp_back_rgb\": 31,\r\n"
+        "    \"tp_font_rgb\": 65535,\r\n"
+        "    \"tp_mode\": 10,\r\n"
+        "    \"main_str\": \"*** TFT DISPLAY  ***  HAVE A NICE DAY!  *** TFT DISPLAY  ***  HAVE A "
+        "NICE DAY!  \",\r\n"
+        "    \"into_lun_bo\": 0,\r\n"
+        "    \"lun_time\": 1\r\n"
+        "}";
+    EXPECT_EQ(ReadAll(Path("settings.ini")), expected);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Save Settings File Success:" + Path("settings.ini"));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(dialogs.proposed, std::vector<QString>{"Zoptra"});
+}
+
+TEST_F(SettingsFileTest, SavingReplacesTheFileAndRemembersTheFolder) {
+    WriteAll(Path("old.ini"), std::string(5000, 'x'));
+    Save(Path("old.txt"));
+    EXPECT_EQ(ReadAll(Path("old.ini")).substr(0, 3), "{\r\n");
+    Save(Path("again"));
+    ASSERT_EQ(dialogs.saveFolders.size(), 2u);
+    EXPECT_EQ(dialogs.saveFolders[1], QDir(dir.path()).absolutePath());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"again.ini", "old.ini"}));  // no temporary files left
+}
+
+TEST_F(SettingsFileTest, AFailedSaveShowsNoSuccess) {
+    Save(Path("missing-folder/settings"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(messages.shown[0].text.startsWith("Save Settings File Success:"));
+}
+
+TEST_F(SettingsFileTest, EveryByteOfTheTextsSurvivesSaveAndLoad) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::string bytes;
+        for (int i = 0; i < 160; ++i) {
+            bytes += static_cast<char>((round * 160 + i + 1) % 256);
+        }
+        const std::string line1 = bytes.substr(0, 20), line2 = bytes.substr(20, 60),
+                          main = bytes.substr(80, 80);
+        std::u16string errText;
+        ASSERT_TRUE(window->ApplySettingsJson(u"{\"wel_mess1\":\"" + Escaped(line1) +
+                                                  u"\",\"wel_mess2\":\"" + Escaped(line2) +
+                                                  u"\",\"main_str\":\"" + Escaped(main) + u"\"}",
+                                              errText));
+        const TDisplayInfo saved = Gathered();
+        EXPECT_EQ(saved.wel_mess1, line1);
+        EXPECT_EQ(saved.wel_mess2, line2);
+        EXPECT_EQ(saved.main_str, main);
+        Save(Path("bytes"));
+        window->btn_DefaultClick();
+        EXPECT_NE(Gathered().wel_mess1, line1);
+        Load(Path("bytes.ini"));
+        EXPECT_EQ(messages.shown.back().text, "Load Settings Success!");
+        EXPECT_EQ(Gathered(), saved);
+    }
+}
+
+TEST_F(SettingsFileTest, DefaultsSavedAndLoadedGiveTheSameWindow) {
+    const TDisplayInfo defaults = Gathered();
+    Save(Path("defaults"));
+    Find<QLineEdit>(*window, "edt_line1")->setText("changed");
+    Find<RadioGroup>(*window, "rg_brightness")->SetItemIndex(3);
+    Load(Path("defaults.ini"));
+    EXPECT_EQ(Gathered(), defaults);
+    EXPECT_TRUE(messages.shown.back().icon == MsgIcon::Information);
+}
+
+TEST_F(SettingsFileTest, AFileWithTwoMembersChangesOnlyThose) {
+    const TDisplayInfo before = Gathered();
+    WriteAll(Path("two.ini"), "{\"tp_mode\":9,\"line_mode\":2}");
+    Load(Path("two.ini"));
+    TDisplayInfo expected = before;
+    expected.tp_mode = 9;
+    expected.line_mode = 2;
+    EXPECT_EQ(Gathered(), expected);
+}
+
+TEST_F(SettingsFileTest, BadFilesAreRefusedAndTheWindowStaysAsItWas) {
+    const TDisplayInfo before = Gathered();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QString text;  // empty: any text
+        MsgIcon icon;
+    } cases[] = {
+        {"empty.ini", "", "Load Settings Error!", MsgIcon::Warning},
+        {"picture.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Parsing failed!",
+         MsgIcon::Warning},
+        {"array.ini", "[1,2,3]", "", MsgIcon::Warning},
+        {"types.ini", "{\"Baud_Rate\":2,\"back_light\":\"bright\"}", "", MsgIcon::Warning},
+        {"huge.ini", "{\"temp1\":0" + std::string(1024 * 1024, ' ') + "}", "Load Settings Error!",
+         MsgIcon::Warning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path(c.name), c.bytes);
+        Load(Path(c.name));
+        ASSERT_FALSE(messages.shown.empty());
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(messages.shown.back().text, c.text);
+        }
+        EXPECT_NE(messages.shown.back().text, "Load Settings Success!");
+        EXPECT_EQ(messages.shown.back().icon, c.icon);
+        EXPECT_EQ(Gathered(), before);
+    }
+    Load(Path("does-not-exist.ini"));
+    EXPECT_EQ(messages.shown.back().text, "Load Settings Error!");
+    EXPECT_EQ(Gathered(), before);
+}
+
+TEST_F(SettingsFileTest, CancelledDialogsDoNothing) {
+    window->btn_savesettingsClick();
+    window->btn_loadsettingsClick();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SettingsFileTest, DefaultSettingsRestoreTheDefaultsSilently) {
+    const TDisplayInfo defaults = Gathered();
+    Find<QLineEdit>(*window, "edtMianText1")->setText("other");
+    Find<RadioGroup>(*window, "rg_Down_InterChar")->SetItemIndex(5);
+    window->btn_DefaultClick();
+    EXPECT_EQ(Gathered(), defaults);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
+}  // namespace zoptra::testing

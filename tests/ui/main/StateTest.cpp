@@ -1,0 +1,145 @@
+// The window at start, its three connection states, and the progress display.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "comm/Connection.h"
+#include "core/Clock.h"
+#include "tests/ui/main/WindowFixture.h"
+
+namespace zoptra::testing {
+namespace {
+
+std::vector<const char*> RowButtons() {
+    return {"btn_Default",     "btn_loadsettings", "btn_savesettings",  "btn_GetSetting",
+            "btn_AllDownload", "btn_ResetDisplay", "btn_RestartDisplay"};
+}
+
+TEST_F(WindowTest, AtStartOnlyTheConnectionGroupAndExitAreUsable) {
+    auto window = MakeWindow(0x0409, false, {u"/dev/ttyS1", u"/dev/ttyUSB0"});
+    EXPECT_EQ(window->size(), QSize(856, 671));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->font().family(), "Arial");
+    EXPECT_EQ(window->font().pixelSize(), 14);
+    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(*window, "grp_Settings")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(*window, "btnConnect")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "cbb_BaudRate")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "cbbDisplayMode")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(*window, "btn_Exit")->isEnabled());
+    for (const char* name : RowButtons()) {
+        EXPECT_FALSE(Find<QWidget>(*window, name)->isEnabled()) << name;
+    }
+    auto* tabs = Find<QTabWidget>(*window, "PageControl1");
+    EXPECT_EQ(tabs->currentWidget(), Find<QWidget>(*window, "tsBasicSet"));
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsDownloadFile"))));
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsFirmwareUpdates"))));
+    EXPECT_TRUE(Find<QCheckBox>(*window, "chk_Scroll1")->isHidden());
+    EXPECT_EQ(CommPortName, u"/dev/ttyS1");
+    EXPECT_EQ(CommBaudRate, 9600);
+    EXPECT_EQ(Find<QComboBox>(*window, "cbbDisplayMode")->count(), 7);
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_down_CommandMode")->count(), 15);
+    EXPECT_EQ(Find<RadioGroup>(*window, "rg_Down_CodePage")->Count(), 27);
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_CodePage")->itemText(26), "WCP1258");
+    EXPECT_TRUE(messages.shown.empty());
+
+    auto* ports = Find<QComboBox>(*window, "cbb_SerialPort");
+    ports->setCurrentIndex(1);
+    emit ports->activated(1);
+    EXPECT_EQ(CommPortName, u"/dev/ttyUSB0");
+}
+
+TEST_F(WindowTest, AnUnreadablePortListIsReportedAndTheWindowStillOpens) {
+    MainWindowSeams seams;
+    seams.messages = &messages;
+    seams.dialogs = &dialogs;
+    seams.commands = &commands;
+    seams.info = &info;
+    seams.languageId = [] { return std::uint16_t{0x0409}; };
+    seams.portList = [](std::vector<std::u16string>&, std::u16string& errText) {
+        errText = u"Error opening registry key for serial port list";
+        return false;
+    };
+    TfrmZoptraMain window(std::move(seams));
+    EXPECT_EQ(Texts(), std::vector<QString>{"Error opening registry key for serial port list"});
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(CommPortName, u"");
+}
+
+TEST_F(WindowTest, ConnectedEnablesEverythingAndBusyDisablesTheConnectionGroupToo) {
+    commands.model = 2;
+    auto window = MakeWindow();
+    window->btnConnectClick();
+    EXPECT_EQ(commands.sent, (std::vector<std::string>{"FindDevice", "ClearDisplay"}));
+    EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    for (const char* name : RowButtons()) {
+        EXPECT_TRUE(Find<QWidget>(*window, name)->isEnabled()) << name;
+    }
+    window->actBtnDisable();
+    EXPECT_FALSE(Find<QWidget>(*window, "grp_Settings")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(*window, "btn_Exit")->isEnabled());
+    window->actBtnEnable();
+    EXPECT_TRUE(Find<QWidget>(*window, "grp_Settings")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "cbb_BaudRate")->isEnabled());
+}
+
+TEST_F(WindowTest, TheSweepTriesTheSpeedsInOrder) {
+    commands.failAt = 0;  // first attempt fails; the fake's model answers after that
+    commands.model = 4;
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    auto window = MakeWindow();
+    window->btnConnectClick();
+    EXPECT_EQ(CommBaudRate, 19200);
+    EXPECT_EQ(commands.sent,
+              (std::vector<std::string>{"FindDevice", "FindDevice", "ClearDisplay"}));
+    EXPECT_EQ(clock.Now().time_since_epoch(), std::chrono::milliseconds(100));
+}
+
+TEST_F(WindowTest, TheServiceCodeRevealsBothHiddenTabs) {
+    auto window = MakeWindow();
+    window->RevealServiceTabs();
+    auto* tabs = Find<QTabWidget>(*window, "PageControl1");
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsDownloadFile"))));
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsFirmwareUpdates"))));
+    commands.model = 6;
+    window->btnConnectClick();
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsDownloadFile"))));
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsFirmwareUpdates"))));
+}
+
+TEST_F(WindowTest, TheProgressDisplayCountsSecondsAndEnds) {
+    auto window = MakeWindow();
+    auto* bar = Find<QProgressBar>(*window, "cxProgressBar1");
+    auto* step = Find<QLabel>(*window, "StatusPanel1");
+    auto* seconds = Find<QLabel>(*window, "StatusPanel3");
+    EXPECT_TRUE(bar->isHidden());
+    window->BeginProgress(u"All Settings Downloading......", 100, 0);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(step->text(), "All Settings Downloading......");
+    window->tmr1Timer();
+    EXPECT_EQ(seconds->text(), "1s");
+    window->tmr1Timer();
+    EXPECT_EQ(seconds->text(), "2s");
+    window->StepProgress(60, 70);
+    EXPECT_EQ(bar->value(), 60);
+    window->ShowItemProgress(u"Header Settings ...", u"12/34", 0);
+    EXPECT_EQ(step->text(), "Header Settings ...");
+    EXPECT_EQ(Find<QLabel>(*window, "StatusPanel2")->text(), "12/34");
+    window->EndProgress();
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(step->text(), "");
+    EXPECT_EQ(seconds->text(), "");
+    window->BeginProgress(u"", 10, 0);
+    EXPECT_EQ(window->Fwait(), 0);
+}
+
+}  // namespace
+}  // namespace zoptra::testing

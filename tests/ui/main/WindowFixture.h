@@ -1,0 +1,209 @@
+#pragma once
+// A main window built with answering fakes: every message box is recorded and answered from a
+// script, every file and colour dialog answered from a script, and (when asked) every display
+// command of the window's own handlers recorded and answered.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DisplayInfo.h"
+#include "ui/main/MainWindowSeams.h"
+#include "ui/main/RadioGroup.h"
+#include "ui/main/TfrmZoptraMain.h"
+
+namespace zoptra::testing {
+
+struct ShownMessage {
+    QString caption;
+    QString text;
+    MsgIcon icon;
+};
+
+class ScriptedMessages : public MessageBoxes {
+  public:
+    MsgAnswer Show(QWidget*, const QString& caption, const QString& text, MsgIcon icon) override {
+        shown.push_back({caption, text, icon});
+        if (icon != MsgIcon::Question) {
+            return MsgAnswer::Ok;
+        }
+        if (answers.empty()) {
+            return MsgAnswer::No;
+        }
+        const MsgAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::vector<ShownMessage> shown;
+    std::deque<MsgAnswer> answers;  // for questions; No when empty
+};
+
+class ScriptedDialogs : public Dialogs {
+  public:
+    QString OpenFileName(QWidget*, const QString& folder, const QString& filter) override {
+        openFolders.push_back(folder);
+        filters.push_back(filter);
+        return Next(openNames);
+    }
+    QString SaveFileName(QWidget*, const QString& folder, const QString& proposedName,
+                         const QString& filter) override {
+        saveFolders.push_back(folder);
+        proposed.push_back(proposedName);
+        filters.push_back(filter);
+        return Next(saveNames);
+    }
+    std::optional<QColor> Colour(QWidget*, const QColor& initial) override {
+        colourStarts.push_back(initial);
+        if (colours.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<QColor> c = colours.front();
+        colours.pop_front();
+        return c;
+    }
+    static QString Next(std::deque<QString>& names) {
+        if (names.empty()) {
+            return {};
+        }
+        QString n = names.front();
+        names.pop_front();
+        return n;
+    }
+    std::deque<QString> openNames, saveNames;
+    std::deque<std::optional<QColor>> colours;
+    std::vector<QString> openFolders, saveFolders, proposed, filters;
+    std::vector<QColor> colourStarts;
+};
+
+// Records each command as a line such as "SetTextColor 2 255 0 0"; the command whose number
+// (counted from 0 over the whole test) is failAt fails with "failed <name>".
+class RecordingCommands : public WindowCommands {
+  public:
+    int FindDevice(std::u16string& e) override { return Done("FindDevice", e) ? model : -1; }
+    int GetFirmwareVersion() override {
+        std::u16string e;
+        Done("GetFirmwareVersion", e);
+        return version;
+    }
+    bool ClearDisplay(std::u16string& e) override { return Done("ClearDisplay", e); }
+    void GetConfiguration(std::u16string& e, std::u16string& j) override {
+        j = Done("GetConfiguration", e) ? json : u"";
+    }
+    bool WaitDevice(std::u16string& e, bool keepOpen) override {
+        return Done("WaitDevice " + std::to_string(keepOpen), e);
+    }
+    bool SetCommandMode(int row, std::u16string& e) override {
+        return Done("SetCommandMode " + std::to_string(row), e);
+    }
+    bool SetBaudRate(int row, std::u16string& e) override {
+        return Done("SetBaudRate " + std::to_string(row), e);
+    }
+    bool SetTextColor(int a, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                      std::u16string& e) override {
+        return Done("SetTextColor " + Nums({a, r, g, b}), e);
+    }
+    bool SetBackColor(int a, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                      std::u16string& e) override {
+        return Done("SetBackColor " + Nums({a, r, g, b}), e);
+    }
+    bool SetTitleMode(std::uint8_t m, std::u16string& e) override {
+        return Done("SetTitleMode " + Nums({m}), e);
+    }
+    bool SetMainTextLines(std::uint8_t m, std::u16string& e) override {
+        return Done("SetMainTextLines " + Nums({m}), e);
+    }
+    bool SetMainText(const std::string& t, std::u16string& e) override {
+        return Done("SetMainText [" + t + "]", e);
+    }
+    bool SetWelcomeLine1(const std::string& t, std::u16string& e) override {
+        return Done("SetWelcomeLine1 [" + t + "]", e);
+    }
+    bool SetWelcomeLine2(const std::string& t, std::u16string& e) override {
+        return Done("SetWelcomeLine2 [" + t + "]", e);
+    }
+    bool SetWelcomeScroll(std::uint8_t f, std::u16string& e) override {
+        return Done("SetWelcomeScroll " + Nums({f}), e);
+    }
+    bool FormatStorage(std::u16string& e) override { return Done("FormatStorage", e); }
+    bool SetBrightness(std::uint8_t l, std::u16string& e) override {
+        return Done("SetBrightness " + Nums({l}), e);
+    }
+    bool SelectInterChar(std::uint8_t n, std::u16string& e) override {
+        return Done("SelectInterChar " + Nums({n}), e);
+    }
+    bool SelectCodePage(std::uint8_t n, std::u16string& e) override {
+        return Done("SelectCodePage " + Nums({n}), e);
+    }
+    bool FactoryReset(std::u16string& e) override { return Done("FactoryReset", e); }
+    bool Restart(std::u16string& e) override { return Done("Restart", e); }
+
+    std::vector<std::string> sent;
+    int failAt = -1;
+    int model = -1;
+    int version = 14;
+    std::u16string json;
+
+  private:
+    static std::string Nums(std::initializer_list<int> values) {
+        std::string s;
+        for (int v : values) {
+            s += (s.empty() ? "" : " ") + std::to_string(v);
+        }
+        return s;
+    }
+    bool Done(const std::string& line, std::u16string& errText) {
+        const bool fails = static_cast<int>(sent.size()) == failAt;
+        sent.push_back(line);
+        const std::string name = line.substr(0, line.find(' '));
+        errText = fails ? u"failed " + std::u16string(name.begin(), name.end()) : u"OK";
+        return !fails;
+    }
+};
+
+// Builds windows; recorded commands unless real ones are asked for.
+class WindowTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<TfrmZoptraMain> MakeWindow(std::uint16_t languageId = 0x0409,
+                                               bool realCommands = false,
+                                               std::vector<std::u16string> ports = {
+                                                   u"/dev/null-port"}) {
+        MainWindowSeams seams;
+        seams.messages = &messages;
+        seams.dialogs = &dialogs;
+        seams.commands = realCommands ? nullptr : &commands;
+        seams.languageId = [languageId] { return languageId; };
+        seams.portList = [ports](std::vector<std::u16string>& list, std::u16string&) {
+            list = ports;
+            return true;
+        };
+        seams.info = &info;
+        return std::make_unique<TfrmZoptraMain>(std::move(seams));
+    }
+
+    template <class T>
+    T* Find(TfrmZoptraMain& window, const char* name) {
+        T* child = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    std::vector<QString> Texts() const {
+        std::vector<QString> texts;
+        for (const ShownMessage& m : messages.shown) {
+            texts.push_back(m.text);
+        }
+        return texts;
+    }
+
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    RecordingCommands commands;
+    TDisplayInfo info;
+};
+
+}  // namespace zoptra::testing

@@ -1,0 +1,64 @@
+// "Save Settings" and "Load Settings": the settings record as a .ini file holding its JSON.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/AtomicFile.h"
+#include "core/DisplayInfo.h"
+#include "core/SettingsJson.h"
+#include "ui/main/SettingsFileName.h"
+#include "ui/main/TfrmZoptraMain.h"
+
+namespace zoptra {
+
+namespace {
+
+const QString kSettingsFilter = QStringLiteral("Settings Files(*.ini)");
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void TfrmZoptraMain::btn_savesettingsClick() {
+    GatherSettings();
+    const QString folder =
+        settingsFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : settingsFolder_;
+    const QString chosen =
+        dialogs_->SaveFileName(this, folder, QStringLiteral("Zoptra"), kSettingsFilter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    settingsFolder_ = QFileInfo(chosen).absolutePath();
+    const QString fileName = SettingsFileName(chosen);
+    const Status written =
+        WriteFileAtomically(QFile::encodeName(fileName).toStdString(), SettingsFileBytes(*info_));
+    if (!written) {
+        Msg(Q(written.error()), MsgIcon::Error);
+        return;
+    }
+    Msg(QStringLiteral("Save Settings File Success:") + fileName, MsgIcon::Information);
+}
+
+void TfrmZoptraMain::btn_loadsettingsClick() {
+    GatherSettings();
+    const QString chosen = dialogs_->OpenFileName(this, settingsFolder_, kSettingsFilter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::optional<std::string> bytes = ReadSettingsFile(chosen);
+    if (!bytes || bytes->empty()) {
+        Msg(QStringLiteral("Load Settings Error!"), MsgIcon::Warning);
+        return;
+    }
+    std::u16string errText;
+    if (ApplySettingsJson(SettingsBytesToText(*bytes), errText)) {
+        Msg(QStringLiteral("Load Settings Success!"), MsgIcon::Information);
+    } else {
+        Msg(Q(errText), MsgIcon::Warning);
+    }
+}
+
+}  // namespace zoptra

@@ -1,0 +1,91 @@
+#pragma once
+// The seams of the main window: every message box, every file and colour dialog and every
+// display command the window sends itself goes through one of these, so that window tests can
+// answer and record them. The defaults are the real dialogs and the real display commands.
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/EngineHost.h"
+
+class QWidget;
+
+namespace zoptra {
+
+struct TDisplayInfo;
+class TabCommands;
+
+// The one message box. A question offers Yes and No; every other box only OK.
+class MessageBoxes {
+  public:
+    virtual ~MessageBoxes() = default;
+    virtual MsgAnswer Show(QWidget* parent, const QString& caption, const QString& text,
+                           MsgIcon icon) = 0;
+};
+
+// File and colour dialogs. An empty file name or no colour means cancelled.
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    virtual QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) = 0;
+    virtual QString SaveFileName(QWidget* parent, const QString& folder,
+                                 const QString& proposedName, const QString& filter) = 0;
+    virtual std::optional<QColor> Colour(QWidget* parent, const QColor& initial) = 0;
+};
+
+// The display commands of the window's own handlers, named after the operations they stand
+// for. Each opens the port at CommPortName / CommBaudRate and closes it again.
+class WindowCommands {
+  public:
+    virtual ~WindowCommands() = default;
+    virtual int FindDevice(std::u16string& errText) = 0;     // model row or -1
+    virtual int GetFirmwareVersion() = 0;                    // 0 when no answer
+    virtual bool ClearDisplay(std::u16string& errText) = 0;  // form feed
+    virtual void GetConfiguration(std::u16string& errText, std::u16string& json) = 0;
+    virtual bool WaitDevice(std::u16string& errText, bool keepOpen) = 0;
+
+    virtual bool SetCommandMode(int row, std::u16string& errText) = 0;
+    virtual bool SetBaudRate(int row, std::u16string& errText) = 0;
+    virtual bool SetTextColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                              std::u16string& errText) = 0;
+    virtual bool SetBackColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                              std::u16string& errText) = 0;
+    virtual bool SetTitleMode(std::uint8_t mode, std::u16string& errText) = 0;
+    virtual bool SetMainTextLines(std::uint8_t lineMode, std::u16string& errText) = 0;
+    virtual bool SetMainText(const std::string& text, std::u16string& errText) = 0;
+    virtual bool SetWelcomeLine1(const std::string& text, std::u16string& errText) = 0;
+    virtual bool SetWelcomeLine2(const std::string& text, std::u16string& errText) = 0;
+    virtual bool SetWelcomeScroll(std::uint8_t flags, std::u16string& errText) = 0;
+    virtual bool FormatStorage(std::u16string& errText) = 0;
+
+    // Direct commands (their own handle, first form of the code-page commands).
+    virtual bool SetBrightness(std::uint8_t level, std::u16string& errText) = 0;
+    virtual bool SelectInterChar(std::uint8_t number, std::u16string& errText) = 0;
+    virtual bool SelectCodePage(std::uint8_t number, std::u16string& errText) = 0;
+    virtual bool FactoryReset(std::u16string& errText) = 0;
+    virtual bool Restart(std::u16string& errText) = 0;
+};
+
+// The real dialogs and commands.
+MessageBoxes& StandardMessageBoxes();
+Dialogs& StandardDialogs();
+WindowCommands& DisplayWindowCommands();
+
+// What a window is built with. Null members take the defaults above; languageId defaults to
+// SystemLanguageId(), portList to GetSerialPortList, info to the one DisplayInfo.
+struct MainWindowSeams {
+    MessageBoxes* messages = nullptr;
+    Dialogs* dialogs = nullptr;
+    WindowCommands* commands = nullptr;
+    TabCommands* tabCommands = nullptr;
+    std::function<std::uint16_t()> languageId;
+    std::function<bool(std::vector<std::u16string>&, std::u16string&)> portList;
+    TDisplayInfo* info = nullptr;
+};
+
+}  // namespace zoptra

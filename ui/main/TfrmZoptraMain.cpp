@@ -1,0 +1,430 @@
+#include "ui/main/TfrmZoptraMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "comm/Connection.h"
+#include "comm/PortList.h"
+#include "core/Catalogues.h"
+#include "core/Clock.h"
+#include "core/CodePage.h"
+#include "core/Crc16.h"
+#include "core/DisplayInfo.h"
+#include "core/SystemLanguage.h"
+#include "protocol/DisplayModels.h"
+#include "ui/main/LengthLimit.h"
+#include "ui_TfrmZoptraMain.h"
+
+#ifdef ZOPTRA_HAVE_ENGINE
+#include "engine/Engine.h"
+#endif
+#ifdef ZOPTRA_HAVE_PICTURES
+#include "ui/pictures/PictureTab.h"
+#include "ui/pictures/TabCommands.h"
+#endif
+#ifdef ZOPTRA_HAVE_TESTTAB
+#include "ui/testtab/TestTab.h"
+#endif
+#ifdef ZOPTRA_HAVE_SERVICETAB
+#include "ui/servicetab/ServiceTab.h"
+#endif
+#ifdef ZOPTRA_HAVE_IMAGECONVERT
+#include "ui/imageconvert/ImageConvert.h"
+#include "ui/imageconvert/ImageConvertHost.h"
+#endif
+
+namespace zoptra {
+
+namespace {
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Latin(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int kChineseLanguageId = 2052;
+
+}  // namespace
+
+TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::make_unique<::Ui::TfrmZoptraMain>()),
+      seams_(std::move(seams)),
+      messages_(seams_.messages ? seams_.messages : &StandardMessageBoxes()),
+      dialogs_(seams_.dialogs ? seams_.dialogs : &StandardDialogs()),
+      commands_(seams_.commands ? seams_.commands : &DisplayWindowCommands()),
+      tabCommands_(seams_.tabCommands),
+      info_(seams_.info ? seams_.info : &DisplayInfo) {
+    ui_->setupUi(this);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    setFont(font);
+    // Fixed border: system menu and minimise only.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(856, 671);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+
+    // Status bar: panel 0 hosts the main progress bar, then the step text, the item data and
+    // the elapsed seconds.
+    auto* panel0 = new QWidget(ui_->StatusBar1);
+    panel0->setObjectName(QStringLiteral("StatusPanel0"));
+    panel0->setFixedWidth(400);
+    cxProgressBar1_ = new QProgressBar(panel0);
+    cxProgressBar1_->setObjectName(QStringLiteral("cxProgressBar1"));
+    cxProgressBar1_->setTextVisible(false);
+    auto* panel0Layout = new QHBoxLayout(panel0);
+    panel0Layout->setContentsMargins(0, 0, 2, 0);
+    panel0Layout->addWidget(cxProgressBar1_);
+    panelStep_ = new QLabel(ui_->StatusBar1);
+    panelStep_->setObjectName(QStringLiteral("StatusPanel1"));
+    panelStep_->setFixedWidth(200);
+    panelData_ = new QLabel(ui_->StatusBar1);
+    panelData_->setObjectName(QStringLiteral("StatusPanel2"));
+    panelData_->setFixedWidth(100);
+    panelSeconds_ = new QLabel(ui_->StatusBar1);
+    panelSeconds_->setObjectName(QStringLiteral("StatusPanel3"));
+    panelSeconds_->setFixedWidth(50);
+    ui_->StatusBar1->addWidget(panel0);
+    ui_->StatusBar1->addWidget(panelStep_);
+    ui_->StatusBar1->addWidget(panelData_);
+    ui_->StatusBar1->addWidget(panelSeconds_);
+    tmr1_.setInterval(1000);
+    connect(&tmr1_, &QTimer::timeout, this, &TfrmZoptraMain::tmr1Timer);
+
+    EmbedTabs();
+    WireHandlers();
+    FormCreate();
+}
+
+TfrmZoptraMain::~TfrmZoptraMain() {
+    if (translatorInstalled_) {
+        QCoreApplication::removeTranslator(&translator_);
+    }
+}
+
+void TfrmZoptraMain::EmbedTabs() {
+#ifdef ZOPTRA_HAVE_PICTURES
+    TabCommands& tabCommands = tabCommands_ ? *tabCommands_ : ProtocolCommands();
+    pictureTab_ = new PictureTab(*this, tabCommands, ui_->tsPictureManagement);
+    ui_->tsPictureManagement->layout()->addWidget(pictureTab_);
+#endif
+#ifdef ZOPTRA_HAVE_TESTTAB
+    testTab_ = new TestTab(*this, tabCommands, ui_->tsDisplayTest);
+    ui_->tsDisplayTest->layout()->addWidget(testTab_);
+#endif
+#ifdef ZOPTRA_HAVE_SERVICETAB
+    serviceTab_ = new ServiceTab(*this, tabCommands, ui_->tsDownloadFile);
+    ui_->tsDownloadFile->layout()->addWidget(serviceTab_);
+#else
+    fallbackLog_ = new QTextEdit(ui_->tsDownloadFile);
+    fallbackLog_->setObjectName(QStringLiteral("redt_log"));
+    fallbackLog_->setReadOnly(true);
+    ui_->tsDownloadFile->layout()->addWidget(fallbackLog_);
+#endif
+#ifdef ZOPTRA_HAVE_ENGINE
+    engine_ = std::make_unique<Engine>(*this);
+#endif
+}
+
+void TfrmZoptraMain::FormCreate() {
+    // 1.
+    setWindowTitle(QStringLiteral("Zoptra v3.3"));
+    EndProgress();
+    // 2.
+    ui_->PageControl1->setCurrentWidget(ui_->tsBasicSet);
+    SetTabVisible(ui_->tsDownloadFile, false);
+    SetTabVisible(ui_->tsFirmwareUpdates, false);
+    // 3.
+    SysLangID = seams_.languageId ? seams_.languageId() : SystemLanguageId();
+    // 4.
+    FillLists();
+    // 5.
+    actSelectLanguage();
+    // 6.
+    actDefaultSetting();
+    // 7.
+    Crc16Init();
+    // 8. and 15. are the test tab's and the picture tab's own construction.
+    // 9.
+    std::vector<std::u16string> ports;
+    std::u16string errText;
+    const bool listed =
+        seams_.portList ? seams_.portList(ports, errText) : GetSerialPortList(ports, errText);
+    ui_->cbb_SerialPort->clear();
+    if (listed) {
+        for (const std::u16string& port : ports) {
+            ui_->cbb_SerialPort->addItem(Q(port));
+        }
+    } else {
+        Msg(Q(errText), MsgIcon::Error);
+    }
+    ui_->cbb_SerialPort->setCurrentIndex(ui_->cbb_SerialPort->count() > 0 ? 0 : -1);
+    // 10.
+    CommPortName = ui_->cbb_SerialPort->currentText().toStdU16String();
+    CommBaudRate = ui_->cbb_BaudRate->currentText().toInt();
+    // 11. The transfer event belongs to the engine's receive path.
+    // 12.
+    actBtnDisable();
+    ui_->grp_Settings->setEnabled(true);
+    ui_->cbb_BaudRate->setEnabled(false);
+    ui_->cbbDisplayMode->setEnabled(false);
+    // 13.
+    ui_->chk_Scroll1->setVisible(false);
+    ui_->edt_line1->setValidator(new LengthLimit(ui_->edt_line1, kWelcomeLine1Width));
+    ui_->edt_line2->setValidator(new LengthLimit(ui_->edt_line2, kWelcomeLine2Width));
+    for (QLineEdit* box :
+         {ui_->edtMianText1, ui_->edtMianText2, ui_->edtMianText3, ui_->edtMianText4}) {
+        box->setValidator(new LengthLimit(box, kMainTextLineWidth));
+    }
+    // 14.
+    ui_->lbl_show_latestVersion->setText(QStringLiteral("V%1").arg(kLatestFirmwareVersion));
+}
+
+void TfrmZoptraMain::FillLists() {
+    ui_->cbb_down_BaudRate->clear();
+    for (const TBaudRates& rate : DisplayBaudRates) {
+        ui_->cbb_down_BaudRate->addItem(Latin(rate.BaudRateName).trimmed());
+    }
+    ui_->cbb_BaudRate->clear();
+    for (const TBaudRates& rate : PortBaudRates) {
+        ui_->cbb_BaudRate->addItem(Latin(rate.BaudRateName).trimmed());
+    }
+    ui_->cbb_BaudRate->setCurrentIndex(0);
+    ui_->cbb_down_CommandMode->clear();
+    for (const TCommandModes& mode : CommandModes) {
+        ui_->cbb_down_CommandMode->addItem(Latin(mode.CommandName).trimmed());
+    }
+    QStringList codePages;
+    for (const TCodePages& page : CodePages) {
+        codePages << Q(page.DisplayName).trimmed();
+    }
+    ui_->rg_Down_CodePage->SetItems(codePages);
+    ui_->cbb_CodePage->clear();
+    ui_->cbb_CodePage->addItems(codePages);
+    ui_->cbb_codepage_maintext->clear();
+    ui_->cbb_codepage_maintext->addItems(codePages);
+    // The test tab fills its own code-page list and the service tab its item list.
+    ui_->cbbDisplayMode->clear();
+    for (std::string_view model : DisplayModels) {
+        ui_->cbbDisplayMode->addItem(Latin(model).trimmed());
+    }
+    ui_->cbbDisplayMode->setCurrentIndex(-1);
+    ui_->rg_brightness->SetItems({QStringLiteral("20%"), QStringLiteral("40%"),
+                                  QStringLiteral("60%"), QStringLiteral("100%")});
+}
+
+void TfrmZoptraMain::actSelectLanguage() {
+    if (SysLangID == kChineseLanguageId && !translatorInstalled_ &&
+        translator_.load(QStringLiteral(":/i18n/zoptra_zh_CN.qm"))) {
+        // Installing sends LanguageChange to every widget; the tabs retranslate on it.
+        QCoreApplication::installTranslator(&translator_);
+        translatorInstalled_ = true;
+        ui_->retranslateUi(this);
+    }
+    FillInterChars();
+}
+
+void TfrmZoptraMain::FillInterChars() {
+    const bool chinese = SysLangID == kChineseLanguageId;
+    const int noted = ui_->rg_Down_InterChar->ItemIndex();
+    QStringList names;
+    for (const TInterChars& set : InterChars) {
+        if (chinese) {
+            names << Q(CodePageToWide(set.DisplayNameZh, 936).value_or(u"")).trimmed();
+        } else {
+            names << Latin(set.DisplayNameEn).trimmed();
+        }
+    }
+    const QSignalBlocker block(ui_->rg_Down_InterChar);
+    ui_->rg_Down_InterChar->SetItems(names);
+    ui_->rg_Down_InterChar->SetItemIndex(noted);
+}
+
+void TfrmZoptraMain::actBtnEnable() {
+    SetWindowEnabled(true);
+}
+void TfrmZoptraMain::actBtnDisable() {
+    SetWindowEnabled(false);
+}
+
+void TfrmZoptraMain::SetWindowEnabled(bool enabled) {
+    ui_->PageControl1->setEnabled(enabled);
+    ui_->grp_Settings->setEnabled(enabled);
+    for (QPushButton* button :
+         {ui_->btn_Default, ui_->btn_loadsettings, ui_->btn_savesettings, ui_->btn_GetSetting,
+          ui_->btn_AllDownload, ui_->btn_ResetDisplay, ui_->btn_RestartDisplay}) {
+        button->setEnabled(enabled);
+    }
+}
+
+void TfrmZoptraMain::SetTabVisible(QWidget* page, bool visible) {
+    ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(page), visible);
+}
+
+void TfrmZoptraMain::SetFirmwareTabVisible(bool visible) {
+    SetTabVisible(ui_->tsFirmwareUpdates, visible);
+}
+
+void TfrmZoptraMain::RevealServiceTabs() {
+    SetTabVisible(ui_->tsDownloadFile, true);
+    SetTabVisible(ui_->tsFirmwareUpdates, true);
+}
+
+void TfrmZoptraMain::SetModelControlsVisible(int modelRow) {
+#ifdef ZOPTRA_HAVE_PICTURES
+    pictureTab_->SetGuestSlotVisible(ModelStoresFilesByName(modelRow));
+#endif
+#ifdef ZOPTRA_HAVE_TESTTAB
+    testTab_->SetQrOverPictureVisible(ModelDrawsQrOverPicture(modelRow));
+#endif
+    (void)modelRow;
+}
+
+int TfrmZoptraMain::ModelRow() const {
+    return ui_->cbbDisplayMode->currentIndex();
+}
+
+void TfrmZoptraMain::btnConnectClick() {
+    SetModelControlsVisible(-1);
+    SetFirmwareTabVisible(false);
+    std::u16string errText;
+    for (int row = 0; row < ui_->cbb_BaudRate->count(); ++row) {
+        ui_->cbb_BaudRate->setCurrentIndex(row);
+        CommBaudRate = ui_->cbb_BaudRate->currentText().toInt();
+        const int model = commands_->FindDevice(errText);
+        if (model < 0 || model >= kDisplayModelCount) {
+            ActiveClock().SleepFor(std::chrono::milliseconds(100));
+            continue;
+        }
+        ui_->cbbDisplayMode->setCurrentIndex(model);
+        actBtnEnable();
+        SetModelControlsVisible(model);
+        std::u16string ignored;
+        (void)commands_->ClearDisplay(ignored);
+        const QString name = Latin(DisplayModels[static_cast<std::size_t>(model)]);
+        Msg(QStringLiteral("Connected to ") + name + QStringLiteral("!"), MsgIcon::Information);
+        SetFirmwareTabVisible(false);
+        if (ModelStoresFilesByName(model)) {
+            ui_->lbl_show_deviceModel->setText(name);
+            const int version = commands_->GetFirmwareVersion();
+            ui_->lbl_show_currentVersion->setText(QStringLiteral("V%1").arg(version));
+            if (version < kLatestFirmwareVersion) {
+                SetFirmwareTabVisible(true);
+                Msg(QStringLiteral("The current firmware version is lower than the latest "
+                                   "version.\n\nPlease update the firmware version."),
+                    MsgIcon::Warning);
+            }
+        }
+        return;
+    }
+    Msg(Q(errText), MsgIcon::Error);
+}
+
+MsgAnswer TfrmZoptraMain::Msg(const QString& text, MsgIcon icon) {
+    return messages_->Show(this, QStringLiteral("Zoptra"), text, icon);
+}
+
+MsgAnswer TfrmZoptraMain::ShowMsg(const std::u16string& text, MsgIcon icon) {
+    return Msg(Q(text), icon);
+}
+
+MsgAnswer TfrmZoptraMain::ShowMsg(const QString& text, MsgIcon icon) {
+    return Msg(text, icon);
+}
+
+QString TfrmZoptraMain::ChooseOpenFile(const QString& filter) {
+    return dialogs_->OpenFileName(this, QString(), filter);
+}
+
+bool TfrmZoptraMain::ShowImageConvert(int pictureNo, QImage& bitmap) {
+#ifdef ZOPTRA_HAVE_IMAGECONVERT
+    WidgetImageConvertHost host(this);
+    return zoptra::ShowImageConvert(this, pictureNo, bitmap, host);
+#else
+    (void)pictureNo;
+    (void)bitmap;
+    return false;
+#endif
+}
+
+void TfrmZoptraMain::CodePageRowChosen(int row) {
+    ui_->rg_Down_CodePage->SetItemIndex(row);
+    ui_->cbb_CodePage->setCurrentIndex(row);
+    ui_->cbb_codepage_maintext->setCurrentIndex(row);
+}
+
+void TfrmZoptraMain::StartPictureJob(const std::vector<int>& slotTags) {
+#ifdef ZOPTRA_HAVE_ENGINE
+    GatherSettings();
+    engine_->StartPictureDownload(ModelRow(), slotTags);
+#else
+    (void)slotTags;
+#endif
+}
+
+void TfrmZoptraMain::StartSingleItemJob(int itemRow, const QString& fileName) {
+    (void)fileName;  // the engine asks for it through ChosenFile
+#ifdef ZOPTRA_HAVE_ENGINE
+    engine_->StartSingleDownload(ModelRow(), itemRow);
+#else
+    (void)itemRow;
+#endif
+}
+
+void TfrmZoptraMain::StartFontJob() {
+#ifdef ZOPTRA_HAVE_ENGINE
+    engine_->StartFontDownload(ModelRow());
+#endif
+}
+
+void TfrmZoptraMain::btn_updateClick() {
+#ifdef ZOPTRA_HAVE_ENGINE
+    engine_->StartFirmwareUpdate(ModelRow());
+#endif
+}
+
+std::optional<QImage> TfrmZoptraMain::SlotPicture(int slot) {
+#ifdef ZOPTRA_HAVE_PICTURES
+    QImage picture = pictureTab_->SlotPicture(slot);
+    if (!picture.isNull()) {
+        return picture;
+    }
+#endif
+    (void)slot;
+    return std::nullopt;
+}
+
+std::string TfrmZoptraMain::ChosenFile() {
+#ifdef ZOPTRA_HAVE_SERVICETAB
+    return QFile::encodeName(serviceTab_->ChosenFile()).toStdString();
+#else
+    return {};
+#endif
+}
+
+void TfrmZoptraMain::ShowLogOnRichEdit(const std::u16string& text, bool isError) {
+#ifdef ZOPTRA_HAVE_SERVICETAB
+    serviceTab_->ShowLogOnRichEdit(Q(text), isError);
+#else
+    if (isError) {
+        fallbackLog_->setTextColor(Qt::red);
+    }
+    fallbackLog_->append(Q(text));
+#endif
+}
+
+}  // namespace zoptra

@@ -1,0 +1,166 @@
+#pragma once
+// The tool's one window: the connection group, seven tabs, the button row and the status bar
+// with the progress display. It owns the interactive state: the chosen port and speed, the
+// identified model (the selected row of cbbDisplayMode) and the settings record as edited in
+// its controls. The transfer engine reaches it as its EngineHost, the tabs as their TabContext.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <QTranslator>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/EngineHost.h"
+#include "ui/main/MainWindowSeams.h"
+#include "ui/pictures/TabContext.h"
+
+class QLabel;
+class QProgressBar;
+class QTextEdit;
+
+namespace Ui {
+class TfrmZoptraMain;
+}
+
+namespace zoptra {
+
+class Engine;
+class PictureTab;
+class TestTab;
+class ServiceTab;
+class ColorPanel;
+
+// The latest firmware version the tool carries.
+inline constexpr int kLatestFirmwareVersion = 14;
+
+class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext {
+    Q_OBJECT
+
+  public:
+    explicit TfrmZoptraMain(MainWindowSeams seams = {}, QWidget* parent = nullptr);
+    ~TfrmZoptraMain() override;
+
+    // Settings between the controls and the record.
+    bool ApplySettingsJson(const std::u16string& text, std::u16string& errText);
+    void GatherSettings() override;
+    TDisplayInfo& Settings() { return *info_; }
+
+    void actBtnEnable();
+    void actBtnDisable();
+    void actDefaultSetting();
+
+    // Seconds counted since the current progress display began.
+    int Fwait() const { return fwait_; }
+
+    // EngineHost
+    void BeginProgress(const std::u16string& stepText, int maximum, int kind) override;
+    void EndProgress() override;
+    void StepProgress(int position, int itemPos) override;
+    void ShowItemProgress(const std::u16string& stepText, const std::u16string& dataText,
+                          int itemPos) override;
+    void SetProgressMax(int maximum, int itemPos) override;
+    void StopProgressClock() override;
+    void ShowLogOnRichEdit(const std::u16string& text, bool isError) override;
+    MsgAnswer ShowMsg(const std::u16string& text, MsgIcon icon) override;
+    void SetWindowEnabled(bool enabled) override;
+    std::optional<QImage> SlotPicture(int slot) override;
+    std::string ChosenFile() override;
+
+    // TabContext
+    int ModelRow() const override;
+    MsgAnswer ShowMsg(const QString& text, MsgIcon icon) override;
+    QString ChooseOpenFile(const QString& filter) override;
+    bool ShowImageConvert(int pictureNo, QImage& bitmap) override;
+    void RevealServiceTabs() override;
+    void CodePageRowChosen(int row) override;
+    void StartPictureJob(const std::vector<int>& slotTags) override;
+    void StartSingleItemJob(int itemRow, const QString& fileName) override;
+    void StartFontJob() override;
+
+    // Handlers, public so that tests can run them as the operator would.
+    void btnConnectClick();
+    void btn_DefaultClick();
+    void btn_savesettingsClick();
+    void btn_loadsettingsClick();
+    void btn_GetSettingClick();
+    void btn_AllDownloadClick();
+    void btn_ResetDisplayClick();
+    void btn_RestartDisplayClick();
+    void btn_commandSetClick();
+    void btn_baudrateSetClick();
+    void btn_HeaderSetClick();
+    void btn_TextSetClick();
+    void btn_FooterSetClick();
+    void btn_brightness_setClick();
+    void btn_DownloadSettingClick();
+    void btn_DownloadCodePageClick();
+    void btn_welText_centerClick();
+    void btn_mainText_centerClick();
+    void btn_updateClick();
+    void tmr1Timer();
+
+    // The embedded tabs (null when their library is not built).
+    PictureTab* Pictures() const { return pictureTab_; }
+    TestTab* Testing() const { return testTab_; }
+    ServiceTab* Service() const { return serviceTab_; }
+    Engine* TransferEngine() const { return engine_.get(); }
+
+  private:
+    void FormCreate();
+    void EmbedTabs();
+    void WireHandlers();
+    void FillLists();
+    void actSelectLanguage();
+    void FillInterChars();
+    void SetModelControlsVisible(int modelRow);
+    void SetFirmwareTabVisible(bool visible);
+    void SetTabVisible(QWidget* page, bool visible);
+
+    // The code-page selectors kept in step.
+    void rg_Down_InterCharChange(int row);
+    void rg_Down_CodePageChange(int row);
+    void cbb_CodePageChange(int row);
+    int WelcomeCodePage() const;
+    int MainTextCodePage() const;
+    int SelectedCodePage() const;
+
+    // Welcome lines and main text.
+    void ShowLineHex(int line);
+    void DecodeLineFromHex(int line);
+    void ShowMainTextLines(int lineMode);
+    void PickColour(ColorPanel* panel);
+
+    void ShowSettings();
+    bool SendColourPair(int area, std::int32_t text, std::int32_t back);
+    void ShowCommandResult(bool ok, const std::u16string& errText);
+    MsgAnswer Msg(const QString& text, MsgIcon icon);
+
+    std::unique_ptr<::Ui::TfrmZoptraMain> ui_;
+    MainWindowSeams seams_;
+    MessageBoxes* messages_;
+    Dialogs* dialogs_;
+    WindowCommands* commands_;
+    TabCommands* tabCommands_;
+    TDisplayInfo* info_;
+
+    PictureTab* pictureTab_ = nullptr;
+    TestTab* testTab_ = nullptr;
+    ServiceTab* serviceTab_ = nullptr;
+    QTextEdit* fallbackLog_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+
+    QProgressBar* cxProgressBar1_ = nullptr;
+    QLabel* panelStep_ = nullptr;
+    QLabel* panelData_ = nullptr;
+    QLabel* panelSeconds_ = nullptr;
+    QTimer tmr1_;
+    int fwait_ = 0;
+
+    QTranslator translator_;
+    bool translatorInstalled_ = false;
+    QString settingsFolder_;
+    QColor lastColour_ = Qt::white;
+};
+
+}  // namespace zoptra

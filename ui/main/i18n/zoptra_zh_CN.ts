@@ -1,0 +1,304 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>PictureTab</name>
+    <message>
+        <source>Play Setting</source>
+        <translation>播放设置</translation>
+    </message>
+    <message>
+        <source>Standby time:</source>
+        <translation>待机时间：</translation>
+    </message>
+    <message>
+        <source>(0~120s,0: Not Play)</source>
+        <translation>(0~120秒,0:不播放)</translation>
+    </message>
+    <message>
+        <source>Play interval:</source>
+        <translation>播放间隔：</translation>
+    </message>
+    <message>
+        <source>(1~10s)</source>
+        <translation>(1~10秒)</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Selected:</source>
+        <translation>已选择：</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceTab</name>
+</context>
+<context>
+    <name>TestTab</name>
+    <message>
+        <source>Display Test</source>
+        <translation>显示测试</translation>
+    </message>
+    <message>
+        <source>Code Page:</source>
+        <translation>代码页：</translation>
+    </message>
+    <message>
+        <source>(For text encoding conversion only)</source>
+        <translation>（仅为文本做编码转换）</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>文本：</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>Position at</source>
+        <translation>指定位置显示</translation>
+    </message>
+    <message>
+        <source>Row:</source>
+        <translation>行：</translation>
+    </message>
+    <message>
+        <source>Column:</source>
+        <translation>列：</translation>
+    </message>
+    <message>
+        <source>Clear Display</source>
+        <translation>清屏</translation>
+    </message>
+    <message>
+        <source>Display Text</source>
+        <translation>显示文本</translation>
+    </message>
+    <message>
+        <source>QrCode Align</source>
+        <translation>二维码位置</translation>
+    </message>
+    <message>
+        <source>Show QrCode</source>
+        <translation>显示二维码</translation>
+    </message>
+    <message>
+        <source>Picture No:</source>
+        <translation>图片序号：</translation>
+    </message>
+    <message>
+        <source>Show QrCode At</source>
+        <translation>指定图片显示二维码</translation>
+    </message>
+    <message>
+        <source>InterChar</source>
+        <translation>国家</translation>
+    </message>
+    <message>
+        <source>CodePage</source>
+        <translation>代码页</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmZoptraMain</name>
+    <message>
+        <source>COM Settings</source>
+        <translation>串口设置</translation>
+    </message>
+    <message>
+        <source>Serial Port:</source>
+        <translation>端口号：</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>波特率：</translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation>型号：</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source> Basic Setting</source>
+        <translation> 基本设置 </translation>
+    </message>
+    <message>
+        <source>Command Set</source>
+        <translation>指令集设置</translation>
+    </message>
+    <message>
+        <source>Command Mode:</source>
+        <translation>指令集：</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Baudrate Set</source>
+        <translation>波特率设置</translation>
+    </message>
+    <message>
+        <source>Welcome Message Set</source>
+        <translation>欢迎语设置</translation>
+    </message>
+    <message>
+        <source>Code Page:</source>
+        <translation>代码页：</translation>
+    </message>
+    <message>
+        <source>(For text encoding conversion only)</source>
+        <translation>（仅为文本做编码转换）</translation>
+    </message>
+    <message>
+        <source>Line 1:</source>
+        <translation>第一行：</translation>
+    </message>
+    <message>
+        <source>Scroll</source>
+        <translation>滚动</translation>
+    </message>
+    <message>
+        <source>Line 2:</source>
+        <translation>第二行：</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>Display Setting</source>
+        <translation> 显示设置 </translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>顶部标题</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <source>Backgroud Color</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>Show Text</source>
+        <translation>显示文本</translation>
+    </message>
+    <message>
+        <source>Show Picture</source>
+        <translation>显示图片</translation>
+    </message>
+    <message>
+        <source>Footer Message</source>
+        <translation>底部消息</translation>
+    </message>
+    <message>
+        <source>Brightness adjustment</source>
+        <translation>亮度调节</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>正文</translation>
+    </message>
+    <message>
+        <source>Text Line 2</source>
+        <translation>2 行文本</translation>
+    </message>
+    <message>
+        <source>Text Line 4</source>
+        <translation>4 行文本</translation>
+    </message>
+    <message>
+        <source>CodePage Setting</source>
+        <translation> 代码页设置 </translation>
+    </message>
+    <message>
+        <source>InterChar</source>
+        <translation>国家</translation>
+    </message>
+    <message>
+        <source>CodePage</source>
+        <translation>代码页</translation>
+    </message>
+    <message>
+        <source>Picture Management </source>
+        <translation> 图片管理 </translation>
+    </message>
+    <message>
+        <source>Display Testing</source>
+        <translation> 客显测试 </translation>
+    </message>
+    <message>
+        <source>Download File</source>
+        <translation>  文件下载 </translation>
+    </message>
+    <message>
+        <source>Firmware Updates</source>
+        <translation>  固件升级 </translation>
+    </message>
+    <message>
+        <source>Device Model:</source>
+        <translation>设备型号：</translation>
+    </message>
+    <message>
+        <source>Current Version:</source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Latest Version:</source>
+        <translation>最新版本：</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Default Settings</source>
+        <translation>默认设置</translation>
+    </message>
+    <message>
+        <source>Load Settings</source>
+        <translation>载入设置</translation>
+    </message>
+    <message>
+        <source>Save Settings</source>
+        <translation>保存设置</translation>
+    </message>
+    <message>
+        <source>Get Setting</source>
+        <translation>读取设置</translation>
+    </message>
+    <message>
+        <source>All Download</source>
+        <translation>全部下载</translation>
+    </message>
+    <message>
+        <source>Restore Display</source>
+        <translation>恢复出厂</translation>
+    </message>
+    <message>
+        <source>Restart Display</source>
+        <translation>重启客显</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+</TS>
