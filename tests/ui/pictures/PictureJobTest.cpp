@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include "tests/ui/pictures/TabFakes.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/pictures/PictureTab.h"
+#include "ui/pictures/TabCommands.h"
 
 namespace zoptra {
 namespace {
@@ -91,7 +94,6 @@ class PictureJobTest : public ::testing::TestWithParam<const char*> {
     std::unique_ptr<VirtualDisplay> display;
     TabHost host;
     JobContext context;
-    testing::RecordingCommands commands;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<PictureTab> tab;
 
@@ -120,7 +122,7 @@ class PictureJobTest : public ::testing::TestWithParam<const char*> {
         context.modelRow = VirtualModelRow(GetParam());
         engine = std::make_unique<Engine>(host);
         context.engine = engine.get();
-        tab = std::make_unique<PictureTab>(context, commands);
+        tab = std::make_unique<PictureTab>(context, ProtocolCommands());
         host.tab = tab.get();
     }
     void TearDown() override {
@@ -164,6 +166,28 @@ TEST_P(PictureJobTest, SendsExactlyTheTickedChangedSlots) {
     EXPECT_EQ(host.progressSlots, (std::vector<int>{76, 79}));
     EXPECT_FALSE(tab->SlotProgressBar()->isVisible());
     EXPECT_TRUE(tab->IsSlotChecked(74));
+}
+
+TEST_P(PictureJobTest, DownloadedPicturesCanBeShownAndPlayed) {
+    PrepareSlots();
+    Download();
+    QLabel* image = tab->findChild<QLabel*>(QStringLiteral("cxImage79"));
+    const QPointF at(4, 4);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, image->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &release);
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(display->Screen().pictureShown, 4);
+
+    tab->ApplyPlaySettings(0x0009, 30, 5);
+    tab->findChild<QPushButton*>(QStringLiteral("btn_SetToPlay"))->click();
+    ASSERT_TRUE(display->WaitQuiet());
+    const TDisplayInfo settings = display->Settings();
+    EXPECT_EQ(settings.pic_reg, 0x0009);
+    EXPECT_EQ(settings.into_lun_bo, 30);
+    EXPECT_EQ(settings.lun_time, 5);
+    ASSERT_FALSE(context.messages.empty());
+    EXPECT_EQ(context.messages.back().text, QStringLiteral("Done!"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PictureJobTest, ::testing::Values("TQ410--MKB", "TQ410-MK"));
