@@ -164,10 +164,10 @@ TEST_F(PtyTest, DownloadServiceStoresTheItemAndReportsItsCrc) {
     EXPECT_EQ(display.Flash().at(0x00032000), item);
 }
 
-TEST_F(PtyTest, MakeFileTakesAMegabyteWrittenInOneGo) {
+TEST_F(PtyTest, MakeFileTakesTheLargestFontWrittenInOneGo) {
     VirtualDisplay& display = Start("TQ410-MK", 115200);
     OpenPort();
-    const std::string file = Item(1 << 20);
+    const std::string file = Item(4813200);  // the GBK font, far beyond what a pty buffers
     const std::string crc = std::to_string(Crc16OfText(file));
     std::u16string err;
     ASSERT_TRUE(LcdMakeFile("936_gbk_40x40.bin", std::to_string(file.size()), crc, err))

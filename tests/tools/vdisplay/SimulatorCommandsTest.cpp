@@ -288,5 +288,34 @@ TEST_F(SimulatorTest, JunkIsSkippedAndAnOverlongMessageDoesNotBlockTheLine) {
     EXPECT_GT(sim().Counters().dropped, 0u);
 }
 
+TEST_F(SimulatorTest, AfterAnyNoiseAndALongPauseItAnswersAgain) {
+    // Noise with many command bytes in it, from a fixed seed so that a failure repeats.
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<unsigned char>(seed >> 24);
+    };
+    const unsigned char common[] = {0x02, 0x07, 0x16, 0x05, 0x10, 0x19, 0x27, 0x00, 0x0A, 'A'};
+    for (int round = 0; round < 20; ++round) {
+        Make(std::string(kVirtualModelNames[static_cast<std::size_t>(round) % 7]));
+        for (int piece = 0; piece < 200; ++piece) {
+            std::string noise;
+            for (int i = next() % 40; i > 0; --i) {
+                const unsigned char r = next();
+                noise += static_cast<char>(r < 128 ? common[r % sizeof common] : next());
+            }
+            sim().Feed(noise);
+            if (next() < 40) {
+                sim().LineQuiet(milliseconds(25));
+            }
+        }
+        sim().LineQuiet(DisplaySimulator::kTransferGiveUp);
+        const std::string name = sim().ModelName() + '\0';
+        const std::string answer = Send(Bytes({0x02, 0x07, 0x16, 0x01}));
+        ASSERT_GE(answer.size(), name.size()) << round;
+        EXPECT_EQ(answer.substr(answer.size() - name.size()), name) << round;
+    }
+}
+
 }  // namespace
 }  // namespace zoptra::test
