@@ -91,30 +91,61 @@ TEST_F(TestTabLineTest, PictureGoesOutIn18PiecesAt115200) {
     EXPECT_TRUE(context.messages.empty());
 }
 
+// A PNG file that is only its signature and a header claiming width x height pixels.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    std::string chunk =
+        "IHDR" + be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : chunk) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return std::string("\x89PNG\r\n\x1A\n", 8) + be32(13) + chunk + be32(~crc);
+}
+
 TEST_F(TestTabLineTest, MissingOrBrokenPictureRestoresTheLineAndShowsTheCode) {
+    const std::string png = [&] {
+        QFile file(WritePicture());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll().toStdString();
+    }();
     struct Case {
         const char* name;
-        bool write;
+        std::string content;
+        bool deleteBeforeSend;
         const char16_t* message;
     };
     const Case cases[] = {
-        {"deleted.png", false, u"Error\uFF1A21"},
-        {"notapicture.png", true, u"Error\uFF1A19"},
+        {"deleted.png", png, true, u"Error\uFF1A21"},
+        {"note.png", "this is a note, no picture\n", false, u"Error\uFF1A19"},
+        {"truncated.png", png.substr(0, png.size() / 2), false, u"Error\uFF1A19"},
+        {"enormous.png", PngHeaderOnly(60000, 60000), false, u"Error\uFF1A19"},
+        {"empty.bmp", "", false, u"Error\uFF1A19"},
     };
     for (const Case& c : cases) {
         line.ClearWritten();
         context.messages.clear();
         const QString file = dir.filePath(QString::fromLatin1(c.name));
-        if (c.write) {
-            QFile text(file);
-            ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-            text.write("this is a note, no picture\n");
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.content.data(), static_cast<qint64>(c.content.size()));
         }
-        ShowQr(file);
+        context.fileAnswers = {file};
+        if (c.deleteBeforeSend) {
+            ASSERT_TRUE(QFile::remove(file));
+        }
+        tab.findChild<QPushButton*>(QStringLiteral("btn_ShowQrCode"))->click();
         EXPECT_EQ(Writes(), (std::vector<std::string>{kLinkTo115200, kLinkTo9600})) << c.name;
         EXPECT_FALSE(line.IsOpen()) << c.name;
         ASSERT_EQ(context.messages.size(), 1u) << c.name;
-        EXPECT_EQ(context.messages[0].text, QString::fromUtf16(c.message));
+        EXPECT_EQ(context.messages[0].text, QString::fromUtf16(c.message)) << c.name;
         EXPECT_EQ(context.messages[0].icon, MsgIcon::Error);
     }
 }
