@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Catalogues.h"
 #include "core/CodePage.h"

@@ -151,7 +151,9 @@ Step DisplaySimulator::State::BlockStep(std::size_t& used) {
         return Step::Switch;
     }
     if (!MatchesHead(in, kBlockHead)) {
-        ++counters.badFrames;
+        if (in[0] == 'A') {
+            ++counters.badFrames;  // counted once per head, not per byte skipped after it
+        }
         return Step::Drop;
     }
     if (in.size() < kBlockFrame) {

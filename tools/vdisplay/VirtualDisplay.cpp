@@ -141,7 +141,8 @@ void VirtualDisplay::Impl::WriteDueLocked(Steady::time_point now, bool& blocked)
         if (count > 0 && line.Speed() == sim.LineBaud()) {
             const ssize_t n = write(line.MasterFd(), o.bytes.data(), count);
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                blocked = true;
+                blocked = true;  // the tool is not reading; wait until the pty takes more
+                nextWrite = Steady::time_point::max();
                 return;
             }
             // Any other failure: the line is gone, the answer with it.

@@ -174,6 +174,16 @@ TEST_F(SimulatorTest, DirectTextCursorAndClearChangeTheScreen) {
     EXPECT_EQ(sim().Screen().qrText, "https://x");
 }
 
+TEST_F(SimulatorTest, BothClearBytesEmptyTheScreen) {
+    for (int clear : {0x0C, 0x18}) {
+        Make("TQ410-MK");
+        Send("TEXT" + Bytes({0x02, 0x07, 0x1A, 0x01}));
+        Send(Bytes({clear}));
+        EXPECT_EQ(sim().Screen().text, "") << clear;
+        EXPECT_EQ(sim().Screen().pictureShown, 0) << clear;
+    }
+}
+
 TEST_F(SimulatorTest, QrPictureIsTakenAs4608BytesBetweenStartAndEnd) {
     Make("TQ410--MKA");
     std::string bitmap(4608, '\0');
