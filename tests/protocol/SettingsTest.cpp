@@ -50,8 +50,9 @@ TEST_P(EchoCommands, MatchingEchoSucceedsAndBothSidesAreLogged) {
 }
 
 TEST_P(EchoCommands, EchoInTwoPiecesIsCollected) {
+    // All but the last byte first: the reply is complete only when it is as long as the command.
     const std::string c = Command();
-    Answer(c, {{500ms, c.substr(0, c.size() / 2)}, {600ms, c.substr(c.size() / 2)}});
+    Answer(c, {{500ms, c.substr(0, c.size() - 1)}, {600ms, c.substr(c.size() - 1)}});
     EXPECT_TRUE(GetParam().send(err));
     EXPECT_EQ(err, u"OK");
     EXPECT_EQ(Elapsed(), 600ms);

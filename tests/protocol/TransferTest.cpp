@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MakeFileCase{"OkCarriageReturn", {{30ms, "OK\r"}}, true, u"OK"},
         MakeFileCase{"OkWithMoreBehind", {{30ms, "OK\r\n"}, {40ms, "junk"}}, true, u"OK"},
+        MakeFileCase{"OkBeforeMoreThanOneReadOfJunk",
+                     {{30ms, "OK\r" + std::string(5000, 'x')}},
+                     true,
+                     u"OK"},
         MakeFileCase{"OkInPieces", {{30ms, "O"}, {120ms, "K!"}}, true, u"OK"},
         MakeFileCase{"OkAloneTimesOut", {{30ms, "OK"}}, false, u"Make File failed : Time out !"},
         MakeFileCase{"Refused", {{30ms, "NO\r"}}, false, u"Make Flie failed !"},
