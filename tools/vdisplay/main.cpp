@@ -22,6 +22,15 @@ namespace {
 
 using namespace zoptra;
 
+std::string Indented(const std::string& lines, const std::string& indent) {
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1) {
+        out += indent + lines.substr(at, end + 1 - at);
+    }
+    return out;
+}
+
 void PrintUsage() {
     std::cout << "usage: zoptra-vdisplay [options]\n"
                  "  --model NAME              model name (default TQ410-MK); one of:\n"
@@ -37,7 +46,7 @@ void PrintUsage() {
                  "  --pace                    pace the line at the real baud rate\n"
                  "  --turnaround-ms N         pause before every answer (16: an FTDI adapter)\n"
                  "  --fault NAME[=ARG]        misbehave (may be repeated):\n"
-              << FaultSwitchHelp()
+              << Indented(FaultSwitchHelp(), "    ")
               << "  --render-png FILE         keep FILE a picture of what the display shows\n"
                  "  --no-register             do not register the port for the tool's list\n";
 }
