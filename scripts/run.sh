@@ -1,27 +1,52 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the tool. Without hardware it starts a virtual display
-# beside it; without an X display it runs under a virtual X server.
+# Builds the tool and starts it. Without hardware it starts a virtual display beside it: a
+# file-storing model (TQ410-MK) at 38400 baud, so that Connect has to sweep past 9600 and
+# 19200 before it finds the display. Without an X display the window runs under a virtual X
+# server.
+#
+# ZOPTRA_NO_VIRTUAL_DISPLAY=1   do not start the virtual display
+# ZOPTRA_VIRTUAL_MODEL, ZOPTRA_VIRTUAL_BAUD, ZOPTRA_VIRTUAL_VERSION   what it plays
+# ZOPTRA_BUILD_DIR              the build directory (default: build)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/build.sh" "$top/build"
-bin="$top/build"
+build=${ZOPTRA_BUILD_DIR:-$top/build}
+"$top/scripts/build.sh" "$build"
 
-if [ ! -x "$bin/app/zoptra" ]; then
-  echo "The main window is not built yet; nothing to run." >&2
+gui="$build/app/gui/zoptra"
+vdisplay="$build/tools/vdisplay/zoptra-vdisplay"
+if [ ! -x "$gui" ]; then
+  echo "The main window ($gui) is not built; nothing to run." >&2
   exit 1
 fi
 
 vpid=""
-if [ -x "$bin/tools/zoptra-vdisplay" ] && [ "${ZOPTRA_NO_VIRTUAL_DISPLAY:-0}" != 1 ]; then
-  "$bin/tools/zoptra-vdisplay" --model "${ZOPTRA_VIRTUAL_MODEL:-TQ630-MK}" --baud "${ZOPTRA_VIRTUAL_BAUD:-38400}" &
+vout=""
+cleanup() {
+  if [ -n "$vpid" ]; then kill "$vpid" 2>/dev/null || true; wait "$vpid" 2>/dev/null || true; fi
+  if [ -n "$vout" ]; then rm -f "$vout"; fi
+}
+trap cleanup EXIT
+
+if [ -x "$vdisplay" ] && [ "${ZOPTRA_NO_VIRTUAL_DISPLAY:-0}" != 1 ]; then
+  vout=$(mktemp)
+  args=(--model "${ZOPTRA_VIRTUAL_MODEL:-TQ410-MK}" --baud "${ZOPTRA_VIRTUAL_BAUD:-38400}"
+        --firmware-version "${ZOPTRA_VIRTUAL_VERSION:-14}")
+  # The tool and the display must share the authentication keys: an existing key file is
+  # handed to the display, else the display writes fresh keys and the tool is pointed at them.
+  if [ -n "${ZOPTRA_KEY_FILE:-}" ]; then args+=(--key-file "$ZOPTRA_KEY_FILE"); fi
+  "$vdisplay" "${args[@]}" >"$vout" &
   vpid=$!
-  trap '[ -n "$vpid" ] && kill "$vpid" 2>/dev/null || true' EXIT
-  sleep 0.5
+  for _ in $(seq 50); do
+    grep -q '^key_file=' "$vout" && break
+    kill -0 "$vpid" 2>/dev/null || { echo "The virtual display did not start." >&2; exit 1; }
+    sleep 0.1
+  done
+  export ZOPTRA_KEY_FILE=${ZOPTRA_KEY_FILE:-$(sed -n 's/^key_file=//p' "$vout")}
+  echo "Virtual display: $(sed -n 's/^port=//p' "$vout") ${ZOPTRA_VIRTUAL_MODEL:-TQ410-MK} at ${ZOPTRA_VIRTUAL_BAUD:-38400} baud"
 fi
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec_cmd=(xvfb-run -a "$bin/app/zoptra")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  xvfb-run -a "$gui"
 else
-  exec_cmd=("$bin/app/zoptra")
+  "$gui"
 fi
-"${exec_cmd[@]}"

@@ -61,7 +61,6 @@ class WindowCommands {
     virtual bool SetWelcomeLine1(const std::string& text, std::u16string& errText) = 0;
     virtual bool SetWelcomeLine2(const std::string& text, std::u16string& errText) = 0;
     virtual bool SetWelcomeScroll(std::uint8_t flags, std::u16string& errText) = 0;
-    virtual bool FormatStorage(std::u16string& errText) = 0;
 
     // Direct commands (their own handle, first form of the code-page commands).
     virtual bool SetBrightness(std::uint8_t level, std::u16string& errText) = 0;

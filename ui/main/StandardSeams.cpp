@@ -110,7 +110,6 @@ class ProtocolWindowCommands : public WindowCommands {
     bool SetWelcomeScroll(std::uint8_t flags, std::u16string& errText) override {
         return LcdSetWelcomeScroll(flags, errText);
     }
-    bool FormatStorage(std::u16string& errText) override { return LcdFormatStorage(errText); }
     bool SetBrightness(std::uint8_t level, std::u16string& errText) override {
         return VfdSetBrightness(level, errText);
     }

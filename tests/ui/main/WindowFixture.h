@@ -129,7 +129,6 @@ class RecordingCommands : public WindowCommands {
     bool SetWelcomeScroll(std::uint8_t f, std::u16string& e) override {
         return Done("SetWelcomeScroll " + Nums({f}), e);
     }
-    bool FormatStorage(std::u16string& e) override { return Done("FormatStorage", e); }
     bool SetBrightness(std::uint8_t l, std::u16string& e) override {
         return Done("SetBrightness " + Nums({l}), e);
     }

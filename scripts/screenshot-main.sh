@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes docs/images/main-window.png: the main window connected to a virtual display
+# (TQ410-MK at 38400 baud), drawn offscreen. Usage: screenshot-main.sh [BUILD_DIR]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+"$top/scripts/build.sh" "$build"
+shot="$build/tests/app/gui/zoptra-main-window-shot"
+vdisplay="$build/tools/vdisplay/zoptra-vdisplay"
+out="$top/docs/images/main-window.png"
+mkdir -p "$(dirname "$out")"
+
+vout=$(mktemp)
+"$vdisplay" --model TQ410-MK --baud 38400 --no-register >"$vout" &
+vpid=$!
+trap 'kill "$vpid" 2>/dev/null || true; rm -f "$vout"' EXIT
+for _ in $(seq 50); do
+  grep -q '^port=' "$vout" && break
+  sleep 0.1
+done
+port=$(sed -n 's/^port=//p' "$vout")
+[ -n "$port" ] || { echo "The virtual display did not start." >&2; exit 1; }
+
+# Liberation Sans stands in for Arial where Arial is not installed.
+QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$shot" "$port" "$out"
+echo "Wrote $out"

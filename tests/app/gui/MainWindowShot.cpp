@@ -1,0 +1,49 @@
+// Draws the main window, connected to the display on the given port, into a PNG file:
+//   zoptra-main-window-shot PORT FILE
+// The boxes of the connection are answered at once instead of shown.
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdio>
+
+#include "ui/main/MainWindowSeams.h"
+#include "ui/main/TfrmZoptraMain.h"
+
+namespace {
+
+class AnsweredBoxes : public zoptra::MessageBoxes {
+  public:
+    zoptra::MsgAnswer Show(QWidget*, const QString&, const QString& text,
+                           zoptra::MsgIcon) override {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        return zoptra::MsgAnswer::No;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zoptra"));
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: zoptra-main-window-shot PORT FILE\n");
+        return 2;
+    }
+    const std::u16string port = QString::fromLocal8Bit(argv[1]).toStdU16String();
+    AnsweredBoxes boxes;
+    zoptra::MainWindowSeams seams;
+    seams.messages = &boxes;
+    seams.portList = [port](std::vector<std::u16string>& list, std::u16string&) {
+        list = {port};
+        return true;
+    };
+    zoptra::TfrmZoptraMain window(std::move(seams));
+    window.show();
+    window.btnConnectClick();
+    QApplication::processEvents();
+    if (!window.grab().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+        std::fprintf(stderr, "could not write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
