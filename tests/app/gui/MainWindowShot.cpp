@@ -1,9 +1,11 @@
 // Draws the main window, connected to the display on the given port, into a PNG file:
-//   zoptra-main-window-shot PORT FILE
+//   zoptra-main-window-shot PORT FILE [TAB]
+// TAB is the object name of the tab to show (default: the first).
 // The boxes of the connection are answered at once instead of shown.
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTabWidget>
 #include <cstdio>
 
 #include "ui/main/MainWindowSeams.h"
@@ -25,8 +27,8 @@ class AnsweredBoxes : public zoptra::MessageBoxes {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zoptra"));
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: zoptra-main-window-shot PORT FILE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: zoptra-main-window-shot PORT FILE [TAB]\n");
         return 2;
     }
     const std::u16string port = QString::fromLocal8Bit(argv[1]).toStdU16String();
@@ -40,6 +42,15 @@ int main(int argc, char* argv[]) {
     zoptra::TfrmZoptraMain window(std::move(seams));
     window.show();
     window.btnConnectClick();
+    if (argc == 4) {
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QWidget* page = window.findChild<QWidget*>(QString::fromLatin1(argv[3]));
+        if (tabs == nullptr || page == nullptr) {
+            std::fprintf(stderr, "no tab %s\n", argv[3]);
+            return 2;
+        }
+        tabs->setCurrentWidget(page);
+    }
     QApplication::processEvents();
     if (!window.grab().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "could not write %s\n", argv[2]);
