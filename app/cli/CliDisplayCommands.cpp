@@ -1,0 +1,371 @@
+// The commands of the display test tab, the picture tab's "show" and the buttons below the
+// tabs: each one exchange, at the speed the display answered at.
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/cli/CliPicture.h"
+#include "app/cli/CliSession.h"
+#include "comm/Comm.h"
+#include "comm/Connection.h"
+#include "comm/PortList.h"
+#include "comm/Vfd.h"
+#include "core/Catalogues.h"
+#include "core/Clock.h"
+#include "core/CodePage.h"
+#include "core/SystemLanguage.h"
+#include "core/Utf.h"
+#include "imaging/PictureBytes.h"
+#include "protocol/DisplayModels.h"
+#include "protocol/LcdDiscovery.h"
+#include "protocol/LcdPort.h"
+#include "protocol/LcdSettings.h"
+#include "protocol/LcdTransfer.h"
+#include "resources/AsciiCase.h"
+#include "ui/testtab/TestTab.h"
+
+namespace zoptra::cli {
+
+namespace {
+
+constexpr int kTestTextLimit = 20;  // the test text box takes 20 characters
+constexpr std::int32_t kQrPictureBaud = 115200;
+constexpr std::uint8_t kClearFormFeed = 0;
+
+using std::chrono::milliseconds;
+
+int Done(Session& s, bool ok, const std::u16string& errText) {
+    if (!ok) {
+        return s.Fail(kExitFailed, errText);
+    }
+    return kExitDone;
+}
+
+std::string ModelName(int model) {
+    return std::string(DisplayModels[static_cast<std::size_t>(model)]);
+}
+
+// A test text from the command line, at most 20 characters.
+std::optional<std::u16string> TestText(Session& s, const std::string& utf8) {
+    std::u16string text = Utf8ToUtf16(utf8);
+    if (text.size() > kTestTextLimit) {
+        s.Fail(kExitUsage, "the text has more than 20 characters: " + utf8);
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string CodePageNames() {
+    std::string names;
+    for (const TCodePages& page : CodePages) {
+        names += " " + Utf16ToUtf8(page.DisplayName);
+    }
+    return names;
+}
+
+std::optional<int> CodePageRow(const std::string& name) {
+    for (std::size_t row = 0; row < CodePages.size(); ++row) {
+        if (CompareIgnoringCase(Utf16ToUtf8(CodePages[row].DisplayName), name) == 0) {
+            return static_cast<int>(row);
+        }
+    }
+    return std::nullopt;
+}
+
+// "0x20-0x3F" (or "0x20~0x3F"): the first code of one of the seven ranges.
+std::optional<int> RangeStart(const std::string& text) {
+    const std::string upper = AsciiUpper(text);
+    unsigned first = 0;
+    unsigned last = 0;
+    char sep = 0;
+    int used = 0;
+    if (std::sscanf(upper.c_str(), "0X%2X%c0X%2X%n", &first, &sep, &last, &used) != 3 ||
+        static_cast<std::size_t>(used) != upper.size() || (sep != '-' && sep != '~')) {
+        return std::nullopt;
+    }
+    if (first < 0x20 || first % 0x20 != 0 || last != first + 0x1F) {
+        return std::nullopt;
+    }
+    return static_cast<int>(first);
+}
+
+std::optional<int> AlignmentOf(const std::string& name) {
+    const std::string upper = AsciiUpper(name);
+    if (upper == "LEFT") {
+        return 1;
+    }
+    if (upper == "CENTER" || upper == "CENTRE") {
+        return 2;
+    }
+    if (upper == "RIGHT") {
+        return 3;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> NumberIn(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int value = std::stoi(text);
+    if (value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int PrepareNothing(Session&) {
+    return kExitDone;
+}
+
+int RunPorts(Session& s) {
+    std::vector<std::u16string> ports;
+    std::u16string errText;
+    if (!GetSerialPortList(ports, errText)) {
+        return s.Fail(kExitNoDisplay, errText);
+    }
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const std::u16string& port : ports) {
+        s.reporter.Line(port);
+        list.push_back(Utf16ToUtf8(port));
+    }
+    s.result["ports"] = list;
+    return kExitDone;
+}
+
+int RunIdentify(Session& s) {
+    std::u16string ignored;
+    (void)VfdClearDisplay(kClearFormFeed, ignored);
+    const std::string name = ModelName(s.model);
+    s.reporter.Message(Utf8ToUtf16("Connected to " + name + "!"), MsgIcon::Information);
+    s.reporter.Line("model: " + name);
+    s.reporter.Line("speed: " + std::to_string(s.baud));
+    s.result["model"] = name;
+    s.result["model_row"] = s.model;
+    s.result["baud"] = s.baud;
+    s.result["firmware"] = nullptr;
+    if (ModelStoresFilesByName(s.model)) {
+        const std::uint32_t version = LcdGetFirmwareVersion();
+        s.reporter.Line("firmware: V" + std::to_string(version));
+        s.result["firmware"] = version;
+        if (version < 14) {
+            s.reporter.Message(
+                u"The current firmware version is lower than the latest "
+                u"version.\n\nPlease update the firmware version.",
+                MsgIcon::Warning);
+        }
+    }
+    return kExitDone;
+}
+
+int PrepareText(Session& s) {
+    int codePageRow = 0;
+    if (const auto name = s.line.Option("codepage")) {
+        const auto row = CodePageRow(*name);
+        if (!row) {
+            return s.Fail(kExitUsage,
+                          "unknown code page " + *name + " (one of" + CodePageNames() + ")");
+        }
+        codePageRow = *row;
+    }
+    if (const auto at = s.line.Option("at")) {
+        const std::size_t comma = at->find(',');
+        const auto row = NumberIn(at->substr(0, comma), 1, 4);
+        const auto column =
+            comma == std::string::npos ? std::nullopt : NumberIn(at->substr(comma + 1), 1, 20);
+        if (!row || !column) {
+            return s.Fail(kExitUsage,
+                          "--at wants ROW,COLUMN with a row of 1 to 4 and a column "
+                          "of 1 to 20, not " +
+                              *at);
+        }
+        s.plan.row = *row;
+        s.plan.column = *column;
+    }
+    const auto text = TestText(s, s.line.positional[0]);
+    if (!text) {
+        return kExitUsage;
+    }
+    const int codePage = CodePages[static_cast<std::size_t>(codePageRow)].CodePageName;
+    const Result<std::string> bytes = WideToCodePage(*text, codePage);
+    if (!bytes) {
+        return s.Fail(kExitUsage, bytes.error());
+    }
+    s.plan.bytes = *bytes;
+    return kExitDone;
+}
+
+int RunText(Session& s) {
+    std::u16string errText;
+    const bool ok = s.plan.row > 0 ? VfdSendTextAt(static_cast<std::uint8_t>(s.plan.row),
+                                                   static_cast<std::uint8_t>(s.plan.column),
+                                                   s.plan.bytes, errText)
+                                   : VfdSendText(s.plan.bytes, errText);
+    return Done(s, ok, errText);
+}
+
+int RunClear(Session& s) {
+    std::u16string errText;
+    return Done(s, VfdClearDisplay(kClearFormFeed, errText), errText);
+}
+
+int RunRestart(Session& s) {
+    std::u16string errText;
+    return Done(s, VfdRestart(errText), errText);
+}
+
+int RunFactoryReset(Session& s) {
+    std::u16string errText;
+    return Done(s, VfdFactoryReset(errText), errText);
+}
+
+int RunFormat(Session& s) {
+    std::u16string errText;
+    return Done(s, LcdFormatStorage(errText), errText);
+}
+
+int PrepareBrightness(Session& s) {
+    const auto level = NumberIn(s.line.positional[0], 1, 4);
+    if (!level) {
+        return s.Fail(kExitUsage, "brightness LEVEL is 1 to 4 (20, 40, 60, 100 %), not " +
+                                      s.line.positional[0]);
+    }
+    s.plan.row = *level;
+    return kExitDone;
+}
+
+int RunBrightness(Session& s) {
+    std::u16string errText;
+    return Done(s, VfdSetBrightness(static_cast<std::uint8_t>(s.plan.row), errText), errText);
+}
+
+int PrepareShowPicture(Session& s) {
+    const auto number = NumberIn(s.line.positional[0], 1, 10);
+    if (!number) {
+        return s.Fail(kExitUsage,
+                      "show-picture N is a stored picture 1 to 10, not " + s.line.positional[0]);
+    }
+    s.plan.row = *number;
+    return kExitDone;
+}
+
+int RunShowPicture(Session& s) {
+    std::u16string errText;
+    return Done(s, LcdShowPicture(static_cast<std::uint8_t>(s.plan.row), errText), errText);
+}
+
+int PrepareCharsetTest(Session& s) {
+    const auto first = RangeStart(s.line.positional[0]);
+    if (!first) {
+        return s.Fail(kExitUsage,
+                      "charset-test RANGE is one of 0x20-0x3F 0x40-0x5F 0x60-0x7F "
+                      "0x80-0x9F 0xA0-0xBF 0xC0-0xDF 0xE0-0xFF, not " +
+                          s.line.positional[0]);
+    }
+    s.plan.bytes = CharacterRangeBytes(*first);
+    return kExitDone;
+}
+
+int RunCharsetTest(Session& s) {
+    std::u16string errText;
+    return Done(s, VfdSendRaw(s.plan.bytes, errText), errText);
+}
+
+int PrepareQr(Session& s) {
+    if (const auto align = s.line.Option("align")) {
+        const auto alignment = AlignmentOf(*align);
+        if (!alignment) {
+            return s.Fail(kExitUsage, "--align is left, center or right, not " + *align);
+        }
+        s.plan.alignment = *alignment;
+    }
+    const auto image = s.line.Option("image");
+    const auto picture = s.line.Option("picture");
+    if (image) {
+        if (!s.line.positional.empty() || picture) {
+            return s.Fail(kExitUsage, "qr --image FILE takes no text and no --picture");
+        }
+        const Result<QImage> loaded = LoadPicture(*image);
+        if (!loaded) {
+            return s.Fail(kExitUsage, loaded.error());
+        }
+        s.plan.file = *image;
+        return kExitDone;
+    }
+    if (s.line.positional.empty()) {
+        return s.Fail(kExitUsage, "qr needs a TEXT or --image FILE");
+    }
+    if (picture) {
+        const auto number = NumberIn(*picture, 1, 10);
+        if (!number) {
+            return s.Fail(kExitUsage, "--picture is a stored picture 1 to 10, not " + *picture);
+        }
+        s.plan.number = *number;
+    }
+    const auto text = TestText(s, s.line.positional[0]);
+    if (!text) {
+        return kExitUsage;
+    }
+    const Result<std::string> bytes = WideToCodePage(*text, AnsiCodePageOfLanguage(SysLangID));
+    if (!bytes) {
+        return s.Fail(kExitUsage, bytes.error());
+    }
+    s.plan.bytes = *bytes;
+    return kExitDone;
+}
+
+namespace {
+
+// The display draws no QR code: the picture goes out as 192 x 192 black-and-white pixels at
+// 115200 baud, and the display is switched back to the operator's speed whatever the result.
+int SendQrPicture(Session& s) {
+    std::u16string errText;
+    if (LcdHandle() == nullptr && LcdOpen(CommPortName, CommBaudRate, errText) != 1) {
+        return s.Fail(kExitNoDisplay, errText);
+    }
+    (void)LcdSetLinkSpeed(kQrPictureBaud, errText);
+    ActiveClock().SleepFor(milliseconds(500));
+    CommSetBaudRate(LcdHandle(), kQrPictureBaud);
+    ActiveClock().SleepFor(milliseconds(100));
+    const std::uint8_t code =
+        LcdSendQrPicture(Utf8ToUtf16(s.plan.file), static_cast<std::uint8_t>(s.plan.alignment), 0,
+                         [](const std::u16string& file, int width, int height) {
+                             return PictureToMonoBitmap(file, width, height);
+                         });
+    (void)LcdSetLinkSpeed(CommBaudRate, errText);
+    ActiveClock().SleepFor(milliseconds(300));
+    LcdClose();
+    s.result["code"] = code;
+    if (code != kQrDone) {
+        return s.Fail(kExitFailed, u"Error\uFF1A" + Utf8ToUtf16(std::to_string(code)));
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
+int RunQr(Session& s) {
+    const bool drawsQr = ModelDrawsQrOverPicture(s.model);
+    const std::string name = ModelName(s.model);
+    std::u16string errText;
+    if (!s.plan.file.empty()) {
+        if (drawsQr) {
+            return s.Fail(kExitUsage, name + " draws QR codes itself: use qr TEXT");
+        }
+        return SendQrPicture(s);
+    }
+    if (!drawsQr) {
+        return s.Fail(kExitUsage, name + " draws no QR codes: use qr --image FILE");
+    }
+    const auto alignment = static_cast<std::uint8_t>(s.plan.alignment);
+    const bool ok = s.plan.number > 0
+                        ? LcdShowQrCodeAt(alignment, static_cast<std::uint8_t>(s.plan.number),
+                                          s.plan.bytes, errText)
+                        : LcdShowQrCode(alignment, 0, s.plan.bytes, errText);
+    return Done(s, ok, errText);
+}
+
+}  // namespace zoptra::cli

@@ -1,0 +1,153 @@
+// The transfer jobs: fonts, one item, a picture, the firmware. The engine runs them on the
+// event loop; the command waits for its end and turns it into the exit status.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/cli/CliPicture.h"
+#include "app/cli/CliSession.h"
+#include "core/Utf.h"
+#include "engine/Engine.h"
+#include "protocol/DisplayModels.h"
+#include "resources/AsciiCase.h"
+#include "resources/DownloadItems.h"
+#include "ui/pictures/PictureTab.h"
+
+namespace zoptra::cli {
+
+namespace {
+
+constexpr int kFirstSlot = 73;
+constexpr int kLastSlot = 86;
+
+std::string_view EndName(JobEnd end) {
+    switch (end) {
+        case JobEnd::Done:
+            return "done";
+        case JobEnd::Failed:
+            return "failed";
+        case JobEnd::TimedOut:
+            return "timed-out";
+        case JobEnd::NotStarted:
+            return "not-started";
+        case JobEnd::Declined:
+            return "declined";
+    }
+    return "failed";
+}
+
+// Starts a job on a fresh engine and waits for its end.
+template <class Start>
+int RunJob(Session& s, Start start) {
+    Engine engine(s.host);
+    if (start(engine)) {
+        s.host.WaitForJob();
+    }
+    const std::optional<JobResult>& finished = s.host.Finished();
+    if (!finished) {
+        return s.Fail(kExitFailed, "the job could not start");
+    }
+    s.result["end"] = EndName(finished->end);
+    s.result["succeeded"] = finished->succeeded;
+    s.result["failed"] = finished->failed;
+    s.result["message"] = Utf16ToUtf8(finished->message);
+    const bool ok = finished->end == JobEnd::Done && finished->failed == 0;
+    return ok ? kExitDone : kExitFailed;
+}
+
+std::optional<int> ItemRow(const std::string& name) {
+    for (int row = 0; row < kDownloadItemCount; ++row) {
+        if (CompareIgnoringCase(DownloadItems[static_cast<std::size_t>(row)].Name, name) == 0) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsReadableFile(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return false;
+    }
+    return std::ifstream(file, std::ios::binary).good();
+}
+
+// The picture fitted to the slot of the connected model.
+int PutPictureIntoSlot(Session& s, int slot) {
+    const QSize size = SlotPictureSize(slot, s.model);
+    if (size.isEmpty()) {
+        return s.Fail(kExitUsage,
+                      "slot " + std::to_string(slot) + " is not offered by " +
+                          std::string(DisplayModels[static_cast<std::size_t>(s.model)]));
+    }
+    s.host.SetSlotPicture(slot, FitPictureToSlot(s.plan.picture, size));
+    return kExitDone;
+}
+
+}  // namespace
+
+int RunDownloadFonts(Session& s) {
+    return RunJob(s, [&](Engine& e) { return e.StartFontDownload(s.model); });
+}
+
+int PrepareDownload(Session& s) {
+    const std::string& name = s.line.positional[0];
+    const std::string& file = s.line.positional[1];
+    const auto row = ItemRow(name);
+    if (!row) {
+        return s.Fail(kExitUsage, "no item " + name + " in the item table");
+    }
+    s.plan.row = *row;
+    if (PictureSlotOfItemRow(*row) != 0) {
+        const Result<QImage> picture = LoadPicture(file);
+        if (!picture) {
+            return s.Fail(kExitUsage, picture.error());
+        }
+        s.plan.picture = *picture;
+        return kExitDone;
+    }
+    if (!IsReadableFile(file)) {
+        return s.Fail(kExitUsage, "cannot read " + file);
+    }
+    s.plan.file = file;
+    return kExitDone;
+}
+
+int RunDownload(Session& s) {
+    if (const int slot = PictureSlotOfItemRow(s.plan.row); slot != 0) {
+        if (const int status = PutPictureIntoSlot(s, slot); status != kExitDone) {
+            return status;
+        }
+    }
+    s.host.SetChosenFile(s.plan.file);
+    return RunJob(s, [&](Engine& e) { return e.StartSingleDownload(s.model, s.plan.row); });
+}
+
+int PrepareDownloadPicture(Session& s) {
+    const auto slot = NumberIn(s.line.positional[0], kFirstSlot, kLastSlot);
+    if (!slot) {
+        return s.Fail(kExitUsage, "no picture slot " + s.line.positional[0] + " (73 to 86)");
+    }
+    const Result<QImage> picture = LoadPicture(s.line.positional[1]);
+    if (!picture) {
+        return s.Fail(kExitUsage, picture.error());
+    }
+    s.plan.number = *slot;
+    s.plan.picture = *picture;
+    return kExitDone;
+}
+
+int RunDownloadPicture(Session& s) {
+    if (const int status = PutPictureIntoSlot(s, s.plan.number); status != kExitDone) {
+        return status;
+    }
+    return RunJob(s, [&](Engine& e) { return e.StartPictureDownload(s.model, {s.plan.number}); });
+}
+
+int RunUpdateFirmware(Session& s) {
+    s.host.SetConfirmed(true);  // asked before the line was touched
+    return RunJob(s, [&](Engine& e) { return e.StartFirmwareUpdate(s.model); });
+}
+
+}  // namespace zoptra::cli

@@ -1,0 +1,55 @@
+#pragma once
+// Everything zoptra-cli says. Plain mode: the system's texts one a line on stdout, errors on
+// stderr, a progress bar on stderr when it is a terminal. JSON mode: one object per line on
+// stdout, each with a "type" ("progress", "log", "message", "line", "error", "result").
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/EngineHost.h"
+
+namespace zoptra::cli {
+
+class Reporter {
+  public:
+    Reporter(std::ostream& out, std::ostream& err, bool json, bool progressBar);
+    Reporter(const Reporter&) = delete;
+    Reporter& operator=(const Reporter&) = delete;
+
+    bool Json() const { return json_; }
+
+    // A line of the command's own output (a port, a setting, a report line).
+    void Line(std::u16string_view text);
+    void Line(std::string_view utf8);
+    // What the window would show in a message box.
+    void Message(std::u16string_view text, MsgIcon icon);
+    // One line of the transfer log.
+    void Log(std::u16string_view text, bool isError);
+    // A progress step: the step text and the position of maximum.
+    void Progress(std::u16string_view step, int position, int maximum);
+    void EndProgress();
+    // A one-line error that ends the command.
+    void Error(std::u16string_view text);
+    void Error(std::string_view utf8);
+    // The final object of a JSON run (nothing in plain mode); "type" is set to "result".
+    void Result(nlohmann::ordered_json result);
+
+  private:
+    void Emit(const nlohmann::ordered_json& object);
+    void ClearBar();
+
+    std::ostream& out_;
+    std::ostream& err_;
+    bool json_;
+    bool progressBar_;
+    bool barShown_ = false;
+    std::u16string step_;
+};
+
+// The name of an icon in the JSON lines: "information", "warning", "error", "question".
+std::string_view IconName(MsgIcon icon);
+
+}  // namespace zoptra::cli

@@ -1,0 +1,176 @@
+#include "app/cli/CliRun.h"
+
+#include <algorithm>
+#include <map>
+
+#include <QCoreApplication>
+
+#include "app/cli/CliSession.h"
+#include "comm/Connection.h"
+#include "comm/Vfd.h"
+#include "core/Log.h"
+#include "core/SystemLanguage.h"
+#include "core/Utf.h"
+#include "protocol/LcdPort.h"
+
+namespace zoptra::cli {
+
+namespace {
+
+constexpr char16_t kFactoryResetQuestion[] = u"Are you sure you want to restore factory settings?";
+constexpr char16_t kFormatQuestion[] = u"Are you sure you want to format the storage?";
+constexpr char16_t kUpgradeQuestion[] = u"Do you want to upgrade the firmware?";
+
+const std::map<std::string, CommandSteps>& Table() {
+    static const std::map<std::string, CommandSteps> table = {
+        {"ports", {Needs::Nothing, PrepareNothing, RunPorts, nullptr}},
+        {"identify", {Needs::Model, PrepareNothing, RunIdentify, nullptr}},
+        {"get-settings", {Needs::Speed, PrepareGetSettings, RunGetSettings, nullptr}},
+        {"apply", {Needs::Speed, PrepareApply, RunApply, nullptr}},
+        {"text", {Needs::Speed, PrepareText, RunText, nullptr}},
+        {"clear", {Needs::Speed, PrepareNothing, RunClear, nullptr}},
+        {"restart", {Needs::Speed, PrepareNothing, RunRestart, nullptr}},
+        {"factory-reset", {Needs::Speed, PrepareNothing, RunFactoryReset, kFactoryResetQuestion}},
+        {"format", {Needs::Speed, PrepareNothing, RunFormat, kFormatQuestion}},
+        {"brightness", {Needs::Speed, PrepareBrightness, RunBrightness, nullptr}},
+        {"show-picture", {Needs::Speed, PrepareShowPicture, RunShowPicture, nullptr}},
+        {"charset-test", {Needs::Speed, PrepareCharsetTest, RunCharsetTest, nullptr}},
+        {"qr", {Needs::Model, PrepareQr, RunQr, nullptr}},
+        {"download-fonts", {Needs::Model, PrepareNothing, RunDownloadFonts, nullptr}},
+        {"download", {Needs::Model, PrepareDownload, RunDownload, nullptr}},
+        {"download-picture", {Needs::Model, PrepareDownloadPicture, RunDownloadPicture, nullptr}},
+        {"update-firmware", {Needs::Model, PrepareNothing, RunUpdateFirmware, kUpgradeQuestion}},
+    };
+    return table;
+}
+
+// A destructive command asks on a terminal and needs --yes anywhere else.
+int Confirm(Session& s, const char16_t* question) {
+    if (question == nullptr || s.line.global.yes) {
+        return kExitDone;
+    }
+    if (!s.io.stdinIsTerminal || !s.io.readLine) {
+        return s.Fail(kExitUsage, s.line.command +
+                                      " changes the display for good: add --yes to run it "
+                                      "without a terminal");
+    }
+    s.io.err << Utf16ToUtf8(question) << " [y/N] ";
+    s.io.err.flush();
+    const std::optional<std::string> answer = s.io.readLine();
+    std::string word = answer.value_or("");
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (word == "y" || word == "yes") {
+        return kExitDone;
+    }
+    return s.Fail(kExitFailed, "declined: nothing was sent");
+}
+
+int Connect(Session& s, Needs needs) {
+    if (needs == Needs::Nothing) {
+        return kExitDone;
+    }
+    if (const int status = ChoosePort(s); status != kExitDone) {
+        return status;
+    }
+    if (needs == Needs::Speed && s.line.global.baud) {
+        return CheckPortUsable(s);
+    }
+    return FindDisplay(s);
+}
+
+int RunSession(Session& s) {
+    const CommandSteps* steps = StepsOf(s.line.command);
+    if (steps == nullptr) {
+        return s.Fail(kExitUsage, "unknown command " + s.line.command);
+    }
+    int status = steps->prepare(s);
+    if (status == kExitDone) {
+        status = Confirm(s, steps->question);
+    }
+    if (status == kExitDone) {
+        status = Connect(s, steps->needs);
+    }
+    if (status == kExitDone) {
+        status = steps->run(s);
+    }
+    return status;
+}
+
+// The connection values and the ports as they were before the run.
+class ConnectionGuard {
+  public:
+    ConnectionGuard() : port_(CommPortName), baud_(CommBaudRate), language_(SysLangID) {}
+    ~ConnectionGuard() {
+        LcdClose();
+        VfdClose();
+        CommPortName = port_;
+        CommBaudRate = baud_;
+        SysLangID = language_;
+    }
+    ConnectionGuard(const ConnectionGuard&) = delete;
+    ConnectionGuard& operator=(const ConnectionGuard&) = delete;
+
+  private:
+    std::u16string port_;
+    std::int32_t baud_;
+    std::uint16_t language_;
+};
+
+bool WantsJson(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--json") != args.end();
+}
+
+}  // namespace
+
+const CommandSteps* StepsOf(const std::string& command) {
+    const auto found = Table().find(command);
+    return found == Table().end() ? nullptr : &found->second;
+}
+
+int Session::Fail(int status, std::u16string_view text) {
+    reporter.Error(text);
+    result["error"] = Utf16ToUtf8(text);
+    return status;
+}
+
+int Session::Fail(int status, std::string_view utf8) {
+    reporter.Error(utf8);
+    result["error"] = std::string(utf8);
+    return status;
+}
+
+int RunCli(const std::vector<std::string>& args, CliIo& io) {
+    const ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.line) {
+        Reporter reporter(io.out, io.err, WantsJson(args), false);
+        reporter.Error(parsed.error + " (zoptra-cli -h for help)");
+        reporter.Result({{"ok", false}, {"exit", kExitUsage}, {"error", parsed.error}});
+        return kExitUsage;
+    }
+    const CommandLine& line = *parsed.line;
+    if (line.global.help) {
+        io.out << UsageText();
+        return kExitDone;
+    }
+    Reporter reporter(io.out, io.err, line.global.json, io.stderrIsTerminal);
+    if (QCoreApplication::instance() == nullptr) {
+        reporter.Error("internal error: no application object");
+        return kExitFailed;
+    }
+    ConnectionGuard guard;
+    ScopedLogSink log(line.global.verbose ? StderrLogSink() : LogSink{});
+    SysLangID = SystemLanguageId();
+    Session session(line, reporter, io);
+    const int status = RunSession(session);
+    nlohmann::ordered_json result = {
+        {"command", line.command}, {"ok", status == kExitDone}, {"exit", status}};
+    if (!session.port.empty()) {
+        result["port"] = Utf16ToUtf8(session.port);
+    }
+    result.update(session.result);
+    reporter.Result(std::move(result));
+    return status;
+}
+
+}  // namespace zoptra::cli

@@ -1,0 +1,103 @@
+#pragma once
+// One run of a command: what the command line asked, what was found on the line, and the
+// object that ends a JSON run. Internal to zoptra-cli.
+
+#include <string>
+
+#include <QImage>
+#include <nlohmann/json.hpp>
+
+#include "app/cli/CliHost.h"
+#include "app/cli/CliOptions.h"
+#include "app/cli/CliReporter.h"
+#include "app/cli/CliRun.h"
+#include "core/DisplayInfo.h"
+
+namespace zoptra::cli {
+
+// What a command needs from the line before it runs.
+enum class Needs {
+    Nothing,  // "ports"
+    Speed,    // a display answering at some speed; -b alone is enough
+    Model,    // the model too; with -b one identify at that speed
+};
+
+// The inputs a command checked before anything was sent.
+struct Plan {
+    std::string bytes;  // a text, a character range or a QR text, ready for the display
+    int row = 0;        // text position (0: none), brightness level, picture number, item row
+    int column = 0;
+    int number = 0;  // QR picture number (0: none), picture slot
+    int alignment = 2;
+    std::string file;  // a settings, item, picture or output file
+    QImage picture;
+    TDisplayInfo settings;
+};
+
+struct Session {
+    Session(const CommandLine& l, Reporter& r, CliIo& i) : line(l), reporter(r), io(i), host(r) {}
+
+    const CommandLine& line;
+    Reporter& reporter;
+    CliIo& io;
+    CliHost host;
+    Plan plan;
+    std::u16string port;
+    int baud = 0;
+    int model = -1;
+    nlohmann::ordered_json result = nlohmann::ordered_json::object();
+
+    // Reports the error line and gives the exit status.
+    int Fail(int status, std::u16string_view text);
+    int Fail(int status, std::string_view utf8);
+};
+
+// Each command in two steps: checking its inputs (kExitDone or kExitUsage, nothing sent) and
+// running it once the line is known.
+struct CommandSteps {
+    Needs needs;
+    int (*prepare)(Session&);
+    int (*run)(Session&);
+    const char16_t* question;  // asked before anything is sent; null: none
+};
+
+const CommandSteps* StepsOf(const std::string& command);
+
+// The port to use and the display on it (CliConnect.cpp).
+int ChoosePort(Session& s);
+int FindDisplay(Session& s);
+int CheckPortUsable(Session& s);
+
+// Commands (CliDisplayCommands.cpp, CliJobCommands.cpp, CliSettingsCommands.cpp).
+int PrepareNothing(Session& s);
+int RunPorts(Session& s);
+int RunIdentify(Session& s);
+int PrepareText(Session& s);
+int RunText(Session& s);
+int RunClear(Session& s);
+int RunRestart(Session& s);
+int RunFactoryReset(Session& s);
+int RunFormat(Session& s);
+int PrepareBrightness(Session& s);
+int RunBrightness(Session& s);
+int PrepareShowPicture(Session& s);
+int RunShowPicture(Session& s);
+int PrepareCharsetTest(Session& s);
+int RunCharsetTest(Session& s);
+int PrepareQr(Session& s);
+int RunQr(Session& s);
+int PrepareGetSettings(Session& s);
+int RunGetSettings(Session& s);
+int PrepareApply(Session& s);
+int RunApply(Session& s);
+int RunDownloadFonts(Session& s);
+int PrepareDownload(Session& s);
+int RunDownload(Session& s);
+int PrepareDownloadPicture(Session& s);
+int RunDownloadPicture(Session& s);
+int RunUpdateFirmware(Session& s);
+
+// Parses a whole decimal number in [low, high].
+std::optional<int> NumberIn(const std::string& text, int low, int high);
+
+}  // namespace zoptra::cli

@@ -1,0 +1,120 @@
+// "get-settings" and "apply": the settings between the display, the terminal and settings files.
+
+#include <filesystem>
+
+#include "app/cli/CliSession.h"
+#include "app/cli/CliSettings.h"
+#include "core/AtomicFile.h"
+#include "core/SettingsJson.h"
+#include "core/Utf.h"
+#include "engine/AllDownload.h"
+#include "protocol/LcdConfig.h"
+
+namespace zoptra::cli {
+
+namespace {
+
+// A settings file's bytes as UTF-8 lines (each byte is the character U+00XX).
+void PrintSettings(Session& s, const std::string& fileBytes) {
+    const std::string utf8 = Utf16ToUtf8(Latin1ToText(fileBytes));
+    const auto parsed = nlohmann::ordered_json::parse(utf8, nullptr, false);
+    if (!parsed.is_discarded()) {
+        s.result["settings"] = parsed;
+    }
+    if (s.reporter.Json()) {
+        return;
+    }
+    std::size_t from = 0;
+    while (from <= utf8.size()) {
+        std::size_t end = utf8.find("\r\n", from);
+        if (end == std::string::npos) {
+            end = utf8.size();
+        }
+        s.reporter.Line(std::string_view(utf8).substr(from, end - from));
+        from = end + 2;
+    }
+}
+
+}  // namespace
+
+int PrepareGetSettings(Session& s) {
+    if (const auto out = s.line.Option("o")) {
+        if (out->empty()) {
+            return s.Fail(kExitUsage, "-o needs a file name");
+        }
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::absolute(*out, ec).parent_path();
+        if (ec || !std::filesystem::is_directory(folder, ec)) {
+            return s.Fail(kExitUsage, "cannot write " + *out + ": no such folder");
+        }
+        s.plan.file = *out;
+    }
+    return kExitDone;
+}
+
+int RunGetSettings(Session& s) {
+    std::u16string errText;
+    std::u16string json;
+    LcdGetConfiguration(errText, json);
+    if (json.empty()) {
+        return s.Fail(kExitFailed, u"Get Settings Error! " + errText);
+    }
+    const Result<TDisplayInfo> record = SettingsRecordOf(json);
+    if (!record) {
+        return s.Fail(kExitFailed, record.error());
+    }
+    // What the window would save after "Get Settings": the record its controls give back.
+    const std::string fileBytes = SettingsFileBytes(AsGathered(*record));
+    if (s.plan.file.empty()) {
+        PrintSettings(s, fileBytes);
+        return kExitDone;
+    }
+    const Status written = WriteFileAtomically(s.plan.file, fileBytes);
+    if (!written) {
+        return s.Fail(kExitUsage, written.error());
+    }
+    const auto parsed =
+        nlohmann::ordered_json::parse(Utf16ToUtf8(Latin1ToText(fileBytes)), nullptr, false);
+    if (!parsed.is_discarded()) {
+        s.result["settings"] = parsed;
+    }
+    s.reporter.Message(u"Get Settings from Display Success!", MsgIcon::Information);
+    s.reporter.Message(u"Save Settings File Success:" + Utf8ToUtf16(s.plan.file),
+                       MsgIcon::Information);
+    s.result["file"] = s.plan.file;
+    return kExitDone;
+}
+
+int PrepareApply(Session& s) {
+    const std::string& file = s.line.positional[0];
+    const Result<std::string> bytes = ReadSettingsFileBytes(file);
+    if (!bytes) {
+        return s.Fail(kExitUsage, bytes.error());
+    }
+    const Result<TDisplayInfo> record = SettingsRecordOf(SettingsBytesToText(*bytes));
+    if (!record) {
+        return s.Fail(kExitUsage, Utf8ToUtf16(file) + u": " + record.error());
+    }
+    s.plan.settings = AsGathered(*record);
+    s.plan.file = file;
+    return kExitDone;
+}
+
+int RunApply(Session& s) {
+    const AllDownloadReport report = RunAllDownload(s.plan.settings, s.host);
+    s.reporter.Message(report.jobReport, report.icon);
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    int failed = 0;
+    for (const std::u16string& line : report.lines) {
+        lines.push_back(Utf16ToUtf8(line));
+        if (line.find(u"Failed") != std::u16string::npos) {
+            ++failed;
+        }
+    }
+    s.result["lines"] = lines;
+    s.result["succeeded"] = static_cast<int>(report.lines.size()) - failed;
+    s.result["failed"] = failed;
+    return report.anyFailed ? kExitFailed : kExitDone;
+}
+
+}  // namespace zoptra::cli
