@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Zoptra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zoptra"));
     // The protocol log goes to a logging category that is off unless enabled
-    // (QT_LOGGING_RULES="zoptra.protocol.debug=true").
+    // (QT_LOGGING_RULES="zoptra.protocol=true").
     zoptra::SetLogSink([](std::u16string_view line) {
         qCDebug(zoptraProtocol).noquote()
             << QString::fromUtf16(line.data(), static_cast<qsizetype>(line.size()));

@@ -44,7 +44,7 @@ class WindowCommands {
   public:
     virtual ~WindowCommands() = default;
     virtual int FindDevice(std::u16string& errText) = 0;     // model row or -1
-    virtual int GetFirmwareVersion() = 0;                    // 0 when no answer
+    virtual std::uint32_t GetFirmwareVersion() = 0;          // 0 when no answer
     virtual bool ClearDisplay(std::u16string& errText) = 0;  // form feed
     virtual void GetConfiguration(std::u16string& errText, std::u16string& json) = 0;
     virtual bool WaitDevice(std::u16string& errText, bool keepOpen) = 0;

@@ -70,7 +70,7 @@ class WidgetDialogs : public Dialogs {
 class ProtocolWindowCommands : public WindowCommands {
   public:
     int FindDevice(std::u16string& errText) override { return LcdFindDevice(errText); }
-    int GetFirmwareVersion() override { return static_cast<int>(LcdGetFirmwareVersion()); }
+    std::uint32_t GetFirmwareVersion() override { return LcdGetFirmwareVersion(); }
     bool ClearDisplay(std::u16string& errText) override { return VfdClearDisplay(0, errText); }
     void GetConfiguration(std::u16string& errText, std::u16string& json) override {
         LcdGetConfiguration(errText, json);

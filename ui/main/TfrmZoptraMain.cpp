@@ -320,9 +320,9 @@ void TfrmZoptraMain::btnConnectClick() {
         SetFirmwareTabVisible(false);
         if (ModelStoresFilesByName(model)) {
             ui_->lbl_show_deviceModel->setText(name);
-            const int version = commands_->GetFirmwareVersion();
+            const std::uint32_t version = commands_->GetFirmwareVersion();
             ui_->lbl_show_currentVersion->setText(QStringLiteral("V%1").arg(version));
-            if (version < kLatestFirmwareVersion) {
+            if (version < static_cast<std::uint32_t>(kLatestFirmwareVersion)) {
                 SetFirmwareTabVisible(true);
                 Msg(QStringLiteral("The current firmware version is lower than the latest "
                                    "version.\n\nPlease update the firmware version."),

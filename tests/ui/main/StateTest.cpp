@@ -11,6 +11,13 @@
 #include "core/Clock.h"
 #include "tests/ui/main/WindowFixture.h"
 
+#ifdef ZOPTRA_HAVE_PICTURES
+#include "ui/pictures/PictureTab.h"
+#endif
+#ifdef ZOPTRA_HAVE_SERVICETAB
+#include "ui/servicetab/ServiceTab.h"
+#endif
+
 namespace zoptra::testing {
 namespace {
 
@@ -140,6 +147,56 @@ TEST_F(WindowTest, TheProgressDisplayCountsSecondsAndEnds) {
     window->BeginProgress(u"", 10, 0);
     EXPECT_EQ(window->Fwait(), 0);
 }
+
+}  // namespace
+}  // namespace zoptra::testing
+
+namespace zoptra::testing {
+namespace {
+
+#ifdef ZOPTRA_HAVE_SERVICETAB
+TEST_F(WindowTest, TheLogViewTakesLinesAndIsEmptiedByAProgressOfKindOne) {
+    auto window = MakeWindow();
+    window->ShowLogOnRichEdit(u"CP437_40x40 not supported", true);
+    window->ShowLogOnRichEdit(u"second line", false);
+    EXPECT_EQ(window->Service()->LogText(), "CP437_40x40 not supported\nsecond line");
+    window->BeginProgress(u"", 100, 0);
+    EXPECT_FALSE(window->Service()->LogText().isEmpty());
+    window->BeginProgress(u"", 100, 1);
+    EXPECT_TRUE(window->Service()->LogText().isEmpty());
+}
+#endif
+
+#ifdef ZOPTRA_HAVE_PICTURES
+TEST_F(WindowTest, APictureItemDrivesTheSlotBarAndOtherItemsOnlyTheMainBar) {
+    auto window = MakeWindow();
+    QProgressBar* slotBar = window->Pictures()->SlotProgressBar();
+    window->BeginProgress(u"", 100, 2);
+    window->ShowItemProgress(u"step", u"data", 80);
+    EXPECT_FALSE(slotBar->isHidden());
+    window->StepProgress(40, 80);
+    EXPECT_EQ(slotBar->value(), 40);
+    window->StepProgress(70, 70);
+    EXPECT_EQ(slotBar->value(), 40);
+    EXPECT_EQ(Find<QProgressBar>(*window, "cxProgressBar1")->value(), 70);
+    window->EndProgress();
+    EXPECT_TRUE(slotBar->isHidden());
+}
+
+TEST_F(WindowTest, TheShowSelectionTravelsBetweenRecordAndPictureTab) {
+    auto window = MakeWindow();
+    std::u16string errText;
+    ASSERT_TRUE(window->ApplySettingsJson(u"{\"pic_reg\":513,\"into_lun_bo\":120,\"lun_time\":10}",
+                                          errText));
+    for (int tag = 73; tag <= 86; ++tag) {
+        EXPECT_EQ(window->Pictures()->IsSlotChecked(tag), tag == 76 || tag == 85) << tag;
+    }
+    window->GatherSettings();
+    EXPECT_EQ(info.pic_reg, 513);
+    EXPECT_EQ(info.into_lun_bo, 120);
+    EXPECT_EQ(info.lun_time, 10);
+}
+#endif
 
 }  // namespace
 }  // namespace zoptra::testing

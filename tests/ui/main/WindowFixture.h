@@ -85,7 +85,7 @@ class ScriptedDialogs : public Dialogs {
 class RecordingCommands : public WindowCommands {
   public:
     int FindDevice(std::u16string& e) override { return Done("FindDevice", e) ? model : -1; }
-    int GetFirmwareVersion() override {
+    std::uint32_t GetFirmwareVersion() override {
         std::u16string e;
         Done("GetFirmwareVersion", e);
         return version;
@@ -144,7 +144,7 @@ class RecordingCommands : public WindowCommands {
     std::vector<std::string> sent;
     int failAt = -1;
     int model = -1;
-    int version = 14;
+    std::uint32_t version = 14;
     std::u16string json;
 
   private:
