@@ -169,7 +169,7 @@ void DownloadQueue::StartMakeFile() {
             },
     };
     worker_ = std::make_unique<FileSender>(line_, state_.DownloadData, state_.DownloadCrc,
-                                           std::move(callbacks));
+                                           kTransferBaudRate, std::move(callbacks));
     worker_->Start();
 }
 

@@ -9,8 +9,8 @@
 namespace zoptra {
 
 FileSender::FileSender(DisplayLine& line, std::string_view data, std::uint16_t crc,
-                       Callbacks callbacks)
-    : line_(line), data_(data), crc_(crc), callbacks_(std::move(callbacks)) {}
+                       std::int32_t lineBaud, Callbacks callbacks)
+    : line_(line), data_(data), crc_(crc), lineBaud_(lineBaud), callbacks_(std::move(callbacks)) {}
 
 FileSender::~FileSender() {
     Stop();
@@ -32,9 +32,31 @@ void FileSender::Stop() {
     }
 }
 
+bool FileSender::WaitForTheWire(Clock::time_point start) {
+    if (lineBaud_ <= 0) {
+        return !stop_;
+    }
+    const auto wireTime = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(data_.size()) * 10.0 / lineBaud_));
+    const Clock::time_point carried = start + wireTime;
+    // In slices, so that a stop is seen while a large file is still on its way.
+    for (;;) {
+        if (stop_) {
+            return false;
+        }
+        const Clock::time_point now = ActiveClock().Now();
+        if (now >= carried) {
+            return true;
+        }
+        ActiveClock().SleepFor(
+            std::min<Clock::duration>(carried - now, std::chrono::milliseconds(50)));
+    }
+}
+
 FileOutcome FileSender::SendWholeFile() {
     const std::string_view data = data_;
     const std::size_t pieces = data.size() / 256 + 1;
+    const Clock::time_point start = ActiveClock().Now();
     for (std::size_t k = 0; k < pieces; ++k) {
         if (stop_) {
             return FileOutcome::Stopped;
@@ -47,7 +69,7 @@ FileOutcome FileSender::SendWholeFile() {
         }
         callbacks_.step(static_cast<int>(k + 1));
     }
-    if (stop_) {
+    if (!WaitForTheWire(start)) {
         return FileOutcome::Stopped;
     }
     ActiveClock().SleepFor(std::chrono::milliseconds(500));

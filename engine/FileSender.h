@@ -1,9 +1,14 @@
 #pragma once
 // The worker of the make-file flow (SendWholeFile): writes the item as raw pieces of 256 bytes
 // back to back (the last one shorter, empty when the size is a multiple of 256), waits 500 ms
-// and judges the display's CRC report. Its steps go to the engine's thread through the
-// callbacks, which must only post there. The data must stay unchanged until the worker is
-// joined.
+// and judges the display's CRC report.
+//
+// The display can report only once the last byte has crossed the line. A driver that takes the
+// bytes faster than the line carries them (a large kernel or adapter buffer, a pseudo-terminal)
+// would let the report be judged too early, so before the 500 ms the worker also waits until the
+// line has had time for every byte at its speed (10 bits a byte) since the first piece. Its steps
+// go to the engine's thread through the callbacks, which must only post there. The data must stay
+// unchanged until the worker is joined.
 
 #include <atomic>
 #include <cstdint>
@@ -11,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "core/Clock.h"
 
 namespace zoptra {
 
@@ -30,7 +37,9 @@ class FileSender {
         std::function<void(FileOutcome)> finished;
     };
 
-    FileSender(DisplayLine& line, std::string_view data, std::uint16_t crc, Callbacks callbacks);
+    // lineBaud: the speed of the line while the file goes out.
+    FileSender(DisplayLine& line, std::string_view data, std::uint16_t crc, std::int32_t lineBaud,
+               Callbacks callbacks);
     ~FileSender();
     FileSender(const FileSender&) = delete;
     FileSender& operator=(const FileSender&) = delete;
@@ -41,10 +50,14 @@ class FileSender {
 
   private:
     FileOutcome SendWholeFile();
+    // Sleeps until the line can have carried every byte written since `start`; false when
+    // stopped meanwhile.
+    bool WaitForTheWire(Clock::time_point start);
 
     DisplayLine& line_;
     std::string_view data_;
     std::uint16_t crc_;
+    std::int32_t lineBaud_;
     Callbacks callbacks_;
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -196,6 +196,9 @@ Status ScriptedLine::Write(std::string_view bytes) {
         }
     }
     if (makingFile_) {
+        if (piecesTaken_ == 0) {
+            firstPieceAt = ActiveClock().Now();
+        }
         received_ += bytes;
         pieceSizes.push_back(bytes.size());
         if (piecesTaken_++ == hangUpAfterBlock) {
@@ -219,6 +222,7 @@ Status ScriptedLine::Write(std::string_view bytes) {
 
 Status ScriptedLine::WaitCrcReport(std::string_view expectedDecimal) {
     makingFile_ = false;
+    reportAt = ActiveClock().Now();
     stored[key_] = received_;
     if (IsHungUp()) {
         return Status::Fail(u"Failed to read data");

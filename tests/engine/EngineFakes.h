@@ -110,6 +110,9 @@ class ScriptedLine : public DisplayLine {
     std::vector<std::size_t> pieceSizes;
     std::string announcement;
     bool open = false;
+    // ActiveClock() readings of the first raw piece and of the CRC report of the last file.
+    Clock::time_point firstPieceAt{};
+    Clock::time_point reportAt{};
 
     // DisplayLine
     Status CheckDevice() override;

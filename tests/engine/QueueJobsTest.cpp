@@ -160,6 +160,16 @@ TEST_F(QueueJobs, MakeFileSendsPiecesOf256AndAnEmptyLastOne) {
     EXPECT_EQ(LastBox().text, u"Done! [Succeed 1 / Failed 0]");
 }
 
+TEST_F(QueueJobs, TheCrcReportIsAwaitedOnlyAfterTheLineCouldCarryTheFile) {
+    // 115200 bytes take 10 s on a 115200-baud line, whatever the driver buffered at once.
+    host.chosenFile = WriteTempFile("cp850-wire.bin", Pattern(115200));
+    Run([&] { return engine->StartSingleDownload(5, kCp850Row); });
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{u"CP850 [Succeed]", false}}));
+    const auto waited = line->reportAt - line->firstPieceAt;
+    EXPECT_GE(waited, std::chrono::milliseconds(10500));
+    EXPECT_LT(waited, std::chrono::milliseconds(10600));
+}
+
 TEST_F(QueueJobs, MakeFileWithoutCrcReportFailsTheItem) {
     line->noCrcReport = true;
     host.chosenFile = WriteTempFile("cp850-nocrc.bin", Pattern(1000));
