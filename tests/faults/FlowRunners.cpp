@@ -1,0 +1,311 @@
+#include "tests/faults/FlowRunners.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "comm/Comm.h"
+#include "comm/Connection.h"
+#include "core/Catalogues.h"
+#include "core/Log.h"
+#include "core/SettingsJson.h"
+#include "engine/Engine.h"
+#include "protocol/Lcd.h"
+#include "tools/vdisplay/VirtualDisplay.h"
+
+namespace zoptra::faults {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kPort = "/dev/ttyZSIM0";
+constexpr int kCp850Row = 5;  // item "CP850": flash address 00032000, file 850_80x40.bin
+constexpr unsigned kDisplayBaud = 38400;
+
+std::filesystem::path TestFolder() {
+    static const std::filesystem::path folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zoptra-faults-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        return std::filesystem::path(made ? made : pattern);
+    }();
+    return folder;
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const auto file = TestFolder() / name;
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file.string();
+}
+
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    unsigned v = 7;
+    for (char& c : bytes) {
+        v = v * 1103515245u + 12345u;
+        c = static_cast<char>(v >> 16);
+    }
+    return bytes;
+}
+
+void EnsureApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "fault_matrix_tests";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+}
+
+class HeadlessHost : public EngineHost {
+  public:
+    void BeginProgress(const std::u16string&, int, int) override {}
+    void EndProgress() override {}
+    void StepProgress(int, int) override {}
+    void ShowItemProgress(const std::u16string&, const std::u16string&, int) override {}
+    void SetProgressMax(int, int) override {}
+    void StopProgressClock() override {}
+    void ShowLogOnRichEdit(const std::u16string& text, bool) override { log.push_back(text); }
+    MsgAnswer ShowMsg(const std::u16string& text, MsgIcon icon) override {
+        boxes.push_back(text);
+        return icon == MsgIcon::Question ? MsgAnswer::Yes : MsgAnswer::Ok;
+    }
+    void SetWindowEnabled(bool enabled) override { enabled_.push_back(enabled); }
+    std::optional<QImage> SlotPicture(int) override { return std::nullopt; }
+    std::string ChosenFile() override { return chosenFile; }
+    void JobFinished(const JobResult& result) override { results.push_back(result); }
+
+    std::string chosenFile;
+    std::vector<std::u16string> log;
+    std::vector<std::u16string> boxes;
+    std::vector<bool> enabled_;
+    std::vector<JobResult> results;
+};
+
+int ModelRowOf(Flow flow) {
+    switch (flow) {
+        case Flow::BlockDownload:
+            return 1;
+        case Flow::MakeFile:
+            return 5;
+        case Flow::Firmware:
+            return 2;
+        case Flow::QrPicture:
+            return 0;
+        default:
+            return 5;
+    }
+}
+
+Outcome RunSweep() {
+    Outcome out;
+    for (const auto& rate : PortBaudRates) {
+        CommBaudRate = std::atoi(std::string(rate.BaudRateName).c_str());
+        std::u16string err;
+        out.modelRow = LcdFindDevice(err);
+        out.attempts.push_back(err);
+        out.text = err;
+        if (out.modelRow >= 0)
+            break;
+        ActiveClock().SleepFor(100ms);
+    }
+    out.ok = out.modelRow >= 0;
+    return out;
+}
+
+Outcome RunSettingEcho() {
+    Outcome out;
+    out.ok = LcdSetTextColor(kAreaHeader, 0x12, 0x34, 0x56, out.text);
+    return out;
+}
+
+Outcome RunReadBack(const SimulatedLine& line) {
+    Outcome out;
+    TDisplayInfo record = FactoryDisplaySettings();
+    record.main_str = "typed in the form, not in the display";
+    const TDisplayInfo before = record;
+    std::u16string json;
+    LcdGetConfiguration(out.text, json);
+    if (out.text == u"OK") {
+        const SettingsReadResult read = ReadSettingsJson(json, record);
+        out.ok = read.ok();
+        if (!read.ok())
+            out.text = read.errText;
+    }
+    out.recordChanged = !(record == before);
+    TDisplayInfo displays = before;
+    (void)ReadSettingsJson(SettingsBytesToText(ConfigurationAnswer(line.Settings())), displays);
+    out.recordIsDisplays = record == displays;
+    return out;
+}
+
+Outcome RunAuthentication() {
+    Outcome out;
+    out.ok = LcdCheckDevice(out.text);
+    return out;
+}
+
+Outcome RunQrPicture(SimulatedLine& line, const FlowSetup& setup) {
+    Outcome out;
+    const std::string file = WriteFile("qr.png", "not read: the loader makes the bitmap");
+    const std::string bitmap = Pattern(192 * 192 / 8);
+    std::u16string err;
+    if (LcdOpen(CommPortName, CommBaudRate, err) != 1) {
+        out.text = err;
+        return out;
+    }
+    (void)LcdSetLinkSpeed(115200, err);
+    ActiveClock().SleepFor(500ms);
+    CommSetBaudRate(LcdHandle(), 115200);
+    ActiveClock().SleepFor(100ms);
+    if (setup.cutAfterBytes)
+        line.CutAfterWrittenBytes(*setup.cutAfterBytes);
+    const std::u16string name(file.begin(), file.end());
+    out.qrCode = LcdSendQrPicture(name, 2, 0, [&](const std::u16string&, int w, int h) {
+        return w == 192 && h == 192 ? bitmap : std::string();
+    });
+    (void)LcdSetLinkSpeed(CommBaudRate, err);
+    CommSetBaudRate(LcdHandle(), CommBaudRate);
+    ActiveClock().SleepFor(300ms);
+    LcdClose();
+    out.ok = out.qrCode == 0;
+    out.text = out.ok ? u"OK" : u"Error：" + [&] {
+        const std::string digits = std::to_string(out.qrCode);
+        return std::u16string(digits.begin(), digits.end());
+    }();
+    out.displayStoredItem = line.Screen().qrBitmap == bitmap;
+    return out;
+}
+
+Outcome RunJob(Flow flow, const FlowSetup& setup, const SimulatedLine& line) {
+    EnsureApplication();
+    Outcome out;
+    HeadlessHost host;
+    const std::string item = Pattern(5000);
+    host.chosenFile = WriteFile("cp850.bin", item);
+    Engine engine(host);
+    engine.SetWatchdogInterval(setup.watchdog);
+    const int row = ModelRowOf(flow);
+    const bool running = flow == Flow::Firmware ? engine.StartFirmwareUpdate(row)
+                                                : engine.StartSingleDownload(row, kCp850Row);
+    QElapsedTimer guard;
+    guard.start();
+    while (running && host.results.empty() && guard.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    // Anything still queued must not produce a second end.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    out.jobsFinished = static_cast<int>(host.results.size());
+    if (!host.results.empty())
+        out.job = host.results.front();
+    out.text = host.boxes.empty() ? u"" : host.boxes.back();
+    out.enabledStates = host.enabled_;
+    out.logLines = host.log;
+    out.ok =
+        out.job && out.job->end == JobEnd::Done && out.job->failed == 0 && out.job->succeeded == 1;
+    if (flow == Flow::BlockDownload) {
+        const auto flash = line.Flash();
+        const auto it = flash.find(0x00032000);
+        out.displayStoredItem = it != flash.end() && it->second == item;
+    } else if (flow == Flow::MakeFile) {
+        const auto files = line.Files();
+        const auto it = files.find("850_80x40.bin");
+        out.displayStoredItem = it != files.end() && it->second == item;
+    } else {
+        out.displayStoredItem = line.FirmwareVersion() == 14;
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* FlowName(Flow flow) {
+    switch (flow) {
+        case Flow::Sweep:
+            return "Sweep";
+        case Flow::SettingEcho:
+            return "SettingEcho";
+        case Flow::ReadBack:
+            return "ReadBack";
+        case Flow::Authentication:
+            return "Authentication";
+        case Flow::BlockDownload:
+            return "BlockDownload";
+        case Flow::MakeFile:
+            return "MakeFile";
+        case Flow::Firmware:
+            return "Firmware";
+        case Flow::QrPicture:
+            return "QrPicture";
+    }
+    return "?";
+}
+
+DisplaySimulatorOptions DisplayFor(Flow flow, const DisplayFaults& faults) {
+    DisplaySimulatorOptions options;
+    options.modelName = std::string(kVirtualModelNames[static_cast<std::size_t>(ModelRowOf(flow))]);
+    options.firmwareVersion = flow == Flow::Firmware ? 12 : 14;
+    options.baud = kDisplayBaud;
+    options.keys = GenerateDisplayKeys();
+    options.faults = faults;
+    return options;
+}
+
+Outcome RunFlow(Flow flow, const FlowSetup& setup) {
+    StepClock clock;
+    ScopedClock useClock(clock);
+    SimulatedLine line(kPort, DisplayFor(flow, setup.faults));
+    std::string error;
+    const auto keyFile = TestFolder() / "display-keys.conf";
+    if (!WriteDisplayKeyFile(keyFile, line.Keys(), &error)) {
+        Outcome failed;
+        failed.text = u"key file not written";
+        return failed;
+    }
+    ::setenv("ZOPTRA_KEY_FILE", keyFile.c_str(), 1);
+    CommPortName = u"/dev/ttyZSIM0";
+    CommBaudRate = static_cast<std::int32_t>(kDisplayBaud);
+    SysLangID = 0x0409;
+    std::vector<std::u16string> protocolLog;
+    ScopedLogSink sink([&](std::u16string_view l) { protocolLog.emplace_back(l); });
+
+    const Clock::time_point start = clock.Now();
+    Outcome out;
+    switch (flow) {
+        case Flow::Sweep:
+            CommBaudRate = 9600;
+            out = RunSweep();
+            break;
+        case Flow::SettingEcho:
+            out = RunSettingEcho();
+            break;
+        case Flow::ReadBack:
+            out = RunReadBack(line);
+            break;
+        case Flow::Authentication:
+            out = RunAuthentication();
+            break;
+        case Flow::QrPicture:
+            out = RunQrPicture(line, setup);
+            break;
+        case Flow::BlockDownload:
+        case Flow::MakeFile:
+        case Flow::Firmware:
+            out = RunJob(flow, setup, line);
+            break;
+    }
+    out.elapsed = clock.Now() - start;
+    out.protocolLog = std::move(protocolLog);
+    out.keys = line.Keys();
+    // What the line looks like once the flow is over.
+    if (LcdHandle() != nullptr || line.IsOpen())
+        out.text += u" [port left open]";
+    return out;
+}
+
+}  // namespace zoptra::faults
