@@ -1,6 +1,9 @@
 // The display's side of the three transfer flows.
 
+#include <optional>
+
 #include "tests/tools/vdisplay/SimulatorFixture.h"
+#include "tools/vdisplay/FirmwareImage.h"
 
 namespace zoptra::test {
 namespace {
@@ -194,6 +197,35 @@ TEST_F(SimulatorTest, AStalledRawTransferIsGivenUpAfterALongPause) {
     sim().LineQuiet(DisplaySimulator::kTransferGiveUp);
     EXPECT_EQ(sim().Phase(), TransferPhase::Idle);
     EXPECT_EQ(Send(Bytes({0x02, 0x07, 0x16, 0x01})), std::string("TQ410-MK") + '\0');
+}
+
+TEST(PlaceholderFirmware, OnlyAnIntactImageOfTheFamilyIsRecognised) {
+    const std::string good = Placeholder("TQ410MK", 15);
+    auto withCrc = [](std::string image) {
+        image.resize(266750);
+        return image + Crc16Bytes(Crc16OfText(image));
+    };
+    std::string fillerChanged = good;
+    fillerChanged[1000] = static_cast<char>(fillerChanged[1000] + 1);
+    std::string magicChanged = good;
+    magicChanged[7] = '2';
+    std::string crcBroken = good;
+    crcBroken.back() = static_cast<char>(crcBroken.back() ^ 1);
+    struct Case {
+        const char* what;
+        std::string image;
+        std::optional<unsigned> version;
+    } cases[] = {
+        {"intact", good, 15u},
+        {"another family", Placeholder("TQ630MK", 15), std::nullopt},
+        {"filler changed, CRC fitted", withCrc(fillerChanged), std::nullopt},
+        {"magic changed, CRC fitted", withCrc(magicChanged), std::nullopt},
+        {"CRC broken", crcBroken, std::nullopt},
+        {"one byte short", good.substr(1), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecognisedFirmwareVersion(c.image, "TQ410MK"), c.version) << c.what;
+    }
 }
 
 }  // namespace
