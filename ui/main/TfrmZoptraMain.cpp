@@ -350,9 +350,36 @@ QString TfrmZoptraMain::ChooseOpenFile(const QString& filter) {
     return dialogs_->OpenFileName(this, QString(), filter);
 }
 
+#ifdef ZOPTRA_HAVE_IMAGECONVERT
+namespace {
+
+// The image dialog's boxes and file dialogs go through the window's seams too.
+class WindowImageConvertHost : public ImageConvertHost {
+  public:
+    WindowImageConvertHost(QWidget* window, MessageBoxes& messages, Dialogs& dialogs)
+        : window_(window), messages_(messages), dialogs_(dialogs) {}
+    void ShowError(const QString& text) override {
+        messages_.Show(window_, QStringLiteral("Zoptra"), text, MsgIcon::Error);
+    }
+    QString ChooseOpenPicture(const QString& filter) override {
+        return dialogs_.OpenFileName(window_, QString(), filter);
+    }
+    QString ChooseSavePicture(const QString& fileName, const QString& filter) override {
+        return dialogs_.SaveFileName(window_, QString(), fileName, filter);
+    }
+
+  private:
+    QWidget* window_;
+    MessageBoxes& messages_;
+    Dialogs& dialogs_;
+};
+
+}  // namespace
+#endif
+
 bool TfrmZoptraMain::ShowImageConvert(int pictureNo, QImage& bitmap) {
 #ifdef ZOPTRA_HAVE_IMAGECONVERT
-    WidgetImageConvertHost host(this);
+    WindowImageConvertHost host(this, *messages_, *dialogs_);
     return zoptra::ShowImageConvert(this, pictureNo, bitmap, host);
 #else
     (void)pictureNo;

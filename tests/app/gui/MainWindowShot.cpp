@@ -1,6 +1,7 @@
 // Draws the main window, connected to the display on the given port, into a PNG file:
 //   zoptra-main-window-shot PORT FILE [TAB]
-// TAB is the object name of the tab to show (default: the first).
+// TAB is the object name of the tab to show (default: the first). PORT "auto" takes the
+// system's port list as the tool does (the virtual displays' links included).
 // The boxes of the connection are answered at once instead of shown.
 
 #include <QApplication>
@@ -35,10 +36,12 @@ int main(int argc, char* argv[]) {
     AnsweredBoxes boxes;
     zoptra::MainWindowSeams seams;
     seams.messages = &boxes;
-    seams.portList = [port](std::vector<std::u16string>& list, std::u16string&) {
-        list = {port};
-        return true;
-    };
+    if (port != u"auto") {
+        seams.portList = [port](std::vector<std::u16string>& list, std::u16string&) {
+            list = {port};
+            return true;
+        };
+    }
     zoptra::TfrmZoptraMain window(std::move(seams));
     window.show();
     window.btnConnectClick();
