@@ -5,7 +5,9 @@
 //
 // Prints, for one 102400-byte font item: payload bytes per second by block requests with a
 // turnaround of 0, 2 and 16 ms, and by make-file; each with its ratio to the line's 11520 bytes
-// per second. Then the peak memory growth while the 4.8 MB GBK font goes out as a file.
+// per second. Then the peak memory growth while the 4.8 MB GBK font goes out as a file (about
+// seven minutes: the worker waits until a 115200-baud line could have carried it). --quick runs
+// only the block requests without turnaround and the make-file figure.
 // The rate is measured on the display's side: from the first block it takes in to the moment it
 // has stored the item, so the fixed pauses of the job (authentication, probes, speed switches)
 // are not counted.
@@ -152,8 +154,8 @@ long PeakRssKiB() {
 
 struct Run {
     bool ok = false;
-    double seconds = 0;  // from the first block taken in to the item stored
-    std::uint64_t blocks = 0;
+    double seconds = 0;        // from the first block taken in to the item stored
+    std::uint64_t blocks = 0;  // taken in after the clock started
     std::string outcome;
     double meanTurnaroundUs = 0;  // the engine's, from noticing a request to its answer written
     double maxTurnaroundUs = 0;
@@ -190,6 +192,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
     std::atomic<Clock::rep> firstBlock{0};
     std::atomic<Clock::rep> stored{0};
     std::atomic<std::uint64_t> blocks{0};
+    std::atomic<std::uint64_t> blocksAtFirst{0};
     std::thread watcher([&] {
         const std::uint64_t storedBefore = display.Counters().itemsStored;
         while (watching) {
@@ -197,6 +200,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
             const Clock::rep now = Clock::now().time_since_epoch().count();
             if (c.blocksReceived > 0 && firstBlock == 0) {
                 firstBlock = now;
+                blocksAtFirst = c.blocksReceived;
             }
             if (c.itemsStored > storedBefore && stored == 0) {
                 stored = now;
@@ -226,7 +230,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
              stored != 0 && firstBlock != 0;
     if (run.ok) {
         run.seconds = std::chrono::duration<double>(Clock::duration(stored - firstBlock)).count();
-        run.blocks = blocks;
+        run.blocks = blocks - blocksAtFirst;
         if (timed.answers > 0) {
             run.meanTurnaroundUs = timed.sumUs / timed.answers;
             run.maxTurnaroundUs = timed.maxUs;
@@ -235,13 +239,13 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
     return run;
 }
 
-void Report(const char* label, const Run& run, std::size_t itemBytes) {
+void Report(const char* label, const Run& run) {
     if (!run.ok) {
         std::printf("%-36s FAILED (%s)\n", label, run.outcome.c_str());
         return;
     }
-    // The first block opens the clock, so it is not counted.
-    const double bytes = static_cast<double>(itemBytes) - 256.0;
+    // What the display had taken in when the clock started is not counted.
+    const double bytes = static_cast<double>(run.blocks) * 256.0;
     const double rate = bytes / run.seconds;
     std::printf("%-36s %9.0f B/s  %.3f of the line  (%.2f s)", label, rate,
                 rate / kLineBytesPerSecond, run.seconds);
@@ -271,20 +275,20 @@ int Main(int argc, char** argv) {
         font->size(), kLineBytesPerSecond);
 
     Report("block requests, turnaround 0 ms",
-           Transfer(folder, 2, kCp850Row, fontFile, true, std::chrono::milliseconds(0)),
-           font->size());
+           Transfer(folder, 2, kCp850Row, fontFile, true, std::chrono::milliseconds(0)));
     if (!quick) {
         Report("block requests, turnaround 2 ms",
-               Transfer(folder, 2, kCp850Row, fontFile, true, std::chrono::milliseconds(2)),
-               font->size());
+               Transfer(folder, 2, kCp850Row, fontFile, true, std::chrono::milliseconds(2)));
         Report("block requests, turnaround 16 ms",
-               Transfer(folder, 2, kCp850Row, fontFile, true, std::chrono::milliseconds(16)),
-               font->size());
+               Transfer(folder, 2, kCp850Row, fontFile, true, std::chrono::milliseconds(16)));
     }
     Report("make-file, turnaround 0 ms",
-           Transfer(folder, 5, kCp850Row, fontFile, true, std::chrono::milliseconds(0)),
-           font->size());
+           Transfer(folder, 5, kCp850Row, fontFile, true, std::chrono::milliseconds(0)));
 
+    if (quick) {
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
     const std::string gbkFile = (folder / "936_gbk_40x40.bin").string();
     WriteFile(gbkFile, *gbk);
     const long before = PeakRssKiB();

@@ -313,6 +313,9 @@ bool DownloadQueue::TransmitSwap(const std::string& sRead) {
             break;
         }
         TransmitExp(*frame);
+        if (frame->type == 9) {
+            break;  // the item is over: what follows is not its business
+        }
     }
     return true;
 }

@@ -147,6 +147,7 @@ Status ScriptedLine::WaitUpgradeReady() {
 void ScriptedLine::SendBlock(std::string_view blockField, std::string_view block) {
     const std::uint32_t b = BigEndian(blockField);
     requestedBlocks.push_back(b);
+    answeredBlocks.emplace_back(block);
     std::string padded(block);
     padded.resize(256, '\0');
     const std::size_t at = static_cast<std::size_t>(b) * 256;

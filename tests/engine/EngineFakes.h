@@ -106,6 +106,7 @@ class ScriptedLine : public DisplayLine {
     std::vector<std::string> Events() const;
     std::map<std::string, std::string> stored;  // address or file name -> bytes as received
     std::vector<std::uint32_t> requestedBlocks;
+    std::vector<std::string> answeredBlocks;  // the block of each answer, before its padding
     std::vector<std::string> writes;
     std::vector<std::size_t> pieceSizes;
     std::string announcement;
