@@ -121,14 +121,17 @@ void TfrmZoptraMain::EmbedTabs() {
     TabCommands& tabCommands = tabCommands_ ? *tabCommands_ : ProtocolCommands();
     pictureTab_ = new PictureTab(*this, tabCommands, ui_->tsPictureManagement);
     ui_->tsPictureManagement->layout()->addWidget(pictureTab_);
+    embeddedTabs_.push_back(pictureTab_);
 #endif
 #ifdef ZOPTRA_HAVE_TESTTAB
     testTab_ = new TestTab(*this, tabCommands, ui_->tsDisplayTest);
     ui_->tsDisplayTest->layout()->addWidget(testTab_);
+    embeddedTabs_.push_back(testTab_);
 #endif
 #ifdef ZOPTRA_HAVE_SERVICETAB
     serviceTab_ = new ServiceTab(*this, tabCommands, ui_->tsDownloadFile);
     ui_->tsDownloadFile->layout()->addWidget(serviceTab_);
+    embeddedTabs_.push_back(serviceTab_);
 #else
     fallbackLog_ = new QTextEdit(ui_->tsDownloadFile);
     fallbackLog_->setObjectName(QStringLiteral("redt_log"));
@@ -230,10 +233,15 @@ void TfrmZoptraMain::FillLists() {
 void TfrmZoptraMain::actSelectLanguage() {
     if (SysLangID == kChineseLanguageId && !translatorInstalled_ &&
         translator_.load(QStringLiteral(":/i18n/zoptra_zh_CN.qm"))) {
-        // Installing sends LanguageChange to every widget; the tabs retranslate on it.
         QCoreApplication::installTranslator(&translator_);
         translatorInstalled_ = true;
         ui_->retranslateUi(this);
+        // The application only posts its language change; the tabs are told at once, so that
+        // the window is complete when its creation ends.
+        for (QWidget* tab : embeddedTabs_) {
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(tab, &change);
+        }
     }
     FillInterChars();
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/EngineHost.h"
 #include "ui/main/MainWindowSeams.h"
@@ -148,6 +149,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     TestTab* testTab_ = nullptr;
     ServiceTab* serviceTab_ = nullptr;
     QTextEdit* fallbackLog_ = nullptr;
+    std::vector<QWidget*> embeddedTabs_;
     std::unique_ptr<Engine> engine_;
 
     QProgressBar* cxProgressBar1_ = nullptr;

@@ -1,5 +1,6 @@
 // Captions follow the system language: Chinese only for 2052; message boxes stay English.
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -64,6 +65,47 @@ TEST_F(WindowTest, TheChineseCaptionsGoWithTheirWindow) {
     { auto chinese = MakeWindow(0x0804); }
     auto english = MakeWindow(0x0409);
     EXPECT_EQ(Find<QPushButton>(*english, "btn_Exit")->text(), "Exit");
+}
+
+}  // namespace
+}  // namespace zoptra::testing
+
+namespace zoptra::testing {
+namespace {
+
+TEST_F(WindowTest, TheTabsTakeTheirChineseCaptionsFromTheWindow) {
+    struct Case {
+        const char* control;
+        const char16_t* chinese;
+        const char* english;
+    } cases[] = {
+#ifdef ZOPTRA_HAVE_TESTTAB
+        {"btn_TextSend", u"显示文本", "Display Text"},
+        {"lbl_PicNo", u"图片序号：", "Picture No:"},
+        {"btn_203F", u"InterChar 0x20~0x3F", "InterChar 0x20~0x3F"},
+#endif
+#ifdef ZOPTRA_HAVE_PICTURES
+        {"chkSelectALL", u"全选", "Select All"},
+        {"lbl_standbytime_memo", u"(0~120秒,0:不播放)", "(0~120s,0: Not Play)"},
+#endif
+#ifdef ZOPTRA_HAVE_SERVICETAB
+        {"btn_Format", u"Format", "Format"},
+#endif
+        {"lbl_codepage_hint_maintext", u"（仅为文本做编码转换）",
+         "(For text encoding conversion only)"},
+    };
+    for (std::uint16_t language : {std::uint16_t{0x0804}, std::uint16_t{0x0409}}) {
+        auto window = MakeWindow(language);
+        for (const Case& c : cases) {
+            QWidget* w = Find<QWidget>(*window, c.control);
+            const QString text = qobject_cast<QAbstractButton*>(w)
+                                     ? qobject_cast<QAbstractButton*>(w)->text()
+                                     : qobject_cast<QLabel*>(w)->text();
+            EXPECT_EQ(text, language == 0x0804 ? QString::fromUtf16(c.chinese)
+                                               : QString::fromUtf8(c.english))
+                << c.control;
+        }
+    }
 }
 
 }  // namespace
