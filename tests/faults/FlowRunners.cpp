@@ -1,10 +1,10 @@
 #include "tests/faults/FlowRunners.h"
+#include "tests/faults/HeadlessHost.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,40 +53,6 @@ std::string Pattern(std::size_t size) {
     }
     return bytes;
 }
-
-void EnsureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "fault_matrix_tests";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-}
-
-class HeadlessHost : public EngineHost {
-  public:
-    void BeginProgress(const std::u16string&, int, int) override {}
-    void EndProgress() override {}
-    void StepProgress(int, int) override {}
-    void ShowItemProgress(const std::u16string&, const std::u16string&, int) override {}
-    void SetProgressMax(int, int) override {}
-    void StopProgressClock() override {}
-    void ShowLogOnRichEdit(const std::u16string& text, bool) override { log.push_back(text); }
-    MsgAnswer ShowMsg(const std::u16string& text, MsgIcon icon) override {
-        boxes.push_back(text);
-        return icon == MsgIcon::Question ? MsgAnswer::Yes : MsgAnswer::Ok;
-    }
-    void SetWindowEnabled(bool enabled) override { enabled_.push_back(enabled); }
-    std::optional<QImage> SlotPicture(int) override { return std::nullopt; }
-    std::string ChosenFile() override { return chosenFile; }
-    void JobFinished(const JobResult& result) override { results.push_back(result); }
-
-    std::string chosenFile;
-    std::vector<std::u16string> log;
-    std::vector<std::u16string> boxes;
-    std::vector<bool> enabled_;
-    std::vector<JobResult> results;
-};
 
 int ModelRowOf(Flow flow) {
     switch (flow) {
@@ -194,12 +160,8 @@ Outcome RunJob(Flow flow, const FlowSetup& setup, const SimulatedLine& line) {
     const int row = ModelRowOf(flow);
     const bool running = flow == Flow::Firmware ? engine.StartFirmwareUpdate(row)
                                                 : engine.StartSingleDownload(row, kCp850Row);
-    QElapsedTimer guard;
-    guard.start();
-    while (running && host.results.empty() && guard.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    // Anything still queued must not produce a second end.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (running)
+        (void)RunUntilJobEnds(host);
     out.jobsFinished = static_cast<int>(host.results.size());
     if (!host.results.empty())
         out.job = host.results.front();

@@ -197,6 +197,12 @@ void SimulatedLine::CutAfterWrittenBytes(std::size_t bytes) {
     std::lock_guard lock(mutex_);
     cutAfter_ = bytes;
 }
+void SimulatedLine::InjectTowardsTool(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    DeliverDueLocked();
+    if (open_ && !hungUp_)
+        waiting_ += bytes;
+}
 DisplayKeys SimulatedLine::Keys() const {
     std::lock_guard lock(mutex_);
     return display_.Keys();

@@ -57,6 +57,9 @@ class SimulatedLine {
     // The cable is pulled once the tool has written this many more bytes (a line fault, not
     // the display's): the port hangs up in the middle of that write.
     void CutAfterWrittenBytes(std::size_t bytes);
+    // Bytes that arrive at the tool now, whatever the display is doing (noise, or the start
+    // of a frame the display never finished).
+    void InjectTowardsTool(std::string_view bytes);
 
   private:
     class Port;
