@@ -70,7 +70,10 @@ int FindDisplay(Session& s) {
         }
         ActiveClock().SleepFor(kPauseBetweenSpeeds);
     }
-    return s.Fail(kExitNoDisplay, s.port + u":" + errText);
+    const std::size_t first = errText.find_first_not_of(u' ');
+    return s.Fail(
+        kExitNoDisplay,
+        s.port + u": " + (first == std::u16string::npos ? errText : errText.substr(first)));
 }
 
 // With -b a command that needs no model sends at once; the port is opened and closed first so

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #include <QCoreApplication>
 
@@ -117,6 +119,16 @@ class ConnectionGuard {
     std::uint16_t language_;
 };
 
+// The protocol log on the error stream; the engine's worker logs too, hence the lock.
+LogSink ErrLogSink(std::ostream& err) {
+    auto lock = std::make_shared<std::mutex>();
+    return [&err, lock](std::u16string_view text) {
+        const std::lock_guard<std::mutex> hold(*lock);
+        err << Utf16ToUtf8(text) << '\n';
+        err.flush();
+    };
+}
+
 bool WantsJson(const std::vector<std::string>& args) {
     return std::find(args.begin(), args.end(), "--json") != args.end();
 }
@@ -159,7 +171,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         return kExitFailed;
     }
     ConnectionGuard guard;
-    ScopedLogSink log(line.global.verbose ? StderrLogSink() : LogSink{});
+    ScopedLogSink log(line.global.verbose ? ErrLogSink(io.err) : LogSink{});
     SysLangID = SystemLanguageId();
     Session session(line, reporter, io);
     const int status = RunSession(session);

@@ -1,0 +1,311 @@
+// zoptra-cli in-process against virtual displays on pseudo-terminals: finding the display,
+// the test and setting commands, the settings round trip, and the exit status of the ways a
+// run can go wrong.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Utf.h"
+#include "tests/app/cli/CliTestSupport.h"
+
+namespace zoptra::cli::testing {
+namespace {
+
+using namespace std::string_literals;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const auto path = TempFolder() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
+class CliDisplay : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
+
+    void Start(const std::string& model, unsigned baud, DisplayFaults faults = {},
+               unsigned version = 14) {
+        display = StartDisplay(model, baud, faults, version);
+        port = display->PortPath();
+    }
+
+    CliRun Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"-p", port});
+        return RunCliInProcess(args);
+    }
+
+    std::unique_ptr<VirtualDisplay> display;
+    std::string port;
+};
+
+struct IdentifyCase {
+    const char* model;
+    unsigned baud;
+    const char* firmwareLine;  // null: the model reports no version
+};
+
+class Identify : public CliDisplay, public ::testing::WithParamInterface<IdentifyCase> {};
+
+TEST_P(Identify, FindsTheModelAtItsSpeed) {
+    Start(GetParam().model, GetParam().baud);
+    const CliRun run = Run({"identify"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Connected to "s + GetParam().model + "!\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "speed: " + std::to_string(GetParam().baud) + "\n"));
+    if (GetParam().firmwareLine != nullptr) {
+        EXPECT_TRUE(Contains(run.out, GetParam().firmwareLine)) << run.out;
+    } else {
+        EXPECT_FALSE(Contains(run.out, "firmware"));
+    }
+    EXPECT_EQ(display->LineBaud(), GetParam().baud);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Identify,
+                         ::testing::Values(IdentifyCase{"TQ410--MKB", 38400, nullptr},
+                                           IdentifyCase{"TQ630-MK", 57600, "firmware: V14\n"},
+                                           IdentifyCase{"TQ410-MKC", 115200, nullptr},
+                                           IdentifyCase{"TQ410-MKD", 9600, "firmware: V14\n"}));
+
+TEST_F(CliDisplay, IdentifyWarnsOfOldFirmware) {
+    Start("TQ410-MK", 19200, {}, 13);
+    const CliRun run = Run({"identify"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "firmware: V13\n"));
+    EXPECT_TRUE(Contains(run.out,
+                         "The current firmware version is lower than the latest "
+                         "version.\n\nPlease update the firmware version."));
+}
+
+TEST_F(CliDisplay, ASpeedGivenIsTheOnlyOneTried) {
+    Start("TQ410-MKC", 57600);
+    EXPECT_EQ(Run({"-b", "57600", "identify"}).status, 0);
+    const CliRun wrong = Run({"-b", "9600", "identify"});
+    EXPECT_EQ(wrong.status, 3);
+    EXPECT_TRUE(Contains(wrong.err, "Not found Device : Time out !")) << wrong.err;
+}
+
+TEST_F(CliDisplay, VerboseWritesTheProtocolLog) {
+    Start("TQ410-MK", 9600);
+    const CliRun run = Run({"-v", "identify"});
+    ASSERT_EQ(run.status, 0);
+    // The identify answer: "TQ410-MK" and its zero byte, as the log shows it.
+    EXPECT_TRUE(Contains(run.err, "<---- 54513431302D4D4B00")) << run.err;
+    EXPECT_FALSE(Contains(run.out, "<----"));
+}
+
+TEST_F(CliDisplay, TextAtAPositionInACodePage) {
+    Start("TQ410-MKC", 19200);
+    const CliRun run =
+        Run({"-b", "19200", "text", "\xC3\xA9t\xC3\xA9", "--at", "2,5", "--codepage", "cp850"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(display->WaitQuiet());
+    const DisplayScreen screen = display->Screen();
+    EXPECT_EQ(screen.cursorRow, 2);
+    EXPECT_EQ(screen.cursorColumn, 5);
+    EXPECT_EQ(screen.text, "\x82t\x82"s);  // e-acute is 82 in CP850
+}
+
+TEST_F(CliDisplay, CharsetTestSendsTheRange) {
+    Start("TQ410-MKC", 19200);
+    const CliRun run = Run({"charset-test", "0xE0-0xFF"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(display->WaitQuiet());
+    std::string expected;
+    for (int c = 0xE0; c <= 0xEF; ++c)
+        expected += static_cast<char>(c);
+    expected += "    ";
+    for (int c = 0xF0; c <= 0xFF; ++c)
+        expected += static_cast<char>(c);
+    expected += "    ";
+    EXPECT_EQ(display->Screen().text, expected);
+}
+
+struct DrawnQrCase {
+    const char* name;
+    std::vector<std::string> args;
+    int alignment;
+    int picture;
+};
+
+class DrawnQr : public CliDisplay, public ::testing::WithParamInterface<DrawnQrCase> {};
+
+TEST_P(DrawnQr, TheDisplayDrawsTheText) {
+    Start("TQ410-MKD", 38400);
+    const CliRun run = Run(GetParam().args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(display->WaitQuiet());
+    const DisplayScreen screen = display->Screen();
+    EXPECT_TRUE(screen.qrShown);
+    EXPECT_EQ(screen.qrText, "PAY-42");
+    EXPECT_EQ(screen.qrAlignment, GetParam().alignment);
+    EXPECT_EQ(screen.qrPicture, GetParam().picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawnQr,
+    ::testing::Values(DrawnQrCase{"Centre", {"qr", "PAY-42"}, 2, 0},
+                      DrawnQrCase{"Left", {"qr", "PAY-42", "--align", "left"}, 1, 0},
+                      DrawnQrCase{"RightOverPicture",
+                                  {"qr", "--align", "right", "--picture", "4", "PAY-42"},
+                                  3,
+                                  4}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CliDisplay, QrPictureForAModelThatDrawsNone) {
+    Start("TQ410-MKC", 19200);
+    QImage picture(192, 192, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 192; ++x)
+            picture.setPixelColor(x, y, Qt::black);
+    }
+    const std::string file = (TempFolder() / "qr-half.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    const CliRun run = Run({"qr", "--image", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(display->WaitQuiet());
+    // Top half black, bottom half white: 24 bytes a row, 96 rows each.
+    EXPECT_EQ(display->Screen().qrBitmap,
+              std::string(96 * 24, '\xFF') + std::string(96 * 24, '\0'));
+    EXPECT_EQ(display->LineBaud(), 19200u);  // switched back after the picture
+}
+
+TEST_F(CliDisplay, SettingsRoundTripFromOneDisplayToAnother) {
+    TDisplayInfo custom;
+    {
+        auto probe = StartDisplay("TQ410-MK", 9600);
+        custom = probe->Settings();
+    }
+    custom.wel_mess1 = "TILL 7 WELCOMES YOU ";
+    custom.tp_font_rgb_565 = 0x07E0;
+    custom.bm_back_rgb_565 = 0x001F;
+    custom.line_mode = 2;
+    custom.tp_mode = 9;
+    custom.Char_No = 1;
+    custom.Expand_Char_No = 2;
+    auto source = StartDisplay("TQ410-MK", 38400, {}, 14, custom);
+    const std::string file = (TempFolder() / "till7.ini").string();
+    const CliRun saved = RunCliInProcess({"-p", source->PortPath(), "get-settings", "-o", file});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_TRUE(Contains(saved.out, "Get Settings from Display Success!"));
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    Start("TQ410-MK", 19200);
+    const CliRun applied = Run({"apply", file});
+    ASSERT_EQ(applied.status, 0) << applied.err << applied.out;
+    EXPECT_TRUE(Contains(applied.out, "CodePage Setting :             Success"));
+    EXPECT_FALSE(Contains(applied.out, "Failed"));
+    ASSERT_TRUE(display->WaitQuiet());
+    const TDisplayInfo got = display->Settings();
+    EXPECT_EQ(got.wel_mess1, "TILL 7 WELCOMES YOU ");
+    EXPECT_EQ(got.tp_font_rgb_565, 0x07E0);
+    EXPECT_EQ(got.bm_back_rgb_565, 0x001F);
+    EXPECT_EQ(got.line_mode, 2);
+    EXPECT_EQ(got.tp_mode, 9);
+    EXPECT_EQ(got.Char_No, 1);
+    EXPECT_EQ(got.Expand_Char_No, 2);
+}
+
+TEST_F(CliDisplay, GetSettingsAsJson) {
+    Start("TQ630-MK", 9600);
+    const CliRun run = Run({"--json", "get-settings"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = run.JsonLines();
+    ASSERT_FALSE(lines.empty());
+    const nlohmann::json& result = lines.back();
+    EXPECT_EQ(result["type"], "result");
+    EXPECT_EQ(result["ok"], true);
+    EXPECT_EQ(result["settings"]["Baud_Rate"], display->Settings().Baud_Rate);
+    EXPECT_EQ(result["settings"]["line_mode"], display->Settings().line_mode);
+}
+
+TEST_F(CliDisplay, DestructiveCommandAsksOnATerminal) {
+    Start("TQ410-MKC", 9600);
+    const std::vector<std::string> args = {"-p", port, "factory-reset"};
+    EXPECT_EQ(RunCliInProcess(args, {"n"}, true).status, 1);
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(display->Screen().restarts, 0);
+    const CliRun yes = RunCliInProcess(args, {"y"}, true);
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_TRUE(Contains(yes.err, "Are you sure you want to restore factory settings? [y/N]"));
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(display->Screen().restarts, 1);
+}
+
+TEST_F(CliDisplay, ASilentDisplayIsNotFound) {
+    DisplayFaults faults;
+    faults.silent = true;
+    Start("TQ410-MK", 9600, faults);
+    const CliRun run = Run({"identify"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(Contains(run.err, "Not found Device : Time out !")) << run.err;
+}
+
+TEST_F(CliDisplay, AMissingPortIsNotUsable) {
+    const std::string missing = (TempFolder() / "no-such-tty").string();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"-p", missing, "identify"}, {"-p", missing, "-b", "9600", "clear"}}) {
+        const CliRun run = RunCliInProcess(args);
+        EXPECT_EQ(run.status, 3) << args.back();
+        EXPECT_TRUE(Contains(run.err, "no-such-tty")) << run.err;
+    }
+}
+
+struct BadInputCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* errorPart;
+};
+
+class BadInput : public CliDisplay, public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(BadInput, IsAOneLineErrorAndNothingIsSent) {
+    Start("TQ410-MK", 9600);
+    WriteFile("broken.ini", "{\"line_mode\": ");
+    WriteFile("not-a-picture.png", "this is text, not a picture");
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args) {
+        args.push_back(arg.rfind("@", 0) == 0 ? (TempFolder() / arg.substr(1)).string() : arg);
+    }
+    const CliRun run = Run(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, GetParam().errorPart)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(display->Counters().bytesIn, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(
+        BadInputCase{"UnknownCommand", {"blink"}, "unknown command blink"},
+        BadInputCase{"UnknownOption", {"--colour", "clear"}, "unknown option --colour"},
+        BadInputCase{"MissingSettingsFile", {"apply", "@none.ini"}, "none.ini"},
+        BadInputCase{"SettingsThatDoNotParse", {"apply", "@broken.ini"}, "Parsing failed!"},
+        BadInputCase{"PictureThatDoesNotDecode",
+                     {"download-picture", "76", "@not-a-picture.png"},
+                     "not-a-picture.png"},
+        BadInputCase{"MissingPicture", {"download-picture", "76", "@gone.png"}, "gone.png"},
+        BadInputCase{"NoSuchSlot", {"download-picture", "99", "@not-a-picture.png"}, "slot 99"},
+        BadInputCase{"NoSuchItem", {"download", "CP999", "@broken.ini"}, "no item CP999"},
+        BadInputCase{"MissingItemFile", {"download", "CP850", "@gone.bin"}, "gone.bin"},
+        BadInputCase{"UnknownCodePage", {"text", "hi", "--codepage", "CP1"}, "code page CP1"},
+        BadInputCase{"TextTooLong", {"text", "123456789012345678901"}, "more than 20"},
+        BadInputCase{"PositionOutsideTheScreen", {"text", "hi", "--at", "5,1"}, "--at"},
+        BadInputCase{"NoSuchRange", {"charset-test", "0x10-0x2F"}, "0x10-0x2F"},
+        BadInputCase{"BrightnessOutOfRange", {"brightness", "9"}, "brightness"},
+        BadInputCase{"NoSuchPicture", {"show-picture", "11"}, "show-picture"},
+        BadInputCase{"UnknownAlignment", {"qr", "hi", "--align", "top"}, "--align"},
+        BadInputCase{"DestructiveWithoutYes", {"format"}, "--yes"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace zoptra::cli::testing

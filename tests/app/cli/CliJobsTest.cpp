@@ -1,0 +1,239 @@
+// zoptra-cli's transfer jobs against virtual displays: the fonts on a display that stores by
+// flash address and on one that stores files, a picture fitted to its slot, the JSON lines of a
+// job, and two runs of the program at once on two displays.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/Clock.h"
+#include "resources/BuiltinResources.h"
+#include "tests/app/cli/CliTestSupport.h"
+
+extern char** environ;
+
+namespace zoptra::cli::testing {
+namespace {
+
+using namespace std::string_literals;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Three bands of a third of the width each: blue, red, green.
+std::string BandedPicture(const std::string& name, int bandWidth, int height) {
+    QImage picture(3 * bandWidth, height, QImage::Format_RGB888);
+    const Qt::GlobalColor bands[] = {Qt::blue, Qt::red, Qt::green};
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < height; ++y) {
+            picture.setPixelColor(x, y, bands[x / bandWidth]);
+        }
+    }
+    const std::string file = (TempFolder() / name).string();
+    EXPECT_TRUE(picture.save(QString::fromStdString(file)));
+    return file;
+}
+
+std::string DoneLine(std::size_t succeeded, std::size_t failed) {
+    return "Done! [Succeed " + std::to_string(succeeded) + " / Failed " + std::to_string(failed) +
+           "]";
+}
+
+struct FontCase {
+    const char* model;
+    bool storesFiles;
+    const char* cp850Resource;
+};
+
+class Fonts : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(Fonts, EveryBuiltInFontArrives) {
+    EnsureCoreApplication();
+    QuickClock clock;
+    ScopedClock quick(clock);
+    auto display = StartDisplay(GetParam().model, 19200);
+    const CliRun run = RunCliInProcess({"-p", display->PortPath(), "download-fonts"});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    ASSERT_TRUE(display->WaitQuiet());
+    const std::size_t stored =
+        GetParam().storesFiles ? display->Files().size() : display->Flash().size();
+    EXPECT_GT(stored, 20u);
+    EXPECT_TRUE(Contains(run.out, DoneLine(stored, 0))) << run.out;
+    EXPECT_TRUE(Contains(run.out, "CP850 [Succeed]\n"));
+    const auto cp850 = BuiltinResourceBytes(GetParam().cp850Resource);
+    ASSERT_TRUE(cp850.has_value());
+    // CP850 goes to flash address 00032000, or into the file 850_80x40.bin.
+    const std::string arrived =
+        GetParam().storesFiles ? display->Files()["850_80x40.bin"] : display->Flash()[0x00032000];
+    EXPECT_EQ(arrived, std::string(*cp850));
+    EXPECT_EQ(display->LineBaud(), 19200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Fonts,
+                         ::testing::Values(FontCase{"TQ410--MKA", false, "CP850_480X272"},
+                                           FontCase{"TQ410-MK", true, "CP850_800X480"}));
+
+TEST(Pictures, ARgb565PictureIsTheCentreOfTheImage) {
+    EnsureCoreApplication();
+    auto display = StartDisplay("TQ410--MKB", 38400);
+    // Slot 76 of a 480 x 272 panel; the picture is three slots wide and as high.
+    const std::string file = BandedPicture("bands-480.png", 480, 272);
+    const CliRun run = RunCliInProcess({"-p", display->PortPath(), "download-picture", "76", file});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_TRUE(Contains(run.out, "Done! [Succeed 1 / Failed 0]")) << run.out;
+    ASSERT_TRUE(display->WaitQuiet());
+    const auto flash = display->Flash();
+    ASSERT_EQ(flash.size(), 1u);
+    // Red in RGB565, low byte first, in every one of the 480 x 272 pixels.
+    std::string red;
+    for (int i = 0; i < 480 * 272; ++i)
+        red += "\x00\xF8"s;
+    EXPECT_EQ(flash.begin()->second, red);
+}
+
+TEST(Pictures, AJpegPictureOnAFileModel) {
+    EnsureCoreApplication();
+    QuickClock clock;
+    ScopedClock quick(clock);
+    auto display = StartDisplay("TQ630-MK", 9600);
+    const std::string file = BandedPicture("bands-800.png", 800, 480);
+    const CliRun run = RunCliInProcess({"-p", display->PortPath(), "download-picture", "80", file});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    ASSERT_TRUE(display->WaitQuiet());
+    const auto files = display->Files();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string& jpeg = files.begin()->second;
+    ASSERT_GE(jpeg.size(), 2u);
+    EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8"s);
+    const QImage decoded = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
+                                            static_cast<int>(jpeg.size()), "JPG");
+    ASSERT_EQ(decoded.size(), QSize(800, 480));
+    for (const QPoint at : {QPoint(5, 5), QPoint(400, 240), QPoint(794, 474)}) {
+        const QColor c = decoded.pixelColor(at);
+        EXPECT_GT(c.red(), 200) << at.x();
+        EXPECT_LT(c.green(), 60) << at.x();
+        EXPECT_LT(c.blue(), 60) << at.x();
+    }
+}
+
+TEST(Pictures, Slot86IsOnlyOfferedByFileModels) {
+    EnsureCoreApplication();
+    auto display = StartDisplay("TQ410-MKC", 9600);
+    const std::string file = BandedPicture("bands-86.png", 800, 360);
+    const CliRun run = RunCliInProcess({"-p", display->PortPath(), "download-picture", "86", file});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, "slot 86 is not offered by TQ410-MKC")) << run.err;
+    EXPECT_TRUE(display->Flash().empty());
+}
+
+TEST(JsonLines, ParseAndCarryTheCounts) {
+    EnsureCoreApplication();
+    auto display = StartDisplay("TQ410--MKA", 57600);
+    const std::string file = BandedPicture("bands-json.png", 480, 272);
+    const CliRun run =
+        RunCliInProcess({"--json", "-p", display->PortPath(), "download-picture", "77", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<nlohmann::json> lines = run.JsonLines();
+    ASSERT_GE(lines.size(), 3u);
+    int progress = 0;
+    int lastPosition = -1;
+    bool done = false;
+    for (const nlohmann::json& line : lines) {
+        if (line["type"] == "progress") {
+            ++progress;
+            EXPECT_TRUE(line["position"].is_number_integer());
+            EXPECT_TRUE(line["maximum"].is_number_integer());
+            lastPosition = line["position"];
+        }
+        if (line["type"] == "message" && line["text"] == "Done! [Succeed 1 / Failed 0]") {
+            done = true;
+            EXPECT_EQ(line["icon"], "information");
+        }
+    }
+    EXPECT_GT(progress, 2);
+    EXPECT_GT(lastPosition, 0);
+    EXPECT_TRUE(done);
+    const nlohmann::json& result = lines.back();
+    EXPECT_EQ(result["type"], "result");
+    EXPECT_EQ(result["command"], "download-picture");
+    EXPECT_EQ(result["exit"], 0);
+    EXPECT_EQ(result["succeeded"], 1);
+    EXPECT_EQ(result["failed"], 0);
+    EXPECT_EQ(result["end"], "done");
+}
+
+TEST(JsonLines, AnErrorEndsWithAResultToo) {
+    const CliRun run = RunCliInProcess({"--json", "-p", "/nonexistent/tty", "identify"});
+    EXPECT_EQ(run.status, 3);
+    const std::vector<nlohmann::json> lines = run.JsonLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["type"], "result");
+    EXPECT_EQ(lines.back()["exit"], 3);
+    EXPECT_EQ(lines.back()["ok"], false);
+}
+
+// zoptra-cli as its own process; its stdout into a file.
+pid_t SpawnCli(const std::vector<std::string>& args, const std::string& outFile) {
+    std::vector<std::string> all = {ZOPTRA_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int WaitExit(pid_t pid) {
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Parallel, TwoRunsOnTwoDisplaysBothSucceed) {
+    EnsureCoreApplication();
+    auto first = StartDisplay("TQ410--MKB", 19200);
+    auto second = StartDisplay("TQ410--MKA", 57600);
+    const std::string picture = BandedPicture("bands-parallel.png", 480, 272);
+    const std::string out1 = (TempFolder() / "run1.json").string();
+    const std::string out2 = (TempFolder() / "run2.json").string();
+    const pid_t a =
+        SpawnCli({"--json", "-p", first->PortPath(), "download-picture", "78", picture}, out1);
+    const pid_t b =
+        SpawnCli({"--json", "-p", second->PortPath(), "download-picture", "79", picture}, out2);
+    EXPECT_EQ(WaitExit(a), 0);
+    EXPECT_EQ(WaitExit(b), 0);
+    for (const std::string& out : {out1, out2}) {
+        std::ifstream in(out);
+        std::string line;
+        std::string last;
+        while (std::getline(in, line))
+            last = line;
+        const auto result = nlohmann::json::parse(last, nullptr, false);
+        ASSERT_FALSE(result.is_discarded()) << last;
+        EXPECT_EQ(result["succeeded"], 1) << out;
+    }
+    ASSERT_TRUE(first->WaitQuiet());
+    ASSERT_TRUE(second->WaitQuiet());
+    EXPECT_EQ(first->Flash().size(), 1u);
+    EXPECT_EQ(second->Flash().size(), 1u);
+    EXPECT_EQ(first->Flash().begin()->second.size(), 480u * 272u * 2u);
+}
+
+}  // namespace
+}  // namespace zoptra::cli::testing

@@ -1,0 +1,100 @@
+// The command line: global options before the command, each command's own options and
+// argument counts, and the one-line errors of a bad command line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/cli/CliOptions.h"
+
+namespace zoptra::cli {
+namespace {
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* errorPart;  // a piece of the one-line error
+};
+
+class RefusedLines : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedLines, GiveAOneLineErrorNamingTheProblem) {
+    const ParseResult parsed = ParseCommandLine(GetParam().args);
+    ASSERT_FALSE(parsed.line.has_value());
+    EXPECT_NE(parsed.error.find(GetParam().errorPart), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedLines,
+    ::testing::Values(
+        RefusedCase{"NoCommand", {}, "no command"},
+        RefusedCase{"OnlyOptions", {"-p", "/dev/ttyUSB0", "--json"}, "no command"},
+        RefusedCase{"UnknownCommand", {"blink"}, "unknown command blink"},
+        RefusedCase{"UnknownGlobalOption", {"--fast", "identify"}, "unknown option --fast"},
+        RefusedCase{"PortWithoutValue", {"-p"}, "needs a port"},
+        RefusedCase{"SpeedNotOfTheDisplay", {"-b", "4800", "identify"}, "4800"},
+        RefusedCase{"SpeedNotANumber", {"-b", "fast", "identify"}, "fast"},
+        RefusedCase{"OptionOfAnotherCommand", {"clear", "--at", "1,1"}, "takes no option --at"},
+        RefusedCase{"TextWithoutText", {"text"}, "wrong number of arguments"},
+        RefusedCase{"TwoTexts", {"text", "a", "b"}, "wrong number of arguments"},
+        RefusedCase{"DownloadWithoutFile", {"download", "CP850"}, "wrong number of arguments"},
+        RefusedCase{"OptionWithoutValue", {"text", "hi", "--codepage"}, "needs a value"},
+        RefusedCase{"GlobalOptionAfterCommand", {"identify", "--yes"}, "takes no option"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(CommandLine, GlobalOptionsBeforeTheCommand) {
+    const ParseResult parsed =
+        ParseCommandLine({"-p", "/dev/ttyUSB3", "-b", "57600", "--json", "-v", "--yes", "format"});
+    ASSERT_TRUE(parsed.line.has_value()) << parsed.error;
+    const CommandLine& line = *parsed.line;
+    EXPECT_EQ(line.global.port, "/dev/ttyUSB3");
+    EXPECT_EQ(line.global.baud, 57600);
+    EXPECT_TRUE(line.global.json);
+    EXPECT_TRUE(line.global.verbose);
+    EXPECT_TRUE(line.global.yes);
+    EXPECT_EQ(line.command, "format");
+    EXPECT_TRUE(line.positional.empty());
+}
+
+TEST(CommandLine, DefaultsWhenNoGlobalOptionIsGiven) {
+    const ParseResult parsed = ParseCommandLine({"identify"});
+    ASSERT_TRUE(parsed.line.has_value());
+    EXPECT_TRUE(parsed.line->global.port.empty());
+    EXPECT_FALSE(parsed.line->global.baud.has_value());
+    EXPECT_FALSE(parsed.line->global.json);
+    EXPECT_FALSE(parsed.line->global.yes);
+}
+
+TEST(CommandLine, CommandOptionsInAnyOrderAndBothSpellings) {
+    const ParseResult parsed =
+        ParseCommandLine({"text", "--codepage=CP850", "Hello", "--at", "2,5"});
+    ASSERT_TRUE(parsed.line.has_value()) << parsed.error;
+    EXPECT_EQ(parsed.line->positional, std::vector<std::string>{"Hello"});
+    EXPECT_EQ(parsed.line->Option("codepage"), "CP850");
+    EXPECT_EQ(parsed.line->Option("at"), "2,5");
+    EXPECT_FALSE(parsed.line->Option("align").has_value());
+}
+
+TEST(CommandLine, DoubleDashLetsATextBeginWithADash) {
+    const ParseResult parsed = ParseCommandLine({"text", "--", "-12.50"});
+    ASSERT_TRUE(parsed.line.has_value()) << parsed.error;
+    EXPECT_EQ(parsed.line->positional, std::vector<std::string>{"-12.50"});
+}
+
+TEST(CommandLine, QrTakesAnImageInsteadOfAText) {
+    const ParseResult parsed = ParseCommandLine({"qr", "--image", "code.png", "--align", "left"});
+    ASSERT_TRUE(parsed.line.has_value()) << parsed.error;
+    EXPECT_TRUE(parsed.line->positional.empty());
+    EXPECT_EQ(parsed.line->Option("image"), "code.png");
+}
+
+TEST(CommandLine, HelpNeedsNoCommand) {
+    const ParseResult parsed = ParseCommandLine({"-h"});
+    ASSERT_TRUE(parsed.line.has_value());
+    EXPECT_TRUE(parsed.line->global.help);
+}
+
+}  // namespace
+}  // namespace zoptra::cli

@@ -1,0 +1,57 @@
+#pragma once
+// What the command-line tests share: zoptra-cli run in-process with captured streams, virtual
+// displays on fresh pseudo-terminals with a key file of their own, and a clock that lets the
+// waits of long transfers pass quickly.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Clock.h"
+#include "tools/vdisplay/VirtualDisplay.h"
+
+namespace zoptra::cli::testing {
+
+// The Qt application object of the test program (created on first use).
+void EnsureCoreApplication();
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    // stdout as JSON objects, one per line; a line that does not parse fails the test.
+    std::vector<nlohmann::json> JsonLines() const;
+};
+
+// zoptra-cli with these arguments, in this process; stdin is no terminal unless answers are
+// given, which are then typed one per question.
+CliRun RunCliInProcess(const std::vector<std::string>& args, std::vector<std::string> answers = {},
+                       bool terminal = false);
+
+// A folder of the test's own, removed at the end of the test program.
+std::filesystem::path TempFolder();
+
+// A virtual display of the model at the speed, registered nowhere, with its keys in a key file
+// that ZOPTRA_KEY_FILE names.
+std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned baud,
+                                             DisplayFaults faults = {},
+                                             unsigned firmwareVersion = 14,
+                                             std::optional<TDisplayInfo> settings = {});
+
+// Real time plus every wait asked for: a wait of d takes d / 50 of real time, so that the
+// seconds a real line needs pass in a fraction while the display keeps up.
+class QuickClock : public Clock {
+  public:
+    time_point Now() const override;
+    void SleepFor(duration d) override;
+
+  private:
+    std::atomic<std::int64_t> skippedNs_{0};
+};
+
+}  // namespace zoptra::cli::testing
