@@ -201,7 +201,7 @@ TEST_F(CliDisplay, SettingsRoundTripFromOneDisplayToAnother) {
     Start("TQ410-MK", 19200);
     const CliRun applied = Run({"apply", file});
     ASSERT_EQ(applied.status, 0) << applied.err << applied.out;
-    EXPECT_TRUE(Contains(applied.out, "CodePage Setting :             Success"));
+    EXPECT_TRUE(Contains(applied.out, "CodePage Setting :" + std::string(12, ' ') + "Success"));
     EXPECT_FALSE(Contains(applied.out, "Failed"));
     ASSERT_TRUE(display->WaitQuiet());
     const TDisplayInfo got = display->Settings();
