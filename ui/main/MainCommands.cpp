@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/DisplayInfo.h"
 #include "protocol/LcdSettings.h"
+#include "ui/main/QtText.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfrmZoptraMain.h"
 #include "ui_TfrmZoptraMain.h"
@@ -18,10 +19,6 @@
 namespace zoptra {
 
 namespace {
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::uint8_t Red(std::int32_t colour) {
     return static_cast<std::uint8_t>(colour & 0xFF);

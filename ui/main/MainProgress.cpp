@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "ui/main/QtText.h"
 #include "ui/main/TfrmZoptraMain.h"
 #include "ui_TfrmZoptraMain.h"
 
@@ -18,10 +19,6 @@
 namespace zoptra {
 
 namespace {
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool IsPictureItem(int itemPos) {
     return itemPos >= 77 && itemPos <= 90;

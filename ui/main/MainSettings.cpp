@@ -14,6 +14,7 @@
 #include "core/TextPad.h"
 #include "protocol/LcdSettings.h"
 #include "ui/main/ColorPanel.h"
+#include "ui/main/QtText.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfrmZoptraMain.h"
 #include "ui_TfrmZoptraMain.h"
@@ -36,10 +37,6 @@ int CodePageOfRow(int row) {
         return CodePages[0].CodePageName;
     }
     return CodePages[static_cast<std::size_t>(row)].CodePageName;
-}
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A text box cannot show the lone NUL that decoding no bytes (or one zero byte) gives.

@@ -7,6 +7,7 @@
 #include "core/AtomicFile.h"
 #include "core/DisplayInfo.h"
 #include "core/SettingsJson.h"
+#include "ui/main/QtText.h"
 #include "ui/main/SettingsFileName.h"
 #include "ui/main/TfrmZoptraMain.h"
 
@@ -15,10 +16,6 @@ namespace zoptra {
 namespace {
 
 const QString kSettingsFilter = QStringLiteral("Settings Files(*.ini)");
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "core/SystemLanguage.h"
 #include "protocol/DisplayModels.h"
 #include "ui/main/LengthLimit.h"
+#include "ui/main/QtText.h"
 #include "ui_TfrmZoptraMain.h"
 
 #ifdef ZOPTRA_HAVE_ENGINE
@@ -43,14 +44,6 @@
 namespace zoptra {
 
 namespace {
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString Latin(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int kChineseLanguageId = 2052;
 
