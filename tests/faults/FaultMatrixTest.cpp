@@ -68,7 +68,8 @@ const char* FaultName(Fault f) {
 }
 
 bool IsJob(Flow flow) {
-    return flow == Flow::BlockDownload || flow == Flow::MakeFile || flow == Flow::Firmware;
+    return flow == Flow::BlockDownload || flow == Flow::MakeFile || flow == Flow::Firmware ||
+           flow == Flow::FirmwareFile;
 }
 
 // The display's switches for a fault. Answers come late by more than any limit of the polled
@@ -239,6 +240,15 @@ const Row kRows[] = {
     R(Flow::Firmware, Fault::WrongKeys, End::JobNotStarted, kCheckFailed),
     R(Flow::Firmware, Fault::Stop, End::JobTimedOut, u"Time Out!"),
     R(Flow::Firmware, Fault::LineClosed, End::JobFailed, u"Serial port disconnected !"),
+
+    R(Flow::FirmwareFile, Fault::None, End::JobDone, u"Done! [Succeed 1 / Failed 0]", 1, 0),
+    R(Flow::FirmwareFile, Fault::Silence, End::JobNotStarted, kCheckTimeOut),
+    R(Flow::FirmwareFile, Fault::Split, End::JobDone, u"Done! [Succeed 1 / Failed 0]", 1, 0),
+    R(Flow::FirmwareFile, Fault::WrongCrc, End::JobDone, u"Done! [Succeed 0 / Failed 1]", 0, 1),
+    R(Flow::FirmwareFile, Fault::NoCrcReport, End::JobDone, u"Done! [Succeed 0 / Failed 1]", 0, 1),
+    R(Flow::FirmwareFile, Fault::WrongKeys, End::JobNotStarted, kCheckFailed),
+    R(Flow::FirmwareFile, Fault::Stop, End::JobDone, u"Done! [Succeed 0 / Failed 1]", 0, 1),
+    R(Flow::FirmwareFile, Fault::LineClosed, End::JobFailed, u"Serial port disconnected !"),
 
     R(Flow::QrPicture, Fault::None, End::Ok, u"OK"),
     R(Flow::QrPicture, Fault::LineClosed, End::Fails, u"Error：18"),

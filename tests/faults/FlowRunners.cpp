@@ -62,6 +62,8 @@ int ModelRowOf(Flow flow) {
             return 5;
         case Flow::Firmware:
             return 2;
+        case Flow::FirmwareFile:
+            return 5;
         case Flow::QrPicture:
             return 0;
         default:
@@ -158,8 +160,9 @@ Outcome RunJob(Flow flow, const FlowSetup& setup, const SimulatedLine& line) {
     Engine engine(host);
     engine.SetWatchdogInterval(setup.watchdog);
     const int row = ModelRowOf(flow);
-    const bool running = flow == Flow::Firmware ? engine.StartFirmwareUpdate(row)
-                                                : engine.StartSingleDownload(row, kCp850Row);
+    const bool firmware = flow == Flow::Firmware || flow == Flow::FirmwareFile;
+    const bool running =
+        firmware ? engine.StartFirmwareUpdate(row) : engine.StartSingleDownload(row, kCp850Row);
     if (running)
         (void)RunUntilJobEnds(host);
     out.jobsFinished = static_cast<int>(host.results.size());
@@ -178,6 +181,11 @@ Outcome RunJob(Flow flow, const FlowSetup& setup, const SimulatedLine& line) {
         const auto files = line.Files();
         const auto it = files.find("850_80x40.bin");
         out.displayStoredItem = it != files.end() && it->second == item;
+    } else if (flow == Flow::FirmwareFile) {
+        const auto files = line.Files();
+        const auto it = files.find("firmware.bin");
+        out.displayStoredItem = it != files.end() && it->second.size() == 266752 &&
+                                it->second.compare(0, 8, "ZPTRAFW1") == 0;
     } else {
         out.displayStoredItem = line.FirmwareVersion() == 14;
     }
@@ -202,6 +210,8 @@ const char* FlowName(Flow flow) {
             return "MakeFile";
         case Flow::Firmware:
             return "Firmware";
+        case Flow::FirmwareFile:
+            return "FirmwareFile";
         case Flow::QrPicture:
             return "QrPicture";
     }
@@ -211,7 +221,7 @@ const char* FlowName(Flow flow) {
 DisplaySimulatorOptions DisplayFor(Flow flow, const DisplayFaults& faults) {
     DisplaySimulatorOptions options;
     options.modelName = std::string(kVirtualModelNames[static_cast<std::size_t>(ModelRowOf(flow))]);
-    options.firmwareVersion = flow == Flow::Firmware ? 12 : 14;
+    options.firmwareVersion = flow == Flow::Firmware ? 12 : flow == Flow::FirmwareFile ? 13 : 14;
     options.baud = kDisplayBaud;
     options.keys = GenerateDisplayKeys();
     options.faults = faults;
@@ -258,6 +268,7 @@ Outcome RunFlow(Flow flow, const FlowSetup& setup) {
         case Flow::BlockDownload:
         case Flow::MakeFile:
         case Flow::Firmware:
+        case Flow::FirmwareFile:
             out = RunJob(flow, setup, line);
             break;
     }

@@ -20,6 +20,7 @@ enum class Flow {
     BlockDownload,   // a font by block requests (row 1)
     MakeFile,        // a font as a named file (row 5)
     Firmware,        // a firmware update by wake-up, announcement and block requests (row 2)
+    FirmwareFile,    // a firmware update as a named file (row 5 at version 13)
     QrPicture,       // a QR picture as a one-bit bitmap at 115200 baud (row 0)
 };
 
