@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -195,6 +196,44 @@ TEST_F(WindowTest, TheShowSelectionTravelsBetweenRecordAndPictureTab) {
     EXPECT_EQ(info.pic_reg, 513);
     EXPECT_EQ(info.into_lun_bo, 120);
     EXPECT_EQ(info.lun_time, 10);
+}
+#endif
+
+}  // namespace
+}  // namespace zoptra::testing
+
+namespace zoptra::testing {
+namespace {
+
+TEST_F(WindowTest, PortErrorsFollowTheSystemLanguage) {
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    auto window = MakeWindow(0x0804, true, {});
+    window->btnConnectClick();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QString::fromUtf16(u" 打开串口出错，此串口不存在或被占用!"));
+}
+
+#ifdef ZOPTRA_HAVE_TESTTAB
+TEST_F(WindowTest, TheServiceCodeTypedIntoTheTestTextShowsTheHiddenTabs) {
+    auto window = MakeWindow();
+    auto* tabs = Find<QTabWidget>(*window, "PageControl1");
+    Find<QLineEdit>(*window, "edt_Text")->setText("2705392");
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsDownloadFile"))));
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsFirmwareUpdates"))));
+}
+#endif
+
+#ifdef ZOPTRA_HAVE_ENGINE
+TEST_F(WindowTest, UpdateAsksFirstAndNoSendsNothing) {
+    commands.model = 5;
+    auto window = MakeWindow();
+    window->btnConnectClick();
+    messages.shown.clear();
+    messages.answers = {MsgAnswer::No};
+    window->btn_updateClick();
+    EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to upgrade the firmware?"});
+    EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
 }
 #endif
 
