@@ -104,9 +104,14 @@ void Reporter::Progress(std::u16string_view step, int position, int maximum) {
     const int clamped = std::clamp(position, 0, maximum);
     const int filled = static_cast<int>(static_cast<long long>(clamped) * kBarWidth / maximum);
     const int percent = static_cast<int>(static_cast<long long>(clamped) * 100 / maximum);
-    err_ << "\r\033[K[" << std::string(static_cast<std::size_t>(filled), '#')
-         << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << percent
-         << "% " << Utf8(step_);
+    const std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+                            std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
+                            std::to_string(percent) + "% " + Utf8(step_);
+    if (barShown_ && bar == bar_) {
+        return;  // nothing the eye would see changed
+    }
+    bar_ = bar;
+    err_ << "\r\033[K" << bar;
     err_.flush();
     barShown_ = true;
 }

@@ -47,6 +47,7 @@ class Reporter {
     bool progressBar_;
     bool barShown_ = false;
     std::u16string step_;
+    std::string bar_;
 };
 
 // The name of an icon in the JSON lines: "information", "warning", "error", "question".

@@ -82,6 +82,33 @@ INSTANTIATE_TEST_SUITE_P(Models, Fonts,
                          ::testing::Values(FontCase{"TQ410--MKA", false, "CP850_480X272"},
                                            FontCase{"TQ410-MK", true, "CP850_800X480"}));
 
+struct FirmwareCase {
+    const char* model;
+    unsigned version;
+};
+
+class Firmware : public ::testing::TestWithParam<FirmwareCase> {};
+
+TEST_P(Firmware, UpdateNeedsYesAndBringsTheLatestVersion) {
+    EnsureCoreApplication();
+    QuickClock clock;
+    ScopedClock quick(clock);
+    auto display = StartDisplay(GetParam().model, 38400, {}, GetParam().version);
+    const CliRun refused = RunCliInProcess({"-p", display->PortPath(), "update-firmware"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(display->FirmwareVersion(), GetParam().version);
+    const CliRun run = RunCliInProcess({"--yes", "-p", display->PortPath(), "update-firmware"});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_TRUE(Contains(run.out, "Done! [Succeed ")) << run.out;
+    EXPECT_TRUE(Contains(run.out, " / Failed 0]")) << run.out;
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(display->FirmwareVersion(), 14u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Firmware,
+                         ::testing::Values(FirmwareCase{"TQ410-MKC", 12},
+                                           FirmwareCase{"TQ410-MK", 13}));
+
 TEST(Pictures, ARgb565PictureIsTheCentreOfTheImage) {
     EnsureCoreApplication();
     auto display = StartDisplay("TQ410--MKB", 38400);
