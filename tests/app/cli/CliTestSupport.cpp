@@ -56,15 +56,20 @@ CliRun RunCliInProcess(const std::vector<std::string>& args, std::vector<std::st
 }
 
 std::filesystem::path TempFolder() {
-    static const std::filesystem::path folder = [] {
+    // Never destroyed: the removal at exit still needs the name.
+    static const std::filesystem::path* folder = [] {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "zoptra-cli-tests-XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
         EXPECT_NE(made, nullptr);
-        std::atexit([] { std::filesystem::remove_all(TempFolder()); });
-        return std::filesystem::path(pattern);
+        auto* path = new std::filesystem::path(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(TempFolder(), ignored);
+        });
+        return path;
     }();
-    return folder;
+    return *folder;
 }
 
 std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned baud,
