@@ -148,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         default:
             (void)LcdWaitDevice(err, false);
-            bound = 16000ms;
+            // 51 probes, each its 100 ms wait, its 172.8 ms limit and the 100 ms between.
+            bound = 51 * (100ms + 173ms + 100ms);
             break;
     }
     Require(clock.Now() - start <= bound, "no exchange waits past its limit");
