@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "core/SystemLanguage.h"
 #include "core/Utf.h"
+#include "engine/QueueRules.h"
 #include "protocol/LcdPort.h"
 
 namespace zoptra::cli {
@@ -21,7 +22,6 @@ namespace {
 
 constexpr char16_t kFactoryResetQuestion[] = u"Are you sure you want to restore factory settings?";
 constexpr char16_t kFormatQuestion[] = u"Are you sure you want to format the storage?";
-constexpr char16_t kUpgradeQuestion[] = u"Do you want to upgrade the firmware?";
 
 const std::map<std::string, CommandSteps>& Table() {
     static const std::map<std::string, CommandSteps> table = {
@@ -41,7 +41,8 @@ const std::map<std::string, CommandSteps>& Table() {
         {"download-fonts", {Needs::Model, PrepareNothing, RunDownloadFonts, nullptr}},
         {"download", {Needs::Model, PrepareDownload, RunDownload, nullptr}},
         {"download-picture", {Needs::Model, PrepareDownloadPicture, RunDownloadPicture, nullptr}},
-        {"update-firmware", {Needs::Model, PrepareNothing, RunUpdateFirmware, kUpgradeQuestion}},
+        {"update-firmware",
+         {Needs::Model, PrepareNothing, RunUpdateFirmware, kUpgradeQuestion.data()}},
     };
     return table;
 }

@@ -82,6 +82,36 @@ INSTANTIATE_TEST_SUITE_P(Models, Fonts,
                          ::testing::Values(FontCase{"TQ410--MKA", false, "CP850_480X272"},
                                            FontCase{"TQ410-MK", true, "CP850_800X480"}));
 
+struct ItemCase {
+    const char* model;
+    bool storesFiles;
+};
+
+class OneItem : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(OneItem, AFileGoesOutUnchanged) {
+    EnsureCoreApplication();
+    QuickClock clock;
+    ScopedClock quick(clock);
+    auto display = StartDisplay(GetParam().model, 57600);
+    std::string bytes;
+    for (int i = 0; i < 36864; ++i)
+        bytes += static_cast<char>((i * 13 + 5) % 256);
+    const std::string file = (TempFolder() / "cp850-item.bin").string();
+    std::ofstream(file, std::ios::binary) << bytes;
+    const CliRun run = RunCliInProcess({"-p", display->PortPath(), "download", "cp850", file});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_TRUE(Contains(run.out, "CP850 [Succeed]\nDone! [Succeed 1 / Failed 0]\n")) << run.out;
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(
+        GetParam().storesFiles ? display->Files()["850_80x40.bin"] : display->Flash()[0x00032000],
+        bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, OneItem,
+                         ::testing::Values(ItemCase{"TQ630--MK", false},
+                                           ItemCase{"TQ410-MKD", true}));
+
 struct FirmwareCase {
     const char* model;
     unsigned version;
