@@ -39,17 +39,18 @@ bool FileSender::WaitForTheWire(Clock::time_point start) {
     const auto wireTime = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(data_.size()) * 10.0 / lineBaud_));
     const Clock::time_point carried = start + wireTime;
-    // In slices, so that a stop is seen while a large file is still on its way.
+    // In short slices: a stop is seen at once, and so is a report that arrives early (a line
+    // faster than its nominal speed, such as a pseudo-terminal).
     for (;;) {
         if (stop_) {
             return false;
         }
         const Clock::time_point now = ActiveClock().Now();
-        if (now >= carried) {
+        if (now >= carried ||
+            line_.WaitReadable(Clock::duration::zero()) != PortWaitResult::TimedOut) {
             return true;
         }
-        ActiveClock().SleepFor(
-            std::min<Clock::duration>(carried - now, std::chrono::milliseconds(50)));
+        ActiveClock().SleepFor(std::min<Clock::duration>(carried - now, kWireSlice));
     }
 }
 

@@ -6,7 +6,8 @@
 // The display can report only once the last byte has crossed the line. A driver that takes the
 // bytes faster than the line carries them (a large kernel or adapter buffer, a pseudo-terminal)
 // would let the report be judged too early, so before the 500 ms the worker also waits until the
-// line has had time for every byte at its speed (10 bits a byte) since the first piece. Its steps
+// line has had time for every byte at its speed (10 bits a byte) since the first piece, or
+// until the report has begun to arrive, whichever comes first. Its steps
 // go to the engine's thread through the callbacks, which must only post there. The data must stay
 // unchanged until the worker is joined.
 
@@ -43,6 +44,8 @@ class FileSender {
     ~FileSender();
     FileSender(const FileSender&) = delete;
     FileSender& operator=(const FileSender&) = delete;
+
+    static constexpr std::chrono::milliseconds kWireSlice{5};
 
     void Start();
     // Asks the worker to stop after the piece in hand and joins it.

@@ -205,6 +205,9 @@ Status ScriptedLine::Write(std::string_view bytes) {
         if (piecesTaken_++ == hangUpAfterBlock) {
             HangUp();
         }
+        if (reportOnLastPiece && received_.size() >= size_) {
+            Send("\n");
+        }
         return Status::Ok();
     }
     if (bytes == "\x02\x07\x27\x27\x27") {
@@ -224,6 +227,10 @@ Status ScriptedLine::Write(std::string_view bytes) {
 Status ScriptedLine::WaitCrcReport(std::string_view expectedDecimal) {
     makingFile_ = false;
     reportAt = ActiveClock().Now();
+    {
+        std::lock_guard lock(mutex_);
+        incoming_.clear();
+    }
     stored[key_] = received_;
     if (IsHungUp()) {
         return Status::Fail(u"Failed to read data");
@@ -243,7 +250,9 @@ Status ScriptedLine::WaitCrcReport(std::string_view expectedDecimal) {
 
 PortWaitResult ScriptedLine::WaitReadable(std::chrono::nanoseconds timeout) {
     std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, timeout, [this] { return !incoming_.empty() || hungUp_; });
+    if (timeout > std::chrono::nanoseconds::zero()) {
+        arrived_.wait_for(lock, timeout, [this] { return !incoming_.empty() || hungUp_; });
+    }
     if (hungUp_) {
         return PortWaitResult::HungUp;
     }

@@ -99,6 +99,7 @@ class ScriptedLine : public DisplayLine {
     int hangUpAfterBlock = -1;          // the line hangs up after this block (or file piece)
     std::set<std::string> wrongCrcFor;  // addresses (hex) or file names whose end CRC is off
     bool noCrcReport = false;
+    bool reportOnLastPiece = false;   // the report starts to arrive as soon as the file is in
     std::string junkBetweenFrames;    // sent before every request after the first
     bool requestTwiceAtOnce = false;  // sends block b and b + 1 in one chunk when it can
 

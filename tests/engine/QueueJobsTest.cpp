@@ -170,6 +170,16 @@ TEST_F(QueueJobs, TheCrcReportIsAwaitedOnlyAfterTheLineCouldCarryTheFile) {
     EXPECT_LT(waited, std::chrono::milliseconds(10600));
 }
 
+TEST_F(QueueJobs, AReportThatArrivesEarlyEndsTheWaitForTheLine) {
+    line->reportOnLastPiece = true;
+    host.chosenFile = WriteTempFile("cp850-early.bin", Pattern(115200));
+    Run([&] { return engine->StartSingleDownload(5, kCp850Row); });
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{u"CP850 [Succeed]", false}}));
+    const auto waited = line->reportAt - line->firstPieceAt;
+    EXPECT_GE(waited, std::chrono::milliseconds(500));
+    EXPECT_LT(waited, std::chrono::milliseconds(600));
+}
+
 TEST_F(QueueJobs, MakeFileWithoutCrcReportFailsTheItem) {
     line->noCrcReport = true;
     host.chosenFile = WriteTempFile("cp850-nocrc.bin", Pattern(1000));
