@@ -5,9 +5,9 @@
 //
 // Prints, for one 102400-byte font item: payload bytes per second by block requests with a
 // turnaround of 0, 2 and 16 ms, and by make-file; each with its ratio to the line's 11520 bytes
-// per second. Then the peak memory growth while the 4.8 MB GBK font goes out as a file (about
-// seven minutes: the worker waits until a 115200-baud line could have carried it). --quick runs
-// only the block requests without turnaround and the make-file figure.
+// per second. Then the peak memory growth while the 4.8 MB GBK font goes out as a file (line
+// not paced, the harder case for queued progress steps). --quick runs only the block requests
+// without turnaround and the make-file figure.
 // The rate is measured on the display's side: from the first block it takes in to the moment it
 // has stored the item, so the fixed pauses of the job (authentication, probes, speed switches)
 // are not counted.
