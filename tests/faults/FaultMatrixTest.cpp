@@ -174,10 +174,10 @@ const std::u16string kNotFound = u"Not found Device : Time out !";
 
 const Row kRows[] = {
     // Connect: the display listens at 38400 only.
-    R(Flow::Sweep, Fault::None, End::Ok, u"OK"),
+    R(Flow::Sweep, Fault::None, End::Ok, u"Connected to TQ410-MK!"),
     R(Flow::Sweep, Fault::Silence, End::Fails, kNotFound),
     R(Flow::Sweep, Fault::Late, End::Fails, kNotFound),
-    R(Flow::Sweep, Fault::Split, End::Ok, u"OK"),
+    R(Flow::Sweep, Fault::Split, End::Ok, u"Connected to TQ410-MK!"),
     R(Flow::Sweep, Fault::Garbage, End::Fails, kNotFound),
     R(Flow::Sweep, Fault::UnknownModel, End::Fails, kNotFound),
 
@@ -278,6 +278,7 @@ TEST_P(FaultMatrix, TheOperatorSeesTheDescribedOutcome) {
             if (row.end == End::Ok) {
                 EXPECT_EQ(out.modelRow, 5);
                 EXPECT_EQ(out.attempts.size(), 3u) << "found at the display's own speed";
+                EXPECT_TRUE(out.displayStoredItem) << "its firmware version is read";
             } else {
                 EXPECT_EQ(out.modelRow, -1);
                 EXPECT_EQ(out.attempts.size(), 5u) << "every speed was tried";

@@ -16,6 +16,7 @@
 #include "core/SettingsJson.h"
 #include "engine/Engine.h"
 #include "protocol/Lcd.h"
+#include "protocol/LcdConnect.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 
 namespace zoptra::faults {
@@ -71,19 +72,38 @@ int ModelRowOf(Flow flow) {
     }
 }
 
-Outcome RunSweep() {
-    Outcome out;
-    for (const auto& rate : PortBaudRates) {
-        CommBaudRate = std::atoi(std::string(rate.BaudRateName).c_str());
-        std::u16string err;
-        out.modelRow = LcdFindDevice(err);
-        out.attempts.push_back(err);
-        out.text = err;
-        if (out.modelRow >= 0)
-            break;
-        ActiveClock().SleepFor(100ms);
+// Connect's own exchanges, with the text of every speed kept.
+class RecordedConnect : public ConnectCommands {
+  public:
+    int FindDevice(std::u16string& errText) override {
+        const int model = LineConnectCommands().FindDevice(errText);
+        attempts.push_back(errText);
+        return model;
     }
-    out.ok = out.modelRow >= 0;
+    std::uint32_t GetFirmwareVersion() override {
+        return LineConnectCommands().GetFirmwareVersion();
+    }
+    bool ClearDisplay(std::u16string& errText) override {
+        return LineConnectCommands().ClearDisplay(errText);
+    }
+    std::u16string OpenFailureHint() override { return LineConnectCommands().OpenFailureHint(); }
+    std::vector<std::u16string> attempts;
+};
+
+Outcome RunSweep(const SimulatedLine& line) {
+    Outcome out;
+    RecordedConnect connect;
+    const SweepResult found = LcdSweepSpeeds(ConnectSpeeds(), connect);
+    out.attempts = connect.attempts;
+    out.modelRow = found.model;
+    out.ok = found.Found();
+    out.text = found.errText;
+    if (out.ok) {
+        const std::optional<std::uint32_t> version = LcdConnectFollowUp(found.model, connect);
+        out.text = ConnectedText(found.model);
+        // A model that stores files by name reports its version after Connect.
+        out.displayStoredItem = version == line.FirmwareVersion();
+    }
     return out;
 }
 
@@ -251,7 +271,7 @@ Outcome RunFlow(Flow flow, const FlowSetup& setup) {
     switch (flow) {
         case Flow::Sweep:
             CommBaudRate = 9600;
-            out = RunSweep();
+            out = RunSweep(line);
             break;
         case Flow::SettingEcho:
             out = RunSettingEcho();
