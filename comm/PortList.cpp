@@ -1,5 +1,6 @@
 #include "comm/PortList.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,8 +42,19 @@ bool ListSysfsTtys(const std::string& sysClassTty, std::vector<std::string>& out
     return true;
 }
 
+// Another user could plant links in a folder he made or can write to (under /tmp, say): only a
+// folder of our own that nobody else can write to, inside one of the same kind, is trusted.
+bool IsOwnPrivateFolder(const fs::path& dir) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 // Links of running virtual displays; a link whose pty is gone (a display that crashed) is left out.
 void ListVirtualPorts(const std::string& dir, std::vector<std::string>& out) {
+    if (!IsOwnPrivateFolder(dir) || !IsOwnPrivateFolder(fs::path(dir).parent_path()))
+        return;
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec)

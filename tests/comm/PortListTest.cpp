@@ -75,6 +75,19 @@ TEST_F(PortListTest, AddsLinksOfRunningVirtualDisplaysButNotStaleOnes) {
     EXPECT_EQ(List(), (std::vector<std::u16string>{u"/dev/ttyUSB0", link}));  // "/dev" < "/tmp"
 }
 
+TEST_F(PortListTest, LinksInAFolderOthersCanWriteToAreNotListed) {
+    Tty("ttyUSB0", true);
+    const fs::path target = root / "pts-7";
+    std::ofstream(target) << "";
+    fs::create_symlink(target, virt() / "TQ410-MK-4242");
+    for (const fs::path& open : {virt(), root}) {
+        fs::permissions(open, fs::perms::others_write, fs::perm_options::add);
+        EXPECT_EQ(List(), std::vector<std::u16string>{u"/dev/ttyUSB0"}) << open;
+        fs::permissions(open, fs::perms::others_write, fs::perm_options::remove);
+    }
+    EXPECT_EQ(List().size(), 2u);  // the same folders, private again
+}
+
 TEST_F(PortListTest, MissingVirtualFolderIsNoError) {
     Tty("ttyACM0", true);
     fs::remove_all(virt());
