@@ -345,6 +345,36 @@ TEST_F(QueueJobs, PictureJobSendsJpegFilesOnRow5) {
     EXPECT_EQ(LastBox().text, u"Done! [Succeed 2 / Failed 0]");
 }
 
+TEST_F(QueueJobs, PictureJobSwitchesBackWhenTheDisplayIsLostAtTheTransferSpeed) {
+    host.pictures[76] = QImage(480, 272, QImage::Format_RGB32);
+    line->waitDeviceResults = {Status::Ok(), Status::Fail(u"Failed to read data")};
+    Run([&] { return engine->StartPictureDownload(1, {76}); });
+    EXPECT_EQ(Result().end, JobEnd::NotStarted);
+    EXPECT_EQ(LastBox(), (Box{u"Failed to read data", MsgIcon::Error}));
+    const auto events = line->Events();
+    EXPECT_EQ(
+        std::vector<std::string>(events.end() - 4, events.end()),
+        (std::vector<std::string>{"probe", "display speed 9600", "port speed 9600", "close"}));
+    EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(line->stored.empty());
+}
+
+TEST_F(QueueJobs, OneJobAtATime) {
+    line->stopAfterBlock = 0;
+    engine->SetWatchdogInterval(std::chrono::milliseconds(20));
+    host.chosenFile = WriteTempFile("busy.bin", Pattern(1000));
+    ASSERT_TRUE(engine->StartSingleDownload(1, kCp850Row));
+    EXPECT_TRUE(engine->IsBusy());
+    EXPECT_FALSE(engine->StartFontDownload(1));
+    EXPECT_FALSE(engine->StartFirmwareUpdate(1));
+    ASSERT_TRUE(RunUntilFinished(host));
+    EXPECT_EQ(host.results.size(), 1u);
+    EXPECT_EQ(Result().end, JobEnd::TimedOut);
+    EXPECT_EQ(std::count(host.boxes.begin(), host.boxes.end(),
+                         Box{u"Do you want to upgrade the firmware?", MsgIcon::Question}),
+              0);
+}
+
 TEST_F(QueueJobs, SlotsWithoutAPictureAreSkippedSilently) {
     Run([&] { return engine->StartPictureDownload(1, {73, 74}); });
     EXPECT_EQ(host.slotsAsked, (std::vector<int>{73, 74}));
