@@ -140,9 +140,15 @@ bool PictureLooksComplete(const std::string& bytes, PictureFormat format) {
         if (h->compression != 0 && h->compression != 3) {
             return true;  // run-length data: its length is not known from the header
         }
+        // width < 2^32 and bits < 2^16 keep the row size far inside 64 bits; the row size
+        // times the height need not be, so the rows are counted against what is there.
         const std::int64_t rowBytes = (std::llabs(h->width) * h->bits + 31) / 32 * 4;
-        return std::int64_t(h->dataAt) + rowBytes * std::llabs(h->height) <=
-               std::int64_t(bytes.size());
+        const std::int64_t size = std::int64_t(bytes.size());
+        if (std::int64_t(h->dataAt) > size) {
+            return false;
+        }
+        return rowBytes == 0 ||
+               std::llabs(h->height) <= (size - std::int64_t(h->dataAt)) / rowBytes;
     }
     if (format == PictureFormat::Png) {
         // The end chunk: length 0, "IEND", and its CRC, which is always AE 42 60 82.

@@ -112,6 +112,54 @@ TEST(PictureDecode, HeadersTellTheSizeOfAnotherEncodersFiles) {
     EXPECT_EQ(ClaimedPictureSize("GIF89a", F::Png), std::nullopt);
 }
 
+// A bare BMP header (file and 40-byte info header) with the picture data said to start at
+// dataAt; the file holds nothing past the header.
+std::string BmpHeaderOnly(std::uint32_t dataAt, std::int32_t width, std::int32_t height,
+                          std::uint16_t bits) {
+    std::string bytes = "BM";
+    const auto le = [&bytes](std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            bytes.push_back(char((value >> (8 * i)) & 0xFF));
+        }
+    };
+    le(54, 4);  // file size
+    le(0, 4);
+    le(dataAt, 4);
+    le(40, 4);
+    le(std::uint32_t(width), 4);
+    le(std::uint32_t(height), 4);
+    le(1, 2);  // planes
+    le(bits, 2);
+    le(0, 4);  // no compression
+    bytes.append(20, '\0');
+    return bytes;
+}
+
+TEST(PictureDecode, ABmpHeaderClaimingMoreRowsThanTheFileHoldsIsNotComplete) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool complete;
+    };
+    const Case cases[] = {
+        // rows of 2^33 bytes times 2^31 rows: 2^64, which wraps to 0 in 64 bits
+        {"RowsTimesHeightWraps", BmpHeaderOnly(54, 0x7FFFFFFF, 0x7FFFFFFF, 32), false},
+        {"TopDownRowsTimesHeightWraps", BmpHeaderOnly(54, -0x7FFFFFFF - 1, -0x7FFFFFFF - 1, 32),
+         false},
+        {"HugeBitsPerPixel", BmpHeaderOnly(54, 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFF), false},
+        {"OneRowMissing", BmpHeaderOnly(54, 1, 1, 24), false},
+        {"DataBeyondTheFile", BmpHeaderOnly(0xFFFFFFFF, 0, 0, 24), false},
+        {"NoRowsAtAll", BmpHeaderOnly(54, 5, 0, 24), true},
+        {"OneRowPresent", BmpHeaderOnly(54, 1, 1, 24) + std::string(4, '\0'), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureLooksComplete(c.bytes, F::Bmp), c.complete) << c.name;
+        if (!c.complete) {
+            EXPECT_FALSE(DecodePicture(c.bytes, F::Bmp).ok()) << c.name;
+        }
+    }
+}
+
 TEST(PictureDecode, ReadsEachFormatAtItsSize) {
     const QImage picture = test::ColumnCoded(37, 21);
     for (auto [format, writer] : {std::pair{F::Png, "PNG"}, {F::Bmp, "BMP"}, {F::Jpeg, "JPG"}}) {
