@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "comm/SerialPort.h"
 
@@ -31,6 +32,9 @@ bool VfdSelectCodePage(std::uint8_t number, std::uint8_t form, std::u16string& e
 bool VfdSelectInterChar(std::uint8_t number, std::uint8_t form, std::u16string& errText);
 bool VfdRestart(std::u16string& errText);
 bool VfdFactoryReset(std::u16string& errText);
+// What the operator is asked before VfdFactoryReset.
+inline constexpr std::u16string_view kFactoryResetQuestion =
+    u"Are you sure you want to restore factory settings?";
 bool VfdSendRaw(const std::string& data, std::u16string& errText);
 
 }  // namespace zoptra

@@ -139,4 +139,12 @@ QImage RenderSelection(const QImage& picture, const CropLayout& layout) {
     return result;
 }
 
+QImage RenderConfirmedAtOnce(const QImage& picture, QSize target) {
+    CropLayout layout(kImageDialogArea, target);
+    layout.Show();
+    const QImage source = picture.convertToFormat(QImage::Format_RGB888);
+    layout.OpenPicture(source.size());
+    return RenderSelection(source, layout);
+}
+
 }  // namespace zoptra

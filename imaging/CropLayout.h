@@ -12,6 +12,9 @@
 
 namespace zoptra {
 
+// The image dialog's client area, which the preview and the frame are centred in.
+inline constexpr QSize kImageDialogArea(884, 662);
+
 class CropLayout {
   public:
     // panel: the area the preview and the frame are centred in (884 x 662 in the dialog).
@@ -70,5 +73,10 @@ void DrawStretched(QImage& dest, QRect rect, const QImage& source);
 // The target-size bitmap (24 bits per pixel, white where the picture does not reach) holding
 // the part of picture, stretched to the preview, that lies under the frame.
 QImage RenderSelection(const QImage& picture, const CropLayout& layout);
+
+// What the dialog gives when the operator opens picture and confirms at once, without moving
+// the frame: the layout of kImageDialogArea shown, the picture (as 24 bits) opened, the
+// selection rendered. The picture ends up scaled to cover the target, its centre taken.
+QImage RenderConfirmedAtOnce(const QImage& picture, QSize target);
 
 }  // namespace zoptra

@@ -1,5 +1,7 @@
 #include "protocol/LcdPort.h"
 
+#include <atomic>
+
 #include "comm/Comm.h"
 #include "comm/Connection.h"
 
@@ -7,11 +9,13 @@ namespace zoptra {
 namespace {
 
 CommHandle g_lcdHandle = nullptr;
+std::atomic<PortOpenFailure> g_lastOpenFailure{PortOpenFailure::None};
 
 }  // namespace
 
 std::uint8_t LcdOpen(const std::u16string& portName, std::int32_t baudRate,
                      std::u16string& errText) {
+    g_lastOpenFailure = PortOpenFailure::None;
     if (portName.empty()) {
         errText = CommErrorText(SysLangID, kCommOpenFailed);
         return 2;
@@ -19,8 +23,13 @@ std::uint8_t LcdOpen(const std::u16string& portName, std::int32_t baudRate,
     const std::uint8_t code = CommOpen(g_lcdHandle, portName, baudRate);
     if (code == kCommOpened)
         return 1;
+    g_lastOpenFailure = CommLastOpenFailure();
     errText = CommErrorText(SysLangID, code);
     return 3;
+}
+
+PortOpenFailure LcdLastOpenFailure() {
+    return g_lastOpenFailure;
 }
 
 bool LcdClose() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/PortOpener.h"
 #include "comm/SerialPort.h"
 
 namespace zoptra {
@@ -20,6 +21,10 @@ inline constexpr std::u16string_view kSerialPortNotOpened = u"Serial Port Not Op
 // the text of CommOpen's code). On 1 errText is not touched. Texts use SysLangID.
 std::uint8_t LcdOpen(const std::u16string& portName, std::int32_t baudRate,
                      std::u16string& errText);
+
+// Why the last LcdOpen failed to open the port: None after an opening, and when no open was
+// tried (an empty port name).
+PortOpenFailure LcdLastOpenFailure();
 
 // Closes the display port handle if it is open; always true.
 bool LcdClose();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zoptra {
 
@@ -36,6 +37,9 @@ bool LcdShowQrCode(std::uint8_t alignment, std::uint8_t second, const std::strin
 bool LcdShowQrCodeAt(std::uint8_t alignment, std::uint8_t picture, const std::string& text,
                      std::u16string& errText);
 bool LcdFormatStorage(std::u16string& errText);
+// What the operator is asked before LcdFormatStorage.
+inline constexpr std::u16string_view kFormatQuestion =
+    u"Are you sure you want to format the storage?";
 bool LcdSetCommandMode(std::int32_t index, std::u16string& errText);
 bool LcdSetBaudRate(std::int32_t index, std::u16string& errText);
 bool LcdSetWelcomeLine1(const std::string& text, std::u16string& errText);

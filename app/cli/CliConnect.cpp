@@ -1,34 +1,24 @@
-// The port and the display on it. Without -b the speeds of the window's baud list are tried in
-// order, as its Connect button does; with -b only that speed.
+// The port and the display on it. Without -b the speeds of the baud list are tried in order
+// (LcdSweepSpeeds, as the window's Connect button does); with -b only that speed.
 
-#include <chrono>
 #include <vector>
 
 #include "app/cli/CliSession.h"
 #include "comm/Comm.h"
 #include "comm/Connection.h"
 #include "comm/PortList.h"
-#include "core/Catalogues.h"
-#include "core/Clock.h"
 #include "core/Utf.h"
-#include "protocol/DisplayModels.h"
-#include "protocol/LcdDiscovery.h"
+#include "protocol/LcdConnect.h"
 
 namespace zoptra::cli {
 
 namespace {
 
-constexpr auto kPauseBetweenSpeeds = std::chrono::milliseconds(100);
-
-std::vector<int> SpeedsToTry(const GlobalOptions& global) {
+std::vector<std::int32_t> SpeedsToTry(const GlobalOptions& global) {
     if (global.baud) {
         return {*global.baud};
     }
-    std::vector<int> speeds;
-    for (const TBaudRates& rate : PortBaudRates) {
-        speeds.push_back(std::stoi(std::string(rate.BaudRateName)));
-    }
-    return speeds;
+    return ConnectSpeeds();
 }
 
 }  // namespace
@@ -59,21 +49,19 @@ int ChoosePort(Session& s) {
 
 int FindDisplay(Session& s) {
     CommPortName = s.port;
-    std::u16string errText;
-    for (const int speed : SpeedsToTry(s.line.global)) {
-        CommBaudRate = speed;
-        const int model = LcdFindDevice(errText);
-        if (model >= 0 && model < kDisplayModelCount) {
-            s.baud = speed;
-            s.model = model;
-            return kExitDone;
-        }
-        ActiveClock().SleepFor(kPauseBetweenSpeeds);
+    const SweepResult found = LcdSweepSpeeds(SpeedsToTry(s.line.global), LineConnectCommands());
+    if (found.Found()) {
+        s.baud = found.baud;
+        s.model = found.model;
+        return kExitDone;
     }
+    const std::u16string& errText = found.errText;
     const std::size_t first = errText.find_first_not_of(u' ');
-    return s.Fail(
-        kExitNoDisplay,
-        s.port + u": " + (first == std::u16string::npos ? errText : errText.substr(first)));
+    std::u16string text = first == std::u16string::npos ? errText : errText.substr(first);
+    if (!found.hint.empty()) {
+        text += u" " + found.hint;
+    }
+    return s.Fail(kExitNoDisplay, s.port + u": " + text);
 }
 
 // With -b a command that needs no model sends at once; the port is opened and closed first so

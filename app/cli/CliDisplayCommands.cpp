@@ -16,13 +16,13 @@
 #include "core/SystemLanguage.h"
 #include "core/Utf.h"
 #include "imaging/PictureBytes.h"
+#include "protocol/CharacterRanges.h"
 #include "protocol/DisplayModels.h"
-#include "protocol/LcdDiscovery.h"
+#include "protocol/LcdConnect.h"
 #include "protocol/LcdPort.h"
 #include "protocol/LcdSettings.h"
 #include "protocol/LcdTransfer.h"
 #include "resources/AsciiCase.h"
-#include "ui/testtab/TestTab.h"
 
 namespace zoptra::cli {
 
@@ -137,25 +137,22 @@ int RunPorts(Session& s) {
 }
 
 int RunIdentify(Session& s) {
-    std::u16string ignored;
-    (void)VfdClearDisplay(kClearFormFeed, ignored);
     const std::string name = ModelName(s.model);
-    s.reporter.Message(Utf8ToUtf16("Connected to " + name + "!"), MsgIcon::Information);
-    s.reporter.Line("model: " + name);
-    s.reporter.Line("speed: " + std::to_string(s.baud));
     s.result["model"] = name;
     s.result["model_row"] = s.model;
     s.result["baud"] = s.baud;
     s.result["firmware"] = nullptr;
-    if (ModelStoresFilesByName(s.model)) {
-        const std::uint32_t version = LcdGetFirmwareVersion();
-        s.reporter.Line("firmware: V" + std::to_string(version));
-        s.result["firmware"] = version;
-        if (version < 14) {
-            s.reporter.Message(
-                u"The current firmware version is lower than the latest "
-                u"version.\n\nPlease update the firmware version.",
-                MsgIcon::Warning);
+    const std::optional<std::uint32_t> version =
+        LcdConnectFollowUp(s.model, LineConnectCommands(), [&] {
+            s.reporter.Message(ConnectedText(s.model), MsgIcon::Information);
+            s.reporter.Line("model: " + name);
+            s.reporter.Line("speed: " + std::to_string(s.baud));
+        });
+    if (version) {
+        s.reporter.Line("firmware: V" + std::to_string(*version));
+        s.result["firmware"] = *version;
+        if (FirmwareIsOutdated(*version)) {
+            s.reporter.Message(std::u16string(kFirmwareOutdatedText), MsgIcon::Warning);
         }
     }
     return kExitDone;

@@ -9,10 +9,11 @@
 #include "app/cli/CliSession.h"
 #include "core/Utf.h"
 #include "engine/Engine.h"
+#include "imaging/CropLayout.h"
 #include "protocol/DisplayModels.h"
 #include "resources/AsciiCase.h"
 #include "resources/DownloadItems.h"
-#include "ui/pictures/PictureTab.h"
+#include "resources/SlotSizes.h"
 
 namespace zoptra::cli {
 
@@ -73,15 +74,17 @@ bool IsReadableFile(const std::string& file) {
     return std::ifstream(file, std::ios::binary).good();
 }
 
-// The picture fitted to the slot of the connected model.
+// The picture fitted to the slot of the connected model, as the image dialog fits it when the
+// operator confirms at once.
 int PutPictureIntoSlot(Session& s, int slot) {
-    const QSize size = SlotPictureSize(slot, s.model);
-    if (size.isEmpty()) {
+    const SlotSize size = SlotPictureSize(slot, s.model);
+    if (!size.Offered()) {
         return s.Fail(kExitUsage,
                       "slot " + std::to_string(slot) + " is not offered by " +
                           std::string(DisplayModels[static_cast<std::size_t>(s.model)]));
     }
-    s.host.SetSlotPicture(slot, FitPictureToSlot(s.plan.picture, size));
+    s.host.SetSlotPicture(slot,
+                          RenderConfirmedAtOnce(s.plan.picture, QSize(size.width, size.height)));
     return kExitDone;
 }
 

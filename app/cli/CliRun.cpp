@@ -15,13 +15,11 @@
 #include "core/Utf.h"
 #include "engine/QueueRules.h"
 #include "protocol/LcdPort.h"
+#include "protocol/LcdSettings.h"
 
 namespace zoptra::cli {
 
 namespace {
-
-constexpr char16_t kFactoryResetQuestion[] = u"Are you sure you want to restore factory settings?";
-constexpr char16_t kFormatQuestion[] = u"Are you sure you want to format the storage?";
 
 const std::map<std::string, CommandSteps>& Table() {
     static const std::map<std::string, CommandSteps> table = {
@@ -32,8 +30,9 @@ const std::map<std::string, CommandSteps>& Table() {
         {"text", {Needs::Speed, PrepareText, RunText, nullptr}},
         {"clear", {Needs::Speed, PrepareNothing, RunClear, nullptr}},
         {"restart", {Needs::Speed, PrepareNothing, RunRestart, nullptr}},
-        {"factory-reset", {Needs::Speed, PrepareNothing, RunFactoryReset, kFactoryResetQuestion}},
-        {"format", {Needs::Speed, PrepareNothing, RunFormat, kFormatQuestion}},
+        {"factory-reset",
+         {Needs::Speed, PrepareNothing, RunFactoryReset, kFactoryResetQuestion.data()}},
+        {"format", {Needs::Speed, PrepareNothing, RunFormat, kFormatQuestion.data()}},
         {"brightness", {Needs::Speed, PrepareBrightness, RunBrightness, nullptr}},
         {"show-picture", {Needs::Speed, PrepareShowPicture, RunShowPicture, nullptr}},
         {"charset-test", {Needs::Speed, PrepareCharsetTest, RunCharsetTest, nullptr}},

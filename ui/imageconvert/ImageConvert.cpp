@@ -13,8 +13,6 @@
 namespace zoptra {
 namespace {
 
-const QSize kClientArea(884, 662);
-
 QString Text(const std::u16string& text) {
     return QString::fromStdU16String(text);
 }
@@ -41,11 +39,11 @@ TfrmImageConvert::TfrmImageConvert(ImageConvertHost& host, int pictureNo, QSize 
       host_(host),
       fPictureNo(pictureNo),
       fBitmap(target, QImage::Format_RGB888),
-      layout_(kClientArea, target) {
+      layout_(kImageDialogArea, target) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientArea);
+    setFixedSize(kImageDialogArea);
     fBitmap.fill(Qt::white);
     ui_->Panel4->setText(QStringLiteral("%1*%2").arg(target.width()).arg(target.height()));
 

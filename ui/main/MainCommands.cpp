@@ -3,6 +3,7 @@
 // Each sends its commands in a fixed order and stops at the first failure.
 
 #include "comm/Connection.h"
+#include "comm/Vfd.h"
 #include "core/Catalogues.h"
 #include "core/Clock.h"
 #include "core/DisplayInfo.h"
@@ -191,8 +192,7 @@ void TfrmZoptraMain::btn_AllDownloadClick() {
 }
 
 void TfrmZoptraMain::btn_ResetDisplayClick() {
-    if (Msg(QStringLiteral("Are you sure you want to restore factory settings?"),
-            MsgIcon::Question) != MsgAnswer::Yes) {
+    if (Msg(Q(kFactoryResetQuestion), MsgIcon::Question) != MsgAnswer::Yes) {
         return;
     }
     std::u16string errText;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/EngineHost.h"
+#include "protocol/LcdConnect.h"
 
 class QWidget;
 
@@ -39,13 +40,10 @@ class Dialogs {
 };
 
 // The display commands of the window's own handlers, named after the operations they stand
-// for. Each opens the port at CommPortName / CommBaudRate and closes it again.
-class WindowCommands {
+// for. Each opens the port at CommPortName / CommBaudRate and closes it again. The exchanges
+// of Connect come from ConnectCommands (protocol/LcdConnect.h).
+class WindowCommands : public ConnectCommands {
   public:
-    virtual ~WindowCommands() = default;
-    virtual int FindDevice(std::u16string& errText) = 0;     // model row or -1
-    virtual std::uint32_t GetFirmwareVersion() = 0;          // 0 when no answer
-    virtual bool ClearDisplay(std::u16string& errText) = 0;  // form feed
     virtual void GetConfiguration(std::u16string& errText, std::u16string& json) = 0;
     virtual bool WaitDevice(std::u16string& errText, bool keepOpen) = 0;
 

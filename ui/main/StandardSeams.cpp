@@ -69,9 +69,16 @@ class WidgetDialogs : public Dialogs {
 
 class ProtocolWindowCommands : public WindowCommands {
   public:
-    int FindDevice(std::u16string& errText) override { return LcdFindDevice(errText); }
-    std::uint32_t GetFirmwareVersion() override { return LcdGetFirmwareVersion(); }
-    bool ClearDisplay(std::u16string& errText) override { return VfdClearDisplay(0, errText); }
+    int FindDevice(std::u16string& errText) override {
+        return LineConnectCommands().FindDevice(errText);
+    }
+    std::uint32_t GetFirmwareVersion() override {
+        return LineConnectCommands().GetFirmwareVersion();
+    }
+    bool ClearDisplay(std::u16string& errText) override {
+        return LineConnectCommands().ClearDisplay(errText);
+    }
+    std::u16string OpenFailureHint() override { return LineConnectCommands().OpenFailureHint(); }
     void GetConfiguration(std::u16string& errText, std::u16string& json) override {
         LcdGetConfiguration(errText, json);
     }

@@ -19,6 +19,7 @@
 #include "core/DisplayInfo.h"
 #include "core/SystemLanguage.h"
 #include "protocol/DisplayModels.h"
+#include "protocol/LcdConnect.h"
 #include "ui/main/LengthLimit.h"
 #include "ui/main/QtText.h"
 #include "ui_TfrmZoptraMain.h"
@@ -302,37 +303,31 @@ int TfrmZoptraMain::ModelRow() const {
 void TfrmZoptraMain::btnConnectClick() {
     SetModelControlsVisible(-1);
     SetFirmwareTabVisible(false);
-    std::u16string errText;
-    for (int row = 0; row < ui_->cbb_BaudRate->count(); ++row) {
-        ui_->cbb_BaudRate->setCurrentIndex(row);
-        CommBaudRate = ui_->cbb_BaudRate->currentText().toInt();
-        const int model = commands_->FindDevice(errText);
-        if (model < 0 || model >= kDisplayModelCount) {
-            ActiveClock().SleepFor(std::chrono::milliseconds(100));
-            continue;
-        }
-        ui_->cbbDisplayMode->setCurrentIndex(model);
-        actBtnEnable();
-        SetModelControlsVisible(model);
-        std::u16string ignored;
-        (void)commands_->ClearDisplay(ignored);
-        const QString name = Latin(DisplayModels[static_cast<std::size_t>(model)]);
-        Msg(QStringLiteral("Connected to ") + name + QStringLiteral("!"), MsgIcon::Information);
-        SetFirmwareTabVisible(false);
-        if (ModelStoresFilesByName(model)) {
-            ui_->lbl_show_deviceModel->setText(name);
-            const std::uint32_t version = commands_->GetFirmwareVersion();
-            ui_->lbl_show_currentVersion->setText(QStringLiteral("V%1").arg(version));
-            if (version < static_cast<std::uint32_t>(kLatestFirmwareVersion)) {
-                SetFirmwareTabVisible(true);
-                Msg(QStringLiteral("The current firmware version is lower than the latest "
-                                   "version.\n\nPlease update the firmware version."),
-                    MsgIcon::Warning);
-            }
-        }
+    const SweepResult found = LcdSweepSpeeds(ConnectSpeeds(), *commands_, [this](std::size_t row) {
+        ui_->cbb_BaudRate->setCurrentIndex(static_cast<int>(row));
+    });
+    if (!found.Found()) {
+        Msg(Q(found.hint.empty() ? found.errText : found.errText + u"\n" + found.hint),
+            MsgIcon::Error);
         return;
     }
-    Msg(Q(errText), MsgIcon::Error);
+    const int model = found.model;
+    ui_->cbbDisplayMode->setCurrentIndex(model);
+    actBtnEnable();
+    SetModelControlsVisible(model);
+    const std::optional<std::uint32_t> version = LcdConnectFollowUp(model, *commands_, [&] {
+        Msg(Q(ConnectedText(model)), MsgIcon::Information);
+        SetFirmwareTabVisible(false);
+    });
+    if (!version) {
+        return;
+    }
+    ui_->lbl_show_deviceModel->setText(Latin(DisplayModels[static_cast<std::size_t>(model)]));
+    ui_->lbl_show_currentVersion->setText(QStringLiteral("V%1").arg(*version));
+    if (FirmwareIsOutdated(*version)) {
+        SetFirmwareTabVisible(true);
+        Msg(Q(kFirmwareOutdatedText), MsgIcon::Warning);
+    }
 }
 
 MsgAnswer TfrmZoptraMain::Msg(const QString& text, MsgIcon icon) {

@@ -32,9 +32,6 @@ class TestTab;
 class ServiceTab;
 class ColorPanel;
 
-// The latest firmware version the tool carries.
-inline constexpr int kLatestFirmwareVersion = 14;
-
 class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext {
     Q_OBJECT
 

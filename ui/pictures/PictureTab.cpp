@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "resources/BuiltinResources.h"
+#include "resources/SlotSizes.h"
 #include "ui/pictures/TabCommands.h"
 #include "ui/pictures/TabContext.h"
 #include "ui_PictureTab.h"
@@ -235,10 +236,11 @@ void PictureTab::HideSlotProgress() {
 
 void PictureTab::Button22Click() {
     const int tag = TagOf(sender());
-    const QSize size = SlotPictureSize(tag, context_.ModelRow());
-    if (size.isEmpty()) {
+    const SlotSize slot = SlotPictureSize(tag, context_.ModelRow());
+    if (!slot.Offered()) {
         return;
     }
+    const QSize size(slot.width, slot.height);
     QImage bitmap(size, QImage::Format_RGB888);
     bitmap.fill(Qt::white);
     if (!context_.ShowImageConvert(tag, bitmap)) {

@@ -29,10 +29,6 @@ inline constexpr int kFirstSlotTag = 73;
 inline constexpr int kLastSlotTag = 86;
 inline constexpr int kSlotCount = 14;
 
-// The size a slot's picture has for a model row; an empty size where the slot is not offered
-// (the guest picture outside rows 3, 5, 6, an unknown row or tag).
-QSize SlotPictureSize(int tag, int modelRow);
-
 class PictureTab : public QWidget {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+#include "protocol/LcdSettings.h"
 #include "resources/DownloadItems.h"
 #include "ui/pictures/TabCommands.h"
 #include "ui/pictures/TabContext.h"
@@ -108,8 +109,9 @@ void ServiceTab::btn_CharacterSetDownAllClick() {
 }
 
 void ServiceTab::btn_FormatClick() {
-    if (context_.ShowMsg(QStringLiteral("Are you sure you want to format the storage?"),
-                         MsgIcon::Question) != MsgAnswer::Yes) {
+    const QString question =
+        QString::fromUtf16(kFormatQuestion.data(), static_cast<qsizetype>(kFormatQuestion.size()));
+    if (context_.ShowMsg(question, MsgIcon::Question) != MsgAnswer::Yes) {
         return;
     }
     (void)commands_.FormatStorage();  // nothing is shown afterwards, whatever the result

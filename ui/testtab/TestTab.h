@@ -16,11 +16,8 @@ namespace zoptra {
 class TabContext;
 class TabCommands;
 
-// The seven character-range strings: 0B, sixteen codes from `first`, four blanks, the next
-// sixteen codes, four blanks (41 bytes); `first` is 0x20, 0x40, ... 0xE0.
-std::string CharacterRangeBytes(int first);
-
-// The character-range string of a test button's tag (101 to 103, 201 to 204); empty otherwise.
+// The character-range string (CharacterRangeBytes, protocol/CharacterRanges.h) of a test
+// button's tag (101 to 103, 201 to 204); empty otherwise.
 std::string CharacterRangeOfTag(int tag);
 
 // The service code that reveals the tabs "Download File" and "Firmware Updates".

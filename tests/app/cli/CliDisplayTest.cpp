@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "comm/testing/FakeSerialLine.h"
+#include "core/Clock.h"
 #include "core/Utf.h"
 #include "tests/app/cli/CliTestSupport.h"
 
@@ -256,6 +259,25 @@ TEST_F(CliDisplay, AMissingPortIsNotUsable) {
         const CliRun run = RunCliInProcess(args);
         EXPECT_EQ(run.status, 3) << args.back();
         EXPECT_TRUE(Contains(run.err, "no-such-tty")) << run.err;
+    }
+}
+
+TEST_F(CliDisplay, ARefusedOpenTellsItsAdviceOnStderr) {
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    ScopedFakePorts ports;
+    ports.Add("/dev/ttyFAKE9").FailOpens(PortOpenFailure::PermissionDenied);
+    const std::string advice =
+        "Permission denied: add your user to the dialout group "
+        "(sudo usermod -aG dialout $USER), then log out and in again.";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"-p", "/dev/ttyFAKE9", "identify"}, {"-p", "/dev/ttyFAKE9", "-b", "9600", "clear"}}) {
+        const CliRun run = RunCliInProcess(args);
+        EXPECT_EQ(run.status, 3) << args.back();
+        EXPECT_TRUE(Contains(run.err, "/dev/ttyFAKE9: ")) << run.err;
+        EXPECT_TRUE(Contains(run.err, "Error opening serial port! " + advice + "\n")) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "comm/Connection.h"
+#include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -122,6 +123,23 @@ TEST_F(WindowTest, ASweepWithoutAPortFailsAtEverySpeed) {
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "115200");
     EXPECT_EQ(CommBaudRate, 115200);
+    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+}
+
+TEST_F(WindowTest, ARefusedOpenAddsItsAdviceOnASecondLine) {
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    ScopedFakePorts ports;
+    ports.Add("/dev/ttyFAKE7").FailOpens(PortOpenFailure::PermissionDenied);
+    auto window = MakeWindow(0x0409, true, {u"/dev/ttyFAKE7"});
+    ASSERT_EQ(CommPortName, u"/dev/ttyFAKE7");
+    window->btnConnectClick();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              " Error opening serial port!\n"
+              "Permission denied: add your user to the dialout group "
+              "(sudo usermod -aG dialout $USER), then log out and in again.");
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
     EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
 }
 

@@ -45,23 +45,6 @@ class PictureTabTest : public ::testing::Test {
     QString Count() { return Find<QLabel>(QStringLiteral("lbl_selected_nums"))->text(); }
 };
 
-TEST(SlotPictureSize, FollowsTagAndModelRow) {
-    struct Case {
-        int tag, row;
-        QSize size;
-    };
-    const Case cases[] = {
-        {73, 0, {480, 272}}, {73, 2, {800, 480}}, {74, 0, {120, 40}},  {74, 1, {120, 40}},
-        {74, 2, {240, 80}},  {74, 6, {240, 80}},  {75, 1, {360, 40}},  {75, 4, {560, 80}},
-        {76, 0, {480, 272}}, {85, 5, {800, 480}}, {86, 3, {800, 360}}, {86, 5, {800, 360}},
-        {86, 6, {800, 360}}, {86, 0, {}},         {86, 2, {}},         {86, 4, {}},
-        {72, 3, {}},         {87, 3, {}},         {76, -1, {}},        {76, 7, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SlotPictureSize(c.tag, c.row), c.size) << "tag " << c.tag << " row " << c.row;
-    }
-}
-
 TEST_F(PictureTabTest, SlotsStartWithTheirPlaceholdersAndMinusBringsThemBack) {
     for (int tag = 73; tag <= 86; ++tag) {
         QLabel* image = Find<QLabel>(QStringLiteral("cxImage%1").arg(tag));

@@ -1,0 +1,88 @@
+#include "protocol/LcdConnect.h"
+
+#include <chrono>
+
+#include "comm/Comm.h"
+#include "comm/Connection.h"
+#include "comm/Vfd.h"
+#include "core/Catalogues.h"
+#include "core/Clock.h"
+#include "protocol/DisplayModels.h"
+#include "protocol/LcdDiscovery.h"
+#include "protocol/LcdPort.h"
+
+namespace zoptra {
+namespace {
+
+constexpr auto kPauseBetweenSpeeds = std::chrono::milliseconds(100);
+constexpr std::uint8_t kClearFormFeed = 0;
+
+class LineCommands : public ConnectCommands {
+  public:
+    int FindDevice(std::u16string& errText) override { return LcdFindDevice(errText); }
+    std::uint32_t GetFirmwareVersion() override { return LcdGetFirmwareVersion(); }
+    bool ClearDisplay(std::u16string& errText) override {
+        return VfdClearDisplay(kClearFormFeed, errText);
+    }
+    std::u16string OpenFailureHint() override {
+        return CommOpenFailureHint(SysLangID, LcdLastOpenFailure());
+    }
+};
+
+}  // namespace
+
+ConnectCommands& LineConnectCommands() {
+    static LineCommands commands;
+    return commands;
+}
+
+std::vector<std::int32_t> ConnectSpeeds() {
+    std::vector<std::int32_t> speeds;
+    for (const TBaudRates& rate : PortBaudRates) {
+        speeds.push_back(std::stoi(std::string(rate.BaudRateName)));
+    }
+    return speeds;
+}
+
+SweepResult LcdSweepSpeeds(const std::vector<std::int32_t>& speeds, ConnectCommands& commands,
+                           const std::function<void(std::size_t index)>& beforeTry) {
+    SweepResult result;
+    for (std::size_t index = 0; index < speeds.size(); ++index) {
+        if (beforeTry) {
+            beforeTry(index);
+        }
+        CommBaudRate = speeds[index];
+        const int model = commands.FindDevice(result.errText);
+        if (model >= 0 && model < kDisplayModelCount) {
+            result.model = model;
+            result.baud = speeds[index];
+            return result;
+        }
+        ActiveClock().SleepFor(kPauseBetweenSpeeds);
+    }
+    result.hint = commands.OpenFailureHint();
+    return result;
+}
+
+std::u16string ConnectedText(int model) {
+    if (model < 0 || model >= kDisplayModelCount) {
+        return {};
+    }
+    const std::string_view name = DisplayModels[static_cast<std::size_t>(model)];
+    return u"Connected to " + std::u16string(name.begin(), name.end()) + u"!";
+}
+
+std::optional<std::uint32_t> LcdConnectFollowUp(int model, ConnectCommands& commands,
+                                                const std::function<void()>& afterClear) {
+    std::u16string ignored;
+    (void)commands.ClearDisplay(ignored);
+    if (afterClear) {
+        afterClear();
+    }
+    if (!ModelStoresFilesByName(model)) {
+        return std::nullopt;
+    }
+    return commands.GetFirmwareVersion();
+}
+
+}  // namespace zoptra
