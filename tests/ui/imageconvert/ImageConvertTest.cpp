@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "imaging/ByteStreams.h"
+#include "imaging/CropLayout.h"
 #include "imaging/PictureBytes.h"
 #include "tests/imaging/TestPictures.h"
 #include "ui/imageconvert/FrameParts.h"
@@ -154,6 +155,31 @@ TEST_F(ImageConvertDialog, OkWithoutMovingTheFrameGivesTheMiddlePart) {
     EXPECT_NEAR(test::SourceColumn(result, 799, 0), 826.5 * 1600 / 854, 1.0);
     EXPECT_EQ(qBlue(result.pixel(0, 0)), 0);
     EXPECT_NEAR(qBlue(result.pixel(0, 479)), 899 % 256, 1);  // picture row 899 at the bottom
+}
+
+// zoptra-cli fits a picture with RenderConfirmedAtOnce; the dialog confirmed at once must give
+// the very same pixels.
+TEST_F(ImageConvertDialog, OkAtOnceGivesWhatRenderConfirmedAtOnceGives) {
+    const struct {
+        QSize target, picture;
+    } cases[] = {{{800, 480}, {1600, 900}},
+                 {{800, 480}, {480, 800}},
+                 {{240, 80}, {100, 60}},
+                 {{560, 80}, {2000, 400}},
+                 {{480, 272}, {481, 273}}};
+    for (const auto& c : cases) {
+        const QImage picture = test::ColumnCoded(c.picture.width(), c.picture.height());
+        auto dialog = Make(c.target);
+        Open(*dialog, Picture("parity.png", picture));
+        ASSERT_TRUE(host_.errors.isEmpty());
+        dialog->actEnter()->trigger();
+        ASSERT_TRUE(dialog->bOK());
+        const QImage expected = RenderConfirmedAtOnce(picture, c.target);
+        ASSERT_EQ(expected.size(), c.target);
+        EXPECT_EQ(dialog->Bitmap().convertToFormat(QImage::Format_RGB888), expected)
+            << c.picture.width() << "x" << c.picture.height() << " into " << c.target.width() << "x"
+            << c.target.height();
+    }
 }
 
 TEST_F(ImageConvertDialog, FrameWiderThanThePreviewIsPushedToItsLeftEdge) {
