@@ -2,6 +2,7 @@
 // Time for every wait of the tool. Waits measure on a steady clock; tests replace the clock
 // so that time-outs of seconds run in microseconds.
 
+#include <atomic>
 #include <chrono>
 
 namespace zoptra {
@@ -34,15 +35,16 @@ class ScopedClock {
     Clock* previous_;
 };
 
-// A clock that only moves when told to: SleepFor advances it at once.
+// A clock that only moves when told to: SleepFor advances it at once. Worker threads of a job
+// sleep on it too, so it is safe to read and advance from several threads.
 class ManualClock : public Clock {
   public:
-    time_point Now() const override { return now_; }
-    void SleepFor(duration d) override { now_ += d; }
-    void Advance(duration d) { now_ += d; }
+    time_point Now() const override { return time_point(duration(ticks_.load())); }
+    void SleepFor(duration d) override { ticks_ += d.count(); }
+    void Advance(duration d) { ticks_ += d.count(); }
 
   private:
-    time_point now_{};
+    std::atomic<duration::rep> ticks_{0};
 };
 
 }  // namespace zoptra
