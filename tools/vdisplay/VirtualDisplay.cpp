@@ -191,7 +191,7 @@ void VirtualDisplay::Impl::Loop() {
     while (!stopping.load()) {
         bool blocked = false;
         bool wantInput = true;
-        int timeoutMs = 0;
+        Steady::duration timeout{};
         {
             std::lock_guard lock(mu);
             const auto now = Steady::now();
@@ -212,9 +212,7 @@ void VirtualDisplay::Impl::Loop() {
             WriteDueLocked(now, blocked);
             wantInput = line.IsOpen() && (!options.pace || inboxBytes < kPacedBacklog);
             const auto next = NextWakeLocked(now);
-            timeoutMs = static_cast<int>(
-                std::chrono::ceil<milliseconds>(std::max(next - now, Steady::duration::zero()))
-                    .count());
+            timeout = std::max(next - now, Steady::duration::zero());
             reading = wantInput && line.Unread() > 0;
         }
         changed.notify_all();
@@ -224,7 +222,12 @@ void VirtualDisplay::Impl::Loop() {
             fds[1].fd = line.MasterFd();
             fds[1].events = static_cast<short>((wantInput ? POLLIN : 0) | (blocked ? POLLOUT : 0));
         }
-        if (!reading && poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
+        // Nanoseconds, not whole milliseconds: a rounded-up wait before every answer costs a
+        // block-request transfer about a millisecond per block.
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
+        const timespec wait{static_cast<time_t>(ns / 1000000000),
+                            static_cast<long>(ns % 1000000000)};
+        if (!reading && ppoll(fds, 2, &wait, nullptr) < 0 && errno != EINTR) {
             break;
         }
         if (fds[0].revents & POLLIN) {
