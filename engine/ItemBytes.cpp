@@ -1,15 +1,14 @@
 #include "engine/ItemBytes.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
+#include "core/Utf.h"
 #include "engine/DownloadState.h"
 #include "engine/EngineHost.h"
 #include "engine/ModelRows.h"
 #include "engine/QueueRules.h"
+#include "imaging/ByteStreams.h"
 #include "imaging/PictureBytes.h"
 #include "resources/BuiltinResources.h"
 #include "resources/ResourceNames.h"
@@ -48,26 +47,6 @@ std::string PictureBytes(const ItemRequest& request, EngineHost& host) {
 
 }  // namespace
 
-std::string ReadFileToString(const std::string& path, std::size_t maxBytes) {
-    std::error_code error;
-    const std::filesystem::path file(path);
-    if (path.empty() || !std::filesystem::is_regular_file(file, error)) {
-        return {};
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > maxBytes) {
-        return {};
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    std::string data(static_cast<std::size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(data.size()));
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    return data;
-}
-
 std::string ProduceItemBytes(const ItemRequest& request, EngineHost& host) {
     if (IsPicturePos(request.pos)) {
         return PictureBytes(request, host);
@@ -78,7 +57,9 @@ std::string ProduceItemBytes(const ItemRequest& request, EngineHost& host) {
     if (request.fromResources) {
         return ResourceBytes(request.pos, request.modelRow);
     }
-    return ReadFileToString(host.ChosenFile(), kMaxItemFileBytes);
+    Result<std::string> file = ReadFileLimited(Utf8ToUtf16(host.ChosenFile()),
+                                               static_cast<std::int64_t>(kMaxItemFileBytes));
+    return file ? std::move(file).value() : std::string();
 }
 
 }  // namespace zoptra

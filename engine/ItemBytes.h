@@ -2,6 +2,7 @@
 // The bytes of the item at a position of the download list: a built-in resource, the file the
 // operator chose, or the picture of a slot converted for the model.
 
+#include <cstddef>
 #include <string>
 
 namespace zoptra {
@@ -20,8 +21,5 @@ struct ItemRequest {
 // Empty when the item has no bytes: no such resource, no chosen file, a file that cannot be
 // read (or is larger than kMaxItemFileBytes), a slot without a picture of the operator's.
 std::string ProduceItemBytes(const ItemRequest& request, EngineHost& host);
-
-// The whole file, or nothing when it cannot be read or is larger than maxBytes.
-std::string ReadFileToString(const std::string& path, std::size_t maxBytes);
 
 }  // namespace zoptra
