@@ -1,6 +1,6 @@
-// Findings of the picture fuzzer that are reported and not yet fixed, each as the smallest
-// input that shows it. Once a fault is fixed, drop its GTEST_SKIP and put the input (with its
-// leading choice byte) into regressions/pictures/ as well.
+// Findings of the picture fuzzer, each as the smallest input that shows it, checked for the
+// result it must give (the fuzz regression only checks that nothing breaks). The same input,
+// with its leading choice byte, is kept in regressions/pictures/.
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,6 @@ const std::string kHugeBmpHeader(
     34);
 
 TEST(PictureFindings, ATinyBmpClaimingHugeRowsIsNotComplete) {
-    GTEST_SKIP() << "open fault: PictureLooksComplete (imaging/PictureHeaders.cpp, the row size "
-                    "times the height) overflows 64 bits for this header - undefined behaviour, "
-                    "and in a plain build it wraps and calls the 34-byte file complete";
     EXPECT_FALSE(zoptra::PictureLooksComplete(kHugeBmpHeader, zoptra::PictureFormat::Bmp));
     EXPECT_FALSE(zoptra::DecodePicture(kHugeBmpHeader, zoptra::PictureFormat::Bmp).ok());
 }
