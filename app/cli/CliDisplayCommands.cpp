@@ -1,7 +1,6 @@
 // The commands of the display test tab, the picture tab's "show" and the buttons below the
 // tabs: each one exchange, at the speed the display answered at.
 
-#include <chrono>
 #include <cstdio>
 
 #include "app/cli/CliPicture.h"
@@ -11,7 +10,6 @@
 #include "comm/PortList.h"
 #include "comm/Vfd.h"
 #include "core/Catalogues.h"
-#include "core/Clock.h"
 #include "core/CodePage.h"
 #include "core/SystemLanguage.h"
 #include "core/Utf.h"
@@ -20,6 +18,7 @@
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdConnect.h"
 #include "protocol/LcdPort.h"
+#include "protocol/LcdQrPicture.h"
 #include "protocol/LcdSettings.h"
 #include "protocol/LcdTransfer.h"
 #include "resources/AsciiCase.h"
@@ -29,10 +28,7 @@ namespace zoptra::cli {
 namespace {
 
 constexpr int kTestTextLimit = 20;  // the test text box takes 20 characters
-constexpr std::int32_t kQrPictureBaud = 115200;
 constexpr std::uint8_t kClearFormFeed = 0;
-
-using std::chrono::milliseconds;
 
 int Done(Session& s, bool ok, const std::u16string& errText) {
     if (!ok) {
@@ -316,28 +312,42 @@ int PrepareQr(Session& s) {
 
 namespace {
 
-// The display draws no QR code: the picture goes out as 192 x 192 black-and-white pixels at
-// 115200 baud, and the display is switched back to the operator's speed whatever the result.
-int SendQrPicture(Session& s) {
-    std::u16string errText;
-    if (LcdHandle() == nullptr && LcdOpen(CommPortName, CommBaudRate, errText) != 1) {
-        return s.Fail(kExitNoDisplay, errText);
+// The QR picture flow (protocol/LcdQrPicture.h) on the line, with the file of --image; an
+// open failure keeps its text.
+class LineQrPictureSteps : public QrPictureSteps {
+  public:
+    explicit LineQrPictureSteps(const std::string& file) : file_(Utf8ToUtf16(file)) {}
+    bool IsDisplayPortOpen() override { return LcdHandle() != nullptr; }
+    bool OpenDisplayPort() override { return LcdOpen(CommPortName, CommBaudRate, openText) == 1; }
+    void SetLinkSpeed(int baud) override {
+        std::u16string ignored;
+        (void)LcdSetLinkSpeed(baud, ignored);  // the display answers nothing
     }
-    (void)LcdSetLinkSpeed(kQrPictureBaud, errText);
-    ActiveClock().SleepFor(milliseconds(500));
-    CommSetBaudRate(LcdHandle(), kQrPictureBaud);
-    ActiveClock().SleepFor(milliseconds(100));
-    const std::uint8_t code =
-        LcdSendQrPicture(Utf8ToUtf16(s.plan.file), static_cast<std::uint8_t>(s.plan.alignment), 0,
-                         [](const std::u16string& file, int width, int height) {
-                             return PictureToMonoBitmap(file, width, height);
-                         });
-    (void)LcdSetLinkSpeed(CommBaudRate, errText);
-    ActiveClock().SleepFor(milliseconds(300));
-    LcdClose();
-    s.result["code"] = code;
-    if (code != kQrDone) {
-        return s.Fail(kExitFailed, u"Error\uFF1A" + Utf8ToUtf16(std::to_string(code)));
+    void SetPortBaudRate(int baud) override { CommSetBaudRate(LcdHandle(), baud); }
+    int SendQrPicture(int alignment) override {
+        return LcdSendQrPicture(file_, static_cast<std::uint8_t>(alignment), 0,
+                                [](const std::u16string& file, int width, int height) {
+                                    return PictureToMonoBitmap(file, width, height);
+                                });
+    }
+    void CloseDisplayPort() override { LcdClose(); }
+    int CurrentBaudRate() override { return CommBaudRate; }
+
+    std::u16string openText;
+
+  private:
+    std::u16string file_;
+};
+
+int SendQrPicture(Session& s) {
+    LineQrPictureSteps steps(s.plan.file);
+    const std::optional<int> code = LcdShowQrPictureFlow(steps, s.plan.alignment);
+    if (!code) {
+        return s.Fail(kExitNoDisplay, steps.openText);
+    }
+    s.result["code"] = *code;
+    if (*code != kQrDone) {
+        return s.Fail(kExitFailed, QrPictureErrorText(*code));
     }
     return kExitDone;
 }

@@ -1,7 +1,5 @@
 #include "ui/testtab/TestTab.h"
 
-#include <chrono>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -12,10 +10,11 @@
 
 #include "comm/Connection.h"
 #include "core/Catalogues.h"
-#include "core/Clock.h"
 #include "core/CodePage.h"
 #include "core/SystemLanguage.h"
 #include "core/TextPad.h"
+#include "protocol/DisplayModels.h"
+#include "protocol/LcdQrPicture.h"
 #include "ui/pictures/TabCommands.h"
 #include "ui/pictures/TabContext.h"
 #include "ui_TestTab.h"
@@ -24,9 +23,6 @@ namespace zoptra {
 
 namespace {
 
-using std::chrono::milliseconds;
-
-constexpr int kQrPictureBaud = 115200;
 constexpr int kTestTextWidth = 20;
 
 const QString kPictureFilter = QStringLiteral(
@@ -35,11 +31,11 @@ const QString kPictureFilter = QStringLiteral(
     "(*.bmp)|*.bmp");
 
 bool DisplayDrawsQr(int modelRow) {
-    return modelRow == 1 || modelRow == 3 || modelRow == 5 || modelRow == 6;
+    return ModelDrawsQrOverPicture(modelRow);
 }
 
 bool QrGoesAsPicture(int modelRow) {
-    return modelRow == 0 || modelRow == 2 || modelRow == 4;
+    return modelRow >= 0 && modelRow < kDisplayModelCount && !ModelDrawsQrOverPicture(modelRow);
 }
 
 std::u16string ToU16(const QString& text) {
@@ -51,9 +47,25 @@ QString FromU16(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void Sleep(milliseconds ms) {
-    ActiveClock().SleepFor(ms);
-}
+// The flow's steps on the tab's commands, with the file the operator chose.
+class TabQrPictureSteps : public QrPictureSteps {
+  public:
+    TabQrPictureSteps(TabCommands& commands, const QString& fileName)
+        : commands_(commands), fileName_(fileName) {}
+    bool IsDisplayPortOpen() override { return commands_.IsDisplayPortOpen(); }
+    bool OpenDisplayPort() override { return commands_.OpenDisplayPort(); }
+    void SetLinkSpeed(int baud) override { commands_.SetLinkSpeed(baud); }
+    void SetPortBaudRate(int baud) override { commands_.SetPortBaudRate(baud); }
+    int SendQrPicture(int alignment) override {
+        return commands_.SendQrPicture(fileName_, alignment);
+    }
+    void CloseDisplayPort() override { commands_.CloseDisplayPort(); }
+    int CurrentBaudRate() override { return commands_.CurrentBaudRate(); }
+
+  private:
+    TabCommands& commands_;
+    const QString& fileName_;
+};
 
 }  // namespace
 
@@ -189,27 +201,17 @@ void TestTab::btn_ShowQrCodeClick() {
     }
 }
 
-// The display draws no QR codes: the operator's picture goes out as 192 x 192 black-and-white
-// pixels at 115200 baud. The line speed is switched back whatever the result, so that a file
-// that is no picture does not leave display and port at 115200.
+// The display draws no QR codes: the operator's picture goes out through the QR picture flow
+// (protocol/LcdQrPicture.h) on the tab's commands.
 void TestTab::ShowQrPicture(int alignment) {
     const QString fileName = context_.ChooseOpenFile(kPictureFilter);
     if (fileName.isEmpty()) {
         return;
     }
-    if (!commands_.IsDisplayPortOpen() && !commands_.OpenDisplayPort()) {
-        return;
-    }
-    commands_.SetLinkSpeed(kQrPictureBaud);
-    Sleep(milliseconds(500));
-    commands_.SetPortBaudRate(kQrPictureBaud);
-    Sleep(milliseconds(100));
-    const int code = commands_.SendQrPicture(fileName, alignment);
-    commands_.SetLinkSpeed(commands_.CurrentBaudRate());
-    Sleep(milliseconds(300));
-    commands_.CloseDisplayPort();
-    if (code != 0) {
-        ShowFailure(QString::fromUtf16(u"Error\uFF1A") + QString::number(code));
+    TabQrPictureSteps steps(commands_, fileName);
+    const std::optional<int> code = LcdShowQrPictureFlow(steps, alignment);
+    if (code && *code != 0) {
+        ShowFailure(FromU16(QrPictureErrorText(*code)));
     }
 }
 
