@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kBlockModel = 1;  // TQ410--MKB: block requests
-constexpr int kCp850Row = 5;    // flash address 00032000
+constexpr int kCp850ItemRow = 5;    // flash address 00032000
 
 class JobsInARow : public ::testing::Test {
   protected:
@@ -72,7 +72,7 @@ TEST_F(JobsInARow, AFrameCutOffInOneJobDoesNotSpoilTheNext) {
         DisplayFaults dies;
         dies.stopAfterBlock = 1;
         auto first = Display(dies);
-        ASSERT_TRUE(engine.StartSingleDownload(kBlockModel, kCp850Row));
+        ASSERT_TRUE(engine.StartSingleDownload(kBlockModel, kCp850ItemRow));
         // The display dies while it sends its next request: only the frame's start arrives.
         QElapsedTimer guard;
         guard.start();
@@ -86,7 +86,7 @@ TEST_F(JobsInARow, AFrameCutOffInOneJobDoesNotSpoilTheNext) {
     // The operator restarts the display (back at its own speed) and downloads again.
     auto second = Display({});
     host.results.clear();
-    ASSERT_TRUE(engine.StartSingleDownload(kBlockModel, kCp850Row));
+    ASSERT_TRUE(engine.StartSingleDownload(kBlockModel, kCp850ItemRow));
     ASSERT_TRUE(RunUntilJobEnds(host));
     ASSERT_EQ(host.results.size(), 1u);
     EXPECT_EQ(host.results[0].message, u"Done! [Succeed 1 / Failed 0]");

@@ -9,13 +9,13 @@ namespace zoptra::resgen {
 namespace {
 
 constexpr int kBig5CodePage = 950;
-constexpr int kGbkCodePage = 936;
+constexpr int kGbkPage = 936;
 
 }  // namespace
 
 bool BuildBig5GbkTable(std::string& table, int& mapped, std::string& error) {
     const auto big5Name = IconvNameOfCodePage(kBig5CodePage);
-    const auto gbkName = IconvNameOfCodePage(kGbkCodePage);
+    const auto gbkName = IconvNameOfCodePage(kGbkPage);
     if (!big5Name || !gbkName) {
         error = "no iconv names for code pages 950 and 936";
         return false;

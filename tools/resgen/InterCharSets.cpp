@@ -26,13 +26,13 @@ constexpr std::pair<std::string_view, InterCharSet> kSets[] = {
 };
 // clang-format on
 
-constexpr std::string_view kSmallPrefix = "mini_";
+constexpr std::string_view kSmallSetPrefix = "mini_";
 
 }  // namespace
 
 std::optional<InterCharSet> InterCharSetOf(std::string_view itemName) {
-    if (itemName.starts_with(kSmallPrefix)) {
-        itemName.remove_prefix(kSmallPrefix.size());
+    if (itemName.starts_with(kSmallSetPrefix)) {
+        itemName.remove_prefix(kSmallSetPrefix.size());
     }
     for (const auto& [name, set] : kSets) {
         if (name == itemName) {
