@@ -25,10 +25,14 @@ int ClampToInt(std::uint64_t value) {
 
 }  // namespace
 
-DownloadQueue::DownloadQueue(EngineHost& host, DisplayLine& line) : host_(host), line_(line) {
+DownloadQueue::DownloadQueue(EngineHost& host, DisplayLine& line)
+    : DownloadQueue(host, line, MakeQtWatchdog()) {}
+
+DownloadQueue::DownloadQueue(EngineHost& host, DisplayLine& line,
+                             std::unique_ptr<WatchdogTimer> watchdog)
+    : host_(host), line_(line), timOut_(std::move(watchdog)) {
     SetDownListNull(state_);
-    timOut_.setSingleShot(true);
-    QObject::connect(&timOut_, &QTimer::timeout, &context_, [this] { timOutTimer(); });
+    timOut_->SetExpired([this] { timOutTimer(); });
 }
 
 DownloadQueue::~DownloadQueue() {
@@ -221,20 +225,52 @@ void DownloadQueue::FinishAtEndMark() {
 }
 
 void DownloadQueue::EndJobWithError(const std::u16string& errText) {
-    timOut_.stop();
+    EndJobFailed(errText, true);
+}
+
+void DownloadQueue::Abort(const std::u16string& text) {
+    if (!running_) {
+        return;
+    }
+    const bool fileBrokenOff = worker_ != nullptr;
+    if (fileBrokenOff) {
+        worker_->Stop();  // joined: it writes nothing more, so what it wrote is known
+        WaitForTheDisplayToGiveUpTheFile();
+    }
+    EndJobFailed(text, false);
+}
+
+void DownloadQueue::WaitForTheDisplayToGiveUpTheFile() {
+    const Clock::time_point start = worker_->StartTime();
+    const auto wireTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+        static_cast<double>(worker_->BytesWritten()) * 10.0 / kTransferBaudRate));
+    const Clock::time_point carried = start + wireTime;
+    const Clock::time_point now = ActiveClock().Now();
+    if (carried > now) {
+        ActiveClock().SleepFor(carried - now);
+    }
+    Sleep(kDisplayGivesUpFile);
+}
+
+void DownloadQueue::EndJobFailed(const std::u16string& text, bool showBox) {
+    timOut_->Stop();
     StopReceiveThread();
     StopWorker();
     running_ = false;
     SwitchLinkSpeed(line_.OperatorBaudRate());
     line_.Close();
-    host_.ShowMsg(errText, MsgIcon::Error);
+    if (showBox) {
+        host_.ShowMsg(text, MsgIcon::Error);
+    } else {
+        host_.ShowLogOnRichEdit(text, true);
+    }
     host_.SetWindowEnabled(true);
     host_.EndProgress();
-    host_.JobFinished(JobResult{JobEnd::Failed, state_.Statistics_S, state_.Statistics_F, errText});
+    host_.JobFinished(JobResult{JobEnd::Failed, state_.Statistics_S, state_.Statistics_F, text});
 }
 
 void DownloadQueue::timOutTimer() {
-    timOut_.stop();
+    timOut_->Stop();
     if (!running_) {
         return;
     }
@@ -250,9 +286,7 @@ void DownloadQueue::timOutTimer() {
 }
 
 void DownloadQueue::RestartWatchdog() {
-    timOut_.stop();
-    timOut_.setInterval(watchdogInterval_);
-    timOut_.start();
+    timOut_->Start(watchdogInterval_);
 }
 
 void DownloadQueue::StartReceiveThread() {
@@ -326,7 +360,7 @@ bool DownloadQueue::TransmitExp(const ActFrame& frame) {
             AnswerBlockRequest(frame.bytes);
             break;
         case 9:
-            timOut_.stop();
+            timOut_->Stop();
             StopReceiveThread();
             EndOfItem(frame.bytes.compare(14, 2, state_.DownloadCrcBytes) == 0);
             break;

@@ -8,13 +8,13 @@
 #include <string>
 
 #include <QObject>
-#include <QTimer>
 
 #include "engine/DownloadState.h"
 #include "engine/EngineHost.h"
 #include "engine/FileSender.h"
 #include "engine/FrameReader.h"
 #include "engine/TransmitThread.h"
+#include "engine/Watchdog.h"
 
 namespace zoptra {
 
@@ -22,7 +22,9 @@ class DisplayLine;
 
 class DownloadQueue {
   public:
+    // With the tool's watchdog timer, or another one (tests).
     DownloadQueue(EngineHost& host, DisplayLine& line);
+    DownloadQueue(EngineHost& host, DisplayLine& line, std::unique_ptr<WatchdogTimer> watchdog);
     ~DownloadQueue();
     DownloadQueue(const DownloadQueue&) = delete;
     DownloadQueue& operator=(const DownloadQueue&) = delete;
@@ -50,6 +52,12 @@ class DownloadQueue {
     void EndJobWithError(const std::u16string& errText);
     void timOutTimer();
 
+    // Ends the running job at the operator's request: the receive thread and the worker stop,
+    // the display and the port go back to the operator's speed, the port closes, the window is
+    // enabled; the text goes to the log as an error line and ends the job as Failed (no box:
+    // the operator asked for it). Nothing happens when no job runs.
+    void Abort(const std::u16string& text);
+
   private:
     void SendItem();
     void StartDownloadService();
@@ -59,6 +67,12 @@ class DownloadQueue {
     void AnswerBlockRequest(const std::string& frame);
     void EndOfItem(bool crcMatches);
     void FinishAtEndMark();
+
+    // The end shared by an error and an abort; a box only for an error.
+    void EndJobFailed(const std::u16string& text, bool showBox);
+    // After a file broken off: until the display can have taken what was written and has
+    // given the file up, so that the speed command is read as a command.
+    void WaitForTheDisplayToGiveUpTheFile();
 
     void RestartWatchdog();
     void StartReceiveThread();
@@ -73,7 +87,7 @@ class DownloadQueue {
     int modelRow_ = 0;
     bool running_ = false;
     QObject context_;  // the receiver of everything the threads hand over
-    QTimer timOut_;
+    std::unique_ptr<WatchdogTimer> timOut_;
     std::chrono::milliseconds watchdogInterval_{10000};
     std::unique_ptr<TTransmitThread> receiveThread_;
     std::unique_ptr<FileSender> worker_;

@@ -5,6 +5,7 @@
 #include "engine/DownloadQueue.h"
 #include "engine/ModelRows.h"
 #include "engine/QueueRules.h"
+#include "engine/Watchdog.h"
 #include "resources/BuiltinResources.h"
 #include "resources/DownloadItems.h"
 #include "resources/ResourceNames.h"
@@ -39,8 +40,9 @@ bool HasFirmwareImage(int modelRow) {
 
 class Engine::Impl {
   public:
-    Impl(EngineHost& host, std::unique_ptr<DisplayLine> line)
-        : host_(host), line_(std::move(line)), queue_(host_, *line_) {}
+    Impl(EngineHost& host, std::unique_ptr<DisplayLine> line,
+         std::unique_ptr<WatchdogTimer> watchdog)
+        : host_(host), line_(std::move(line)), queue_(host_, *line_, std::move(watchdog)) {}
 
     EngineHost& host_;
     std::unique_ptr<DisplayLine> line_;
@@ -80,12 +82,20 @@ class Engine::Impl {
 };
 
 Engine::Engine(EngineHost& host, std::unique_ptr<DisplayLine> line)
-    : impl_(std::make_unique<Impl>(host, std::move(line))) {}
+    : Engine(host, std::move(line), MakeQtWatchdog()) {}
+
+Engine::Engine(EngineHost& host, std::unique_ptr<DisplayLine> line,
+               std::unique_ptr<WatchdogTimer> watchdog)
+    : impl_(std::make_unique<Impl>(host, std::move(line), std::move(watchdog))) {}
 
 Engine::~Engine() = default;
 
 bool Engine::IsBusy() const {
     return impl_->queue_.IsRunning();
+}
+
+void Engine::Abort() {
+    impl_->queue_.Abort(std::u16string(kDownloadInterrupted));
 }
 
 const DownloadState& Engine::State() const {

@@ -20,6 +20,7 @@
 namespace zoptra {
 
 class DisplayLine;
+class WatchdogTimer;
 
 class Engine {
   public:
@@ -27,6 +28,9 @@ class Engine {
     explicit Engine(EngineHost& host);
     // An engine on another line (tests).
     Engine(EngineHost& host, std::unique_ptr<DisplayLine> line);
+    // ... and another watchdog timer (tests run it out themselves).
+    Engine(EngineHost& host, std::unique_ptr<DisplayLine> line,
+           std::unique_ptr<WatchdogTimer> watchdog);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -49,6 +53,14 @@ class Engine {
     // the report as the job report that a later time-out shows.
     AllDownloadReport AllDownload(const TDisplayInfo& info);
 
+    // Ends the running job at once, as the operator asked (the window closes, the command line
+    // is interrupted): the receive thread or the worker stops, the display and the port go back
+    // to the operator's speed (CommBaudRate), the port closes, the window is enabled, and the job
+    // ends as Failed with "Download interrupted!" (an error line in the log, no box). Does
+    // nothing when no job runs. Call it on the engine's thread.
+    void Abort();
+
+    // True while a job runs (between a start that returned true and its JobFinished).
     bool IsBusy() const;
     const DownloadState& State() const;
 

@@ -58,6 +58,7 @@ FileOutcome FileSender::SendWholeFile() {
     const std::string_view data = data_;
     const std::size_t pieces = data.size() / 256 + 1;
     const Clock::time_point start = ActiveClock().Now();
+    start_ = start.time_since_epoch().count();
     for (std::size_t k = 0; k < pieces; ++k) {
         if (stop_) {
             return FileOutcome::Stopped;
@@ -65,7 +66,9 @@ FileOutcome FileSender::SendWholeFile() {
         const std::string_view piece = data.substr(std::min(data.size(), k * 256), 256);
         // A write that fails is not looked at (the CRC report judges the file), unless the line
         // is gone, which no later piece can mend.
-        if (!line_.Write(piece) && line_.IsHungUp()) {
+        const bool written = static_cast<bool>(line_.Write(piece));
+        written_ += piece.size();
+        if (!written && line_.IsHungUp()) {
             return FileOutcome::LineClosed;
         }
         callbacks_.step(static_cast<int>(k + 1));

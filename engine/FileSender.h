@@ -51,6 +51,13 @@ class FileSender {
     // Asks the worker to stop after the piece in hand and joins it.
     void Stop();
 
+    // When the first piece went out, and how many bytes have been written since (all of them
+    // once Stop has returned).
+    Clock::time_point StartTime() const {
+        return Clock::time_point(Clock::duration(start_.load()));
+    }
+    std::size_t BytesWritten() const { return written_.load(); }
+
   private:
     FileOutcome SendWholeFile();
     // Sleeps until the line can have carried every byte written since `start`; false when
@@ -63,6 +70,8 @@ class FileSender {
     std::int32_t lineBaud_;
     Callbacks callbacks_;
     std::atomic<bool> stop_{false};
+    std::atomic<Clock::duration::rep> start_{0};
+    std::atomic<std::size_t> written_{0};
     std::thread thread_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The decisions and texts of the download queue that depend on nothing but their arguments.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,5 +59,10 @@ inline constexpr std::u16string_view kFirmwareUpdating = u"Firmware Updating....
 inline constexpr std::u16string_view kNotFoundDevice = u"Not found the devies!";
 inline constexpr std::u16string_view kUpgradeQuestion = u"Do you want to upgrade the firmware?";
 inline constexpr std::u16string_view kLineClosedText = u"Serial port disconnected !";
+inline constexpr std::u16string_view kDownloadInterrupted = u"Download interrupted!";
+
+// A display that receives a file takes every byte as part of it until the line has been quiet
+// this long; then it listens for commands again.
+inline constexpr std::chrono::milliseconds kDisplayGivesUpFile{3500};
 
 }  // namespace zoptra

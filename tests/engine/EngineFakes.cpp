@@ -108,6 +108,7 @@ void ScriptedLine::Close() {
 
 void ScriptedLine::SetDisplayLinkSpeed(std::int32_t baudRate) {
     Event("display speed " + std::to_string(baudRate));
+    displaySpeedAt.push_back(ActiveClock().Now());
 }
 
 void ScriptedLine::SetPortBaudRate(std::int32_t baudRate) {

@@ -15,6 +15,7 @@
 #include "core/Clock.h"
 #include "engine/DisplayLine.h"
 #include "engine/EngineHost.h"
+#include "engine/Watchdog.h"
 
 namespace zoptra::testing {
 
@@ -26,6 +27,34 @@ class StepClock : public Clock {
 
   private:
     std::atomic<duration::rep> ticks_{0};
+};
+
+// A watchdog that runs out only when the test says so.
+class ManualWatchdog : public WatchdogTimer {
+  public:
+    void SetExpired(std::function<void()> expired) override { expired_ = std::move(expired); }
+    void Start(std::chrono::milliseconds interval) override {
+        armed = true;
+        lastInterval = interval;
+        ++starts;
+    }
+    void Stop() override { armed = false; }
+    // Runs the watchdog out as its timer would; false (and nothing happens) when not armed.
+    bool Fire() {
+        if (!armed) {
+            return false;
+        }
+        armed = false;
+        expired_();
+        return true;
+    }
+
+    bool armed = false;
+    int starts = 0;
+    std::chrono::milliseconds lastInterval{0};
+
+  private:
+    std::function<void()> expired_;
 };
 
 struct LogLine {
@@ -114,6 +143,7 @@ class ScriptedLine : public DisplayLine {
     bool open = false;
     // ActiveClock() readings of the first raw piece and of the CRC report of the last file.
     Clock::time_point firstPieceAt{};
+    std::vector<Clock::time_point> displaySpeedAt;  // of each display speed command
     Clock::time_point reportAt{};
 
     // DisplayLine

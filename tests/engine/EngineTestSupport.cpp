@@ -17,12 +17,16 @@ void EnsureCoreApplication() {
 }
 
 bool RunUntilFinished(const RecordingHost& host, int guardMs) {
+    return RunUntil([&host] { return host.Finished(); }, guardMs);
+}
+
+bool RunUntil(const std::function<bool()>& condition, int guardMs) {
     QElapsedTimer guard;
     guard.start();
-    while (!host.Finished() && guard.elapsed() < guardMs) {
+    while (!condition() && guard.elapsed() < guardMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
-    return host.Finished();
+    return condition();
 }
 
 std::string WriteTempFile(const std::string& name, const std::string& bytes) {

@@ -2,6 +2,7 @@
 // What the engine's tests share: the Qt event loop and a wait for the end of a job.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/engine/EngineFakes.h"
@@ -14,6 +15,8 @@ void EnsureCoreApplication();
 // Runs the event loop until the host has seen the end of the job; false when it did not end
 // within the guard (a hang).
 bool RunUntilFinished(const RecordingHost& host, int guardMs = 120000);
+// Runs the event loop until the condition holds; false when it did not within the guard.
+bool RunUntil(const std::function<bool()>& condition, int guardMs = 120000);
 
 // A file of the test's own in a fresh temporary folder.
 std::string WriteTempFile(const std::string& name, const std::string& bytes);

@@ -25,7 +25,9 @@ class QueueJobs : public ::testing::Test {
     void SetUp() override {
         auto owned = std::make_unique<ScriptedLine>();
         line = owned.get();
-        engine = std::make_unique<Engine>(host, std::move(owned));
+        auto ownedWatchdog = std::make_unique<ManualWatchdog>();
+        watchdog = ownedWatchdog.get();
+        engine = std::make_unique<Engine>(host, std::move(owned), std::move(ownedWatchdog));
     }
 
     // Starts a job and runs it to its end.
@@ -48,6 +50,7 @@ class QueueJobs : public ::testing::Test {
     ScopedClock useClock{clock};
     RecordingHost host;
     ScriptedLine* line = nullptr;
+    ManualWatchdog* watchdog = nullptr;
     std::unique_ptr<Engine> engine;
 };
 
@@ -229,8 +232,14 @@ TEST_F(QueueJobs, TwoRequestsInOneChunkAreBothAnswered) {
 
 TEST_F(QueueJobs, TheWatchdogEndsAJobWhoseDisplayStopsAsking) {
     line->stopAfterBlock = 1;
-    engine->SetWatchdogInterval(std::chrono::milliseconds(5));
-    Run([&] { return engine->StartFontDownload(1); });
+    ASSERT_TRUE(engine->StartFontDownload(1));
+    // Block 1 answered; the display asks nothing more, and the watchdog waits its 10 s.
+    ASSERT_TRUE(RunUntil([&] { return line->answeredBlocks.size() == 2; }));
+    EXPECT_TRUE(watchdog->armed);
+    EXPECT_EQ(watchdog->lastInterval, std::chrono::milliseconds(10000));
+    EXPECT_FALSE(host.Finished());
+    ASSERT_TRUE(watchdog->Fire());
+    ASSERT_EQ(host.results.size(), 1u);
     EXPECT_EQ(Result().end, JobEnd::TimedOut);
     EXPECT_EQ(LastBox(), (Box{u"Download: \r\n\r\nTime Out!", MsgIcon::Error}));
     EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
@@ -361,13 +370,13 @@ TEST_F(QueueJobs, PictureJobSwitchesBackWhenTheDisplayIsLostAtTheTransferSpeed) 
 
 TEST_F(QueueJobs, OneJobAtATime) {
     line->stopAfterBlock = 0;
-    engine->SetWatchdogInterval(std::chrono::milliseconds(20));
     host.chosenFile = WriteTempFile("busy.bin", Pattern(1000));
     ASSERT_TRUE(engine->StartSingleDownload(1, kCp850Row));
     EXPECT_TRUE(engine->IsBusy());
     EXPECT_FALSE(engine->StartFontDownload(1));
     EXPECT_FALSE(engine->StartFirmwareUpdate(1));
-    ASSERT_TRUE(RunUntilFinished(host));
+    ASSERT_TRUE(RunUntil([&] { return line->answeredBlocks.size() == 1; }));
+    ASSERT_TRUE(watchdog->Fire());
     EXPECT_EQ(host.results.size(), 1u);
     EXPECT_EQ(Result().end, JobEnd::TimedOut);
     EXPECT_EQ(std::count(host.boxes.begin(), host.boxes.end(),

@@ -36,7 +36,7 @@ class TransmitDispatch : public ::testing::Test {
     ScopedClock useClock{clock};
     RecordingHost host;
     ScriptedLine line;
-    DownloadQueue queue{host, line};
+    DownloadQueue queue{host, line, std::make_unique<ManualWatchdog>()};
 };
 
 TEST_F(TransmitDispatch, ABlockRequestIsAnsweredWithThatBlock) {

@@ -12,6 +12,7 @@
 
 #include "comm/Connection.h"
 #include "core/Crc16.h"
+#include "engine/DisplayLine.h"
 #include "engine/Engine.h"
 #include "protocol/LcdPort.h"
 #include "resources/BuiltinResources.h"
@@ -52,8 +53,9 @@ class VirtualDisplayJobs : public ::testing::Test {
         const std::string port = display->PortPath();
         CommPortName = std::u16string(port.begin(), port.end());
         CommBaudRate = 19200;
-        engine = std::make_unique<Engine>(host);
-        engine->SetWatchdogInterval(std::chrono::milliseconds(10000));
+        auto ownedWatchdog = std::make_unique<ManualWatchdog>();
+        watchdog = ownedWatchdog.get();
+        engine = std::make_unique<Engine>(host, MakeProtocolLine(), std::move(ownedWatchdog));
         modelRow = row;
     }
 
@@ -70,6 +72,7 @@ class VirtualDisplayJobs : public ::testing::Test {
 
     RecordingHost host;
     std::unique_ptr<VirtualDisplay> display;
+    ManualWatchdog* watchdog = nullptr;
     std::unique_ptr<Engine> engine;
     int modelRow = 0;
 };
@@ -167,16 +170,40 @@ TEST_F(VirtualDisplayJobs, ADisplayThatStopsAskingTimesOut) {
     DisplayFaults faults;
     faults.stopAfterBlock = 2;
     StartDisplay(1, faults);
-    engine->SetWatchdogInterval(std::chrono::milliseconds(300));
     QImage picture(480, 272, QImage::Format_RGB32);
     picture.fill(Qt::green);
     host.pictures[76] = picture;
-    Run([&] { return engine->StartPictureDownload(modelRow, {76}); });
+    ASSERT_TRUE(engine->StartPictureDownload(modelRow, {76}));
+    // Block 2 answered: the display asks nothing more, the watchdog runs out.
+    ASSERT_TRUE(RunUntil([&] { return !host.steps.empty() && host.steps.back().first == 3; }));
+    EXPECT_FALSE(host.Finished());
+    ASSERT_TRUE(watchdog->Fire());
+    ASSERT_EQ(host.results.size(), 1u);
     EXPECT_EQ(Result().end, JobEnd::TimedOut);
     EXPECT_EQ(LastBox(), (Box{u"Download: \r\n\r\nTime Out!", MsgIcon::Error}));
     EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
     EXPECT_EQ(LcdHandle(), nullptr);
     EXPECT_EQ(display->LineBaud(), 115200u);  // the display is left at the transfer speed
+}
+
+TEST_F(VirtualDisplayJobs, AnAbortedJobLeavesTheDisplayAtItsOwnSpeed) {
+    StartDisplay(1, DisplayFaults{});
+    QImage picture(480, 272, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    host.pictures[76] = picture;
+    ASSERT_TRUE(engine->StartPictureDownload(modelRow, {76}));
+    ASSERT_TRUE(RunUntil([&] { return !host.steps.empty() && host.steps.back().first == 3; }));
+    ASSERT_EQ(display->LineBaud(), 115200u);
+    engine->Abort();
+    ASSERT_EQ(host.results.size(), 1u);
+    EXPECT_EQ(Result().end, JobEnd::Failed);
+    EXPECT_EQ(Result().message, u"Download interrupted!");
+    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
+    // The display has taken the speed command and answers at 19200 again.
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(display->LineBaud(), 19200u);
+    EXPECT_EQ(display->Flash().count(0x00673000), 0u);
 }
 
 struct CloseCase {
