@@ -3,9 +3,9 @@
 #include "core/Utf.h"
 #include "engine/DisplayLine.h"
 #include "engine/DownloadQueue.h"
-#include "engine/ModelRows.h"
 #include "engine/QueueRules.h"
 #include "engine/Watchdog.h"
+#include "protocol/DisplayModels.h"
 #include "resources/BuiltinResources.h"
 #include "resources/DownloadItems.h"
 #include "resources/ResourceNames.h"
@@ -31,6 +31,10 @@ void ResetCounters(DownloadState& state) {
     state.DownloadCount = 0;
 }
 
+std::string_view ModelName(int modelRow) {
+    return DisplayModels[static_cast<std::size_t>(modelRow)];
+}
+
 bool HasFirmwareImage(int modelRow) {
     const std::string name = FirmwareResourceName(ModelName(modelRow));
     return FindBuiltinResource(name) != nullptr;
@@ -48,7 +52,7 @@ class Engine::Impl {
     std::unique_ptr<DisplayLine> line_;
     DownloadQueue queue_;
 
-    bool ValidModel(int modelRow) const { return IsModelRow(modelRow); }
+    bool ValidModel(int modelRow) const { return modelRow >= 0 && modelRow < kDisplayModelCount; }
 
     void Refuse(const std::u16string& text, JobEnd end = JobEnd::NotStarted) {
         host_.ShowMsg(text, MsgIcon::Error);
@@ -212,7 +216,7 @@ bool Engine::StartFirmwareUpdate(int modelRow) {
         e.Refuse(checked.error());
         return false;
     }
-    if (!StoresFilesByName(modelRow)) {
+    if (!ModelStoresFilesByName(modelRow)) {
         e.line_->RestartDisplay();
     }
     const Status answered = e.line_->WaitDevice(false);

@@ -6,21 +6,23 @@
 #include "core/Utf.h"
 #include "engine/DownloadState.h"
 #include "engine/EngineHost.h"
-#include "engine/ModelRows.h"
 #include "engine/QueueRules.h"
 #include "imaging/ByteStreams.h"
 #include "imaging/PictureBytes.h"
+#include "protocol/DisplayModels.h"
 #include "resources/BuiltinResources.h"
 #include "resources/ResourceNames.h"
+#include "resources/SlotSizes.h"
 
 namespace zoptra {
 namespace {
 
 std::string ResourceBytes(int pos, int modelRow) {
-    if (!IsModelRow(modelRow)) {
+    if (modelRow < 0 || modelRow >= kDisplayModelCount) {
         return {};
     }
-    const std::string name = ItemResourceName(pos - 1, modelRow, ModelName(modelRow));
+    const std::string name =
+        ItemResourceName(pos - 1, modelRow, DisplayModels[static_cast<std::size_t>(modelRow)]);
     if (name.empty()) {
         return {};
     }
@@ -29,8 +31,8 @@ std::string ResourceBytes(int pos, int modelRow) {
 }
 
 std::string PictureBytes(const ItemRequest& request, EngineHost& host) {
-    const PictureSize size = PictureSizeOf(request.pos, request.modelRow);
-    if (size.width == 0) {
+    const SlotSize size = SlotPictureSize(request.pos - 4, request.modelRow);
+    if (!size.Offered()) {
         return {};
     }
     const std::optional<QImage> picture = host.SlotPicture(request.pos - 4);
@@ -39,7 +41,7 @@ std::string PictureBytes(const ItemRequest& request, EngineHost& host) {
     }
     // PictureMode 0 (a picture row sent from the service tab before any picture job) takes the
     // same form as mode 1: nothing else would give the display a picture it can show.
-    if (StoresFilesByName(request.modelRow) || request.pos == kLastPicturePos) {
+    if (ModelStoresFilesByName(request.modelRow) || request.pos == kLastPicturePos) {
         return BitmapToJpeg(*picture, size.width, size.height, false);
     }
     return BitmapToRgb565(*picture, size.width, size.height);

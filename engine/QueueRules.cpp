@@ -3,7 +3,7 @@
 #include "core/Crc16.h"
 #include "core/Utf.h"
 #include "engine/DownloadState.h"
-#include "engine/ModelRows.h"
+#include "protocol/DisplayModels.h"
 #include "resources/DownloadItems.h"
 
 namespace zoptra {
@@ -26,7 +26,7 @@ ItemFlow ChooseFlow(int modelRow, int pos) {
     if (modelRow == 2 && pos == kFirmwarePos) {
         return ItemFlow::Firmware;
     }
-    if (StoresFilesByName(modelRow)) {
+    if (ModelStoresFilesByName(modelRow)) {
         return ItemFlow::MakeFile;
     }
     return ItemFlow::DownloadService;
@@ -34,7 +34,8 @@ ItemFlow ChooseFlow(int modelRow, int pos) {
 
 bool IsNotSupported(int modelRow, int pos) {
     const TDownloadItem* item = ItemAt(pos);
-    return item != nullptr && !StoresFilesByName(modelRow) && item->FlashAddress == kNoFlashAddress;
+    return item != nullptr && !ModelStoresFilesByName(modelRow) &&
+           item->FlashAddress == kNoFlashAddress;
 }
 
 bool IsFontPos(int pos) {
@@ -60,24 +61,6 @@ std::string_view ItemAddressHex(int pos) {
 std::string_view ItemFileName(int pos) {
     const TDownloadItem* item = ItemAt(pos);
     return item ? item->FileName : std::string_view();
-}
-
-PictureSize PictureSizeOf(int pos, int modelRow) {
-    if (!IsPicturePos(pos) || !IsModelRow(modelRow)) {
-        return {};
-    }
-    const bool small = HasSmallPanel(modelRow);
-    const int slot = pos - 4;
-    switch (slot) {
-        case 74:
-            return small ? PictureSize{120, 40} : PictureSize{240, 80};
-        case 75:
-            return small ? PictureSize{360, 40} : PictureSize{560, 80};
-        case 86:
-            return StoresFilesByName(modelRow) ? PictureSize{800, 360} : PictureSize{};
-        default:
-            return small ? PictureSize{480, 272} : PictureSize{800, 480};
-    }
 }
 
 std::string_view BlockOf(std::string_view data, std::uint32_t block) {

@@ -27,14 +27,6 @@ std::string_view ItemName(int pos);
 std::string_view ItemAddressHex(int pos);
 std::string_view ItemFileName(int pos);
 
-// Width and height of the picture of a picture position on a model; 0 x 0 when the model
-// cannot take it.
-struct PictureSize {
-    int width = 0;
-    int height = 0;
-};
-PictureSize PictureSizeOf(int pos, int modelRow);
-
 // Bytes block * 256 + 1 to block * 256 + 256 of data; fewer at its end, none beyond it.
 std::string_view BlockOf(std::string_view data, std::uint32_t block);
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace zoptra {
+#include "protocol/DisplayModels.h"  // the model rows (kDisplayModelCount)
 
-inline constexpr int kDisplayModelCount = 7;
+namespace zoptra {
 
 // Model rows 0 and 1 have a 480 x 272 panel, rows 2 to 6 an 800 x 480 panel.
 bool IsLargePanelModel(int modelRow);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <string>
 
 #include "engine/DownloadState.h"
+#include "engine/ItemBytes.h"
 #include "engine/QueueRules.h"
+#include "imaging/PictureDecode.h"
+#include "tests/engine/EngineFakes.h"
 
 namespace zoptra {
 namespace {
@@ -85,7 +89,10 @@ TEST(QueueRules, ItemColumnsOfAPosition) {
     EXPECT_EQ(ItemName(94), "");
 }
 
-TEST(QueueRules, PictureSizesByPanel) {
+// The picture of a slot goes out where its slot is offered on the model: as RGB565 of the slot's
+// size (two bytes a pixel) on the fixed-address models, as a JPEG of the picture as the
+// operator fitted it on the file models and in slot 86.
+TEST(QueueRules, PicturesTakeTheSizeOfTheirSlotOnThePanel) {
     struct Case {
         int pos;
         int modelRow;
@@ -98,9 +105,25 @@ TEST(QueueRules, PictureSizesByPanel) {
         {90, 3, 800, 360}, {90, 0, 0, 0},     {90, 4, 0, 0},     {76, 3, 0, 0},
     };
     for (const Case& c : cases) {
-        const PictureSize size = PictureSizeOf(c.pos, c.modelRow);
-        EXPECT_EQ(size.width, c.width) << c.pos << " / " << c.modelRow;
-        EXPECT_EQ(size.height, c.height) << c.pos << " / " << c.modelRow;
+        testing::RecordingHost host;
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        for (int slot = 72; slot <= 86; ++slot) {
+            host.pictures[slot] = picture;
+        }
+        const std::string bytes = ProduceItemBytes(
+            ItemRequest{.pos = c.pos, .modelRow = c.modelRow, .fromResources = false}, host);
+        const bool jpeg = c.modelRow == 3 || c.modelRow == 5 || c.modelRow == 6 || c.pos == 90;
+        if (c.width == 0) {
+            EXPECT_TRUE(bytes.empty()) << c.pos << " / " << c.modelRow;
+        } else if (jpeg) {
+            const Result<QImage> decoded = DecodePicture(bytes, PictureFormat::Jpeg);
+            ASSERT_TRUE(decoded) << c.pos << " / " << c.modelRow;
+            EXPECT_EQ(decoded.value().size(), picture.size()) << c.pos << " / " << c.modelRow;
+        } else {
+            EXPECT_EQ(bytes.size(), static_cast<std::size_t>(c.width * c.height * 2))
+                << c.pos << " / " << c.modelRow;
+        }
     }
 }
 
