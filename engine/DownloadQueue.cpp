@@ -225,7 +225,7 @@ void DownloadQueue::FinishAtEndMark() {
 }
 
 void DownloadQueue::EndJobWithError(const std::u16string& errText) {
-    EndJobFailed(errText, true);
+    EndJobFailed(errText, false);
 }
 
 void DownloadQueue::Abort(const std::u16string& text) {
@@ -237,7 +237,19 @@ void DownloadQueue::Abort(const std::u16string& text) {
         worker_->Stop();  // joined: it writes nothing more, so what it wrote is known
         WaitForTheDisplayToGiveUpTheFile();
     }
-    EndJobFailed(text, false);
+    EndJobFailed(text, true);
+}
+
+void DownloadQueue::DropWhatTheDisplayStillSent() {
+    // A request sent just before the display took the speed command would otherwise wait in
+    // the driver (a pseudo-terminal keeps it past the close) and spoil the next exchange.
+    constexpr int kMaxChunks = 64;
+    for (int i = 0; i < kMaxChunks; ++i) {
+        std::string chunk;
+        if (!line_.ReadWaiting(chunk) || chunk.empty()) {
+            return;
+        }
+    }
 }
 
 void DownloadQueue::WaitForTheDisplayToGiveUpTheFile() {
@@ -252,17 +264,20 @@ void DownloadQueue::WaitForTheDisplayToGiveUpTheFile() {
     Sleep(kDisplayGivesUpFile);
 }
 
-void DownloadQueue::EndJobFailed(const std::u16string& text, bool showBox) {
+void DownloadQueue::EndJobFailed(const std::u16string& text, bool byOperator) {
     timOut_->Stop();
     StopReceiveThread();
     StopWorker();
     running_ = false;
     SwitchLinkSpeed(line_.OperatorBaudRate());
+    if (byOperator) {
+        DropWhatTheDisplayStillSent();
+    }
     line_.Close();
-    if (showBox) {
-        host_.ShowMsg(text, MsgIcon::Error);
-    } else {
+    if (byOperator) {
         host_.ShowLogOnRichEdit(text, true);
+    } else {
+        host_.ShowMsg(text, MsgIcon::Error);
     }
     host_.SetWindowEnabled(true);
     host_.EndProgress();

@@ -68,11 +68,14 @@ class DownloadQueue {
     void EndOfItem(bool crcMatches);
     void FinishAtEndMark();
 
-    // The end shared by an error and an abort; a box only for an error.
-    void EndJobFailed(const std::u16string& text, bool showBox);
+    // The end shared by an error (a box) and an abort by the operator (a log line; what the
+    // display still sent is dropped).
+    void EndJobFailed(const std::u16string& text, bool byOperator);
     // After a file broken off: until the display can have taken what was written and has
     // given the file up, so that the speed command is read as a command.
     void WaitForTheDisplayToGiveUpTheFile();
+    // Reads and forgets what waits on the port (at most 64 chunks).
+    void DropWhatTheDisplayStillSent();
 
     void RestartWatchdog();
     void StartReceiveThread();

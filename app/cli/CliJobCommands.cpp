@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/cli/CliInterrupt.h"
 #include "app/cli/CliPicture.h"
 #include "app/cli/CliSession.h"
 #include "core/Utf.h"
@@ -38,12 +39,18 @@ std::string_view EndName(JobEnd end) {
     return "failed";
 }
 
-// Starts a job on a fresh engine and waits for its end.
+// Starts a job on a fresh engine and waits for its end. SIGINT or SIGTERM meanwhile breaks the
+// job off, which brings the display back to its own speed before the run ends.
 template <class Start>
 int RunJob(Session& s, Start start) {
     Engine engine(s.host);
+    InterruptWatch interrupt([&engine](int) { engine.Abort(); });
     if (start(engine)) {
         s.host.WaitForJob();
+    }
+    if (interrupt.Signal() != 0) {
+        s.result["interrupted"] = SignalName(interrupt.Signal());
+        s.reporter.Error(std::string("interrupted by ") + SignalName(interrupt.Signal()));
     }
     const std::optional<JobResult>& finished = s.host.Finished();
     if (!finished) {

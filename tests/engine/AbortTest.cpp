@@ -96,8 +96,11 @@ TEST_F(EngineAbort, BreaksOffBlockRequests) {
     ASSERT_TRUE(engine->StartSingleDownload(1, kCp850Row));
     ASSERT_TRUE(RunUntil([&] { return line->answeredBlocks.size() == 2; }));
     ASSERT_TRUE(engine->IsBusy());
+    line->Send(RequestFrame(2));  // a request that crossed the abort on the line
     engine->Abort();
     ExpectBrokenOff();
+    EXPECT_EQ(line->WaitReadable(std::chrono::nanoseconds::zero()), PortWaitResult::TimedOut);
+    EXPECT_EQ(line->answeredBlocks.size(), 2u);
     EXPECT_EQ(line->stored.count("00032000"), 0u);
     EXPECT_EQ(host.results[0].succeeded, 0);
 

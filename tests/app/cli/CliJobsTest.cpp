@@ -8,8 +8,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <QBuffer>
 #include <QImage>
+#include <QThread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -291,6 +294,68 @@ TEST(Parallel, TwoRunsOnTwoDisplaysBothSucceed) {
     EXPECT_EQ(second->Flash().size(), 1u);
     EXPECT_EQ(first->Flash().begin()->second.size(), 480u * 272u * 2u);
 }
+
+// SIGINT or SIGTERM to a zoptra-cli in the middle of a transfer: the run reports the
+// interruption and ends with status 1, and the display answers at its own speed again.
+struct InterruptCase {
+    int signal;
+    const char* signalName;
+    const char* model;
+    TransferPhase midTransfer;
+};
+
+class Interrupted : public ::testing::TestWithParam<InterruptCase> {};
+
+TEST_P(Interrupted, TheDisplayIsBackAtItsOwnSpeed) {
+    EnsureCoreApplication();
+    const InterruptCase& c = GetParam();
+    auto display = StartDisplay(c.model, 19200);
+    const std::string out = (TempFolder() / (std::string("interrupt-") + c.model)).string();
+    const pid_t pid = SpawnCli({"--json", "-p", display->PortPath(), "download-fonts"}, out);
+    // Wait for the transfer itself (no clock: the condition is polled, the guard only ends a
+    // hang).
+    bool midTransfer = false;
+    for (int i = 0; i < 3000 && !midTransfer; ++i) {
+        midTransfer = display->Phase() == c.midTransfer && display->LineBaud() == 115200u;
+        if (!midTransfer) {
+            QThread::msleep(10);
+        }
+    }
+    ASSERT_TRUE(midTransfer) << "the transfer did not begin";
+    ASSERT_EQ(kill(pid, c.signal), 0);
+    EXPECT_EQ(WaitExit(pid), 1);
+
+    std::ifstream in(out);
+    std::string line;
+    std::string last;
+    bool logged = false;
+    while (std::getline(in, line)) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << line;
+        if (json["type"] == "log" && json["text"] == "Download interrupted!") {
+            logged = json["error"] == true;
+        }
+        last = line;
+    }
+    EXPECT_TRUE(logged);
+    const auto result = nlohmann::json::parse(last, nullptr, false);
+    EXPECT_EQ(result["type"], "result");
+    EXPECT_EQ(result["end"], "failed");
+    EXPECT_EQ(result["exit"], 1);
+    EXPECT_EQ(result["message"], "Download interrupted!");
+    EXPECT_EQ(result["interrupted"], c.signalName);
+
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(display->LineBaud(), 19200u);
+    const CliRun identify = RunCliInProcess({"-p", display->PortPath(), "-b", "19200", "identify"});
+    EXPECT_EQ(identify.status, 0) << identify.err;
+    EXPECT_TRUE(Contains(identify.out, "speed: 19200")) << identify.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, Interrupted,
+    ::testing::Values(InterruptCase{SIGINT, "SIGINT", "TQ410--MKB", TransferPhase::ReceivingBlocks},
+                      InterruptCase{SIGTERM, "SIGTERM", "TQ410-MK", TransferPhase::ReceivingFile}));
 
 }  // namespace
 }  // namespace zoptra::cli::testing
