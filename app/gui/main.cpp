@@ -10,8 +10,9 @@ Q_LOGGING_CATEGORY(zoptraProtocol, "zoptra.protocol", QtWarningMsg)
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // No display name of its own: with one, the window system's title would read
+    // "Zoptra v3.3 — Zoptra" instead of the window's caption alone.
     QApplication::setApplicationName(QStringLiteral("Zoptra"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zoptra"));
     // The protocol log goes to a logging category that is off unless enabled
     // (QT_LOGGING_RULES="zoptra.protocol=true").
     zoptra::SetLogSink([](std::u16string_view line) {

@@ -1,9 +1,18 @@
 // The progress display of the status bar, driven by the transfer engine.
+//
+// The elapsed seconds: tmr1 adds one each second while the event loop runs (the queue jobs).
+// "All Download" runs inside its click and holds the event loop, so tmr1 cannot tick; every
+// progress operation therefore also brings the count up to the whole seconds measured on the
+// clock since BeginProgress, and the next tick is moved to the next whole second so that the
+// tick it held back does not count the same second twice.
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
+#include <chrono>
 
+#include "core/Clock.h"
 #include "ui/main/QtText.h"
 #include "ui/main/TfrmZoptraMain.h"
 #include "ui_TfrmZoptraMain.h"
@@ -24,6 +33,8 @@ bool IsPictureItem(int itemPos) {
     return itemPos >= 77 && itemPos <= 90;
 }
 
+constexpr std::chrono::milliseconds kSecond(1000);
+
 }  // namespace
 
 void TfrmZoptraMain::BeginProgress(const std::u16string& stepText, int maximum, int kind) {
@@ -31,7 +42,8 @@ void TfrmZoptraMain::BeginProgress(const std::u16string& stepText, int maximum, 
     panelData_->clear();
     panelSeconds_->clear();
     fwait_ = 0;
-    tmr1_.start();
+    progressStart_ = ActiveClock().Now();
+    tmr1_.start(kSecond);
     cxProgressBar1_->setMaximum(maximum);
     cxProgressBar1_->setValue(0);
     cxProgressBar1_->setVisible(true);
@@ -68,6 +80,7 @@ void TfrmZoptraMain::EndProgress() {
 }
 
 void TfrmZoptraMain::StepProgress(int position, int itemPos) {
+    CatchUpSeconds();
     cxProgressBar1_->setValue(position);
 #ifdef ZOPTRA_HAVE_PICTURES
     if (IsPictureItem(itemPos)) {
@@ -80,11 +93,14 @@ void TfrmZoptraMain::StepProgress(int position, int itemPos) {
 
 void TfrmZoptraMain::ShowItemProgress(const std::u16string& stepText,
                                       const std::u16string& dataText, int itemPos) {
+    CatchUpSeconds();
     panelStep_->setText(Q(stepText));
     panelData_->setText(Q(dataText));
 #ifdef ZOPTRA_HAVE_PICTURES
     if (IsPictureItem(itemPos)) {
         pictureTab_->ShowSlotProgress(itemPos - 4);
+    } else {
+        pictureTab_->HideSlotProgress();  // the picture before this item is over
     }
 #endif
     (void)itemPos;
@@ -92,6 +108,7 @@ void TfrmZoptraMain::ShowItemProgress(const std::u16string& stepText,
 }
 
 void TfrmZoptraMain::SetProgressMax(int maximum, int itemPos) {
+    CatchUpSeconds();
     cxProgressBar1_->setMaximum(maximum);
 #ifdef ZOPTRA_HAVE_PICTURES
     if (IsPictureItem(itemPos)) {
@@ -104,10 +121,39 @@ void TfrmZoptraMain::SetProgressMax(int maximum, int itemPos) {
 
 void TfrmZoptraMain::StopProgressClock() {
     tmr1_.stop();
+#ifdef ZOPTRA_HAVE_PICTURES
+    // The job is over and its final box follows. A picture whose size is a whole number of
+    // 256-byte blocks ends one step below the bar's maximum (size div 256 + 1), so the bar
+    // would still show its last step beside "Done!".
+    pictureTab_->HideSlotProgress();
+#endif
 }
 
 void TfrmZoptraMain::tmr1Timer() {
     ++fwait_;
+    ShowSeconds();
+    if (tmr1_.isActive() && tmr1_.interval() != kSecond.count()) {
+        tmr1_.start(kSecond);
+    }
+}
+
+void TfrmZoptraMain::CatchUpSeconds() {
+    if (!tmr1_.isActive()) {
+        return;
+    }
+    const Clock::duration elapsed = ActiveClock().Now() - progressStart_;
+    const auto whole = std::chrono::duration_cast<std::chrono::seconds>(elapsed);
+    if (whole.count() <= fwait_) {
+        return;
+    }
+    fwait_ = static_cast<int>(whole.count());
+    ShowSeconds();
+    const auto untilNext = std::chrono::ceil<std::chrono::milliseconds>(
+        progressStart_ + whole + kSecond - ActiveClock().Now());
+    tmr1_.start(std::max(untilNext, std::chrono::milliseconds(1)));
+}
+
+void TfrmZoptraMain::ShowSeconds() {
     panelSeconds_->setText(QStringLiteral("%1s").arg(fwait_));
 }
 

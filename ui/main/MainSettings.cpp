@@ -92,6 +92,8 @@ void TfrmZoptraMain::WireHandlers() {
 
     connect(f.cbb_SerialPort, &QComboBox::activated, this,
             [this] { CommPortName = ui_->cbb_SerialPort->currentText().toStdU16String(); });
+    connect(f.cbb_SerialPort, &PortComboBox::aboutToShowPopup, this,
+            &TfrmZoptraMain::cbb_SerialPortDropDown);
 
     connect(f.rg_Down_InterChar, &RadioGroup::itemIndexChanged, this,
             &TfrmZoptraMain::rg_Down_InterCharChange);

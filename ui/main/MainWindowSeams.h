@@ -14,6 +14,7 @@
 #include "engine/EngineHost.h"
 #include "protocol/LcdConnect.h"
 
+class QImage;
 class QWidget;
 
 namespace zoptra {
@@ -74,7 +75,8 @@ Dialogs& StandardDialogs();
 WindowCommands& DisplayWindowCommands();
 
 // What a window is built with. Null members take the defaults above; languageId defaults to
-// SystemLanguageId(), portList to GetSerialPortList, info to the one DisplayInfo.
+// SystemLanguageId(), portList to GetSerialPortList, info to the one DisplayInfo, imageConvert
+// to the image conversion dialog (true with the picture in the bitmap when one was confirmed).
 struct MainWindowSeams {
     MessageBoxes* messages = nullptr;
     Dialogs* dialogs = nullptr;
@@ -83,6 +85,7 @@ struct MainWindowSeams {
     std::function<std::uint16_t()> languageId;
     std::function<bool(std::vector<std::u16string>&, std::u16string&)> portList;
     TDisplayInfo* info = nullptr;
+    std::function<bool(int pictureNo, QImage& bitmap)> imageConvert;
 };
 
 }  // namespace zoptra

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -48,6 +51,26 @@ namespace {
 
 constexpr int kChineseLanguageId = 2052;
 
+// The application's style with half its horizontal room around a tab caption.
+class CompactTabs : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+    }
+};
+
+// One for every window, owned by the application: a widget does not own its style.
+QStyle& CompactTabStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new CompactTabs;
+        style->setParent(QCoreApplication::instance());
+    }
+    return *style;
+}
+
 }  // namespace
 
 TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
@@ -68,6 +91,10 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(856, 671);
+    // Once the service code has revealed the two hidden tabs, seven captions share the 840
+    // pixels of the tab bar: tighter tab padding keeps every caption whole, without scroll
+    // arrows.
+    ui_->PageControl1->tabBar()->setStyle(&CompactTabStyle());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -96,6 +123,9 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
     ui_->StatusBar1->addWidget(panelStep_);
     ui_->StatusBar1->addWidget(panelData_);
     ui_->StatusBar1->addWidget(panelSeconds_);
+    tmr1_.setParent(this);
+    tmr1_.setObjectName(QStringLiteral("tmr1"));
+    tmr1_.setTimerType(Qt::PreciseTimer);  // the count is kept in step with whole seconds
     tmr1_.setInterval(1000);
     connect(&tmr1_, &QTimer::timeout, this, &TfrmZoptraMain::tmr1Timer);
 
@@ -157,19 +187,12 @@ void TfrmZoptraMain::FormCreate() {
     Crc16Init();
     // 8. and 15. are the test tab's and the picture tab's own construction.
     // 9.
-    std::vector<std::u16string> ports;
+    QStringList ports;
     std::u16string errText;
-    const bool listed =
-        seams_.portList ? seams_.portList(ports, errText) : GetSerialPortList(ports, errText);
-    ui_->cbb_SerialPort->clear();
-    if (listed) {
-        for (const std::u16string& port : ports) {
-            ui_->cbb_SerialPort->addItem(Q(port));
-        }
-    } else {
+    if (!ListPorts(ports, errText)) {
         Msg(Q(errText), MsgIcon::Error);
     }
-    ui_->cbb_SerialPort->setCurrentIndex(ui_->cbb_SerialPort->count() > 0 ? 0 : -1);
+    ui_->cbb_SerialPort->SetPorts(ports);
     // 10.
     CommPortName = ui_->cbb_SerialPort->currentText().toStdU16String();
     CommBaudRate = ui_->cbb_BaudRate->currentText().toInt();
@@ -189,6 +212,30 @@ void TfrmZoptraMain::FormCreate() {
     }
     // 14.
     ui_->lbl_show_latestVersion->setText(QStringLiteral("V%1").arg(kLatestFirmwareVersion));
+}
+
+bool TfrmZoptraMain::ListPorts(QStringList& ports, std::u16string& errText) {
+    std::vector<std::u16string> found;
+    const bool listed =
+        seams_.portList ? seams_.portList(found, errText) : GetSerialPortList(found, errText);
+    ports.clear();
+    if (listed) {
+        for (const std::u16string& port : found) {
+            ports << Q(port);
+        }
+    }
+    return listed;
+}
+
+void TfrmZoptraMain::cbb_SerialPortDropDown() {
+    // A list that cannot be read now stays as it was; its error was shown at start-up.
+    QStringList ports;
+    std::u16string errText;
+    if (!ListPorts(ports, errText)) {
+        return;
+    }
+    ui_->cbb_SerialPort->SetPorts(ports);
+    CommPortName = ui_->cbb_SerialPort->currentText().toStdU16String();
 }
 
 void TfrmZoptraMain::FillLists() {
@@ -374,6 +421,9 @@ class WindowImageConvertHost : public ImageConvertHost {
 #endif
 
 bool TfrmZoptraMain::ShowImageConvert(int pictureNo, QImage& bitmap) {
+    if (seams_.imageConvert) {
+        return seams_.imageConvert(pictureNo, bitmap);
+    }
 #ifdef ZOPTRA_HAVE_IMAGECONVERT
     WindowImageConvertHost host(this, *messages_, *dialogs_);
     return zoptra::ShowImageConvert(this, pictureNo, bitmap, host);

@@ -5,6 +5,7 @@
 // its controls. The transfer engine reaches it as its EngineHost, the tabs as their TabContext.
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
 #include "engine/EngineHost.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/pictures/TabContext.h"
@@ -78,6 +80,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
 
     // Handlers, public so that tests can run them as the operator would.
     void btnConnectClick();
+    void cbb_SerialPortDropDown();  // the port list is read again before it opens
     void btn_DefaultClick();
     void btn_savesettingsClick();
     void btn_loadsettingsClick();
@@ -109,11 +112,14 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void EmbedTabs();
     void WireHandlers();
     void FillLists();
+    bool ListPorts(QStringList& ports, std::u16string& errText);
     void actSelectLanguage();
     void FillInterChars();
     void SetModelControlsVisible(int modelRow);
     void SetFirmwareTabVisible(bool visible);
     void SetTabVisible(QWidget* page, bool visible);
+    void CatchUpSeconds();
+    void ShowSeconds();
 
     // The code-page selectors kept in step.
     void rg_Down_InterCharChange(int row);
@@ -155,6 +161,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     QLabel* panelSeconds_ = nullptr;
     QTimer tmr1_;
     int fwait_ = 0;
+    Clock::time_point progressStart_{};
 
     QTranslator translator_;
     bool translatorInstalled_ = false;

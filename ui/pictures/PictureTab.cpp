@@ -123,7 +123,7 @@ void PictureTab::LoadPlaceholder(int tag) {
 }
 
 void PictureTab::SetGuestSlotVisible(bool visible) {
-    for (const char* name : {"cxImage86", "CheckBox86", "lbl_slot86", "Button27", "Button28"}) {
+    for (const char* name : {"cxImage86", "CheckBox86", "Button27", "Button28"}) {
         findChild<QWidget*>(QString::fromLatin1(name))->setVisible(visible);
     }
 }

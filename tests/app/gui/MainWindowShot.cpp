@@ -1,8 +1,9 @@
 // Draws the main window, connected to the display on the given port, into a PNG file:
 //   zoptra-main-window-shot PORT FILE [TAB]
-// TAB is the object name of the tab to show (default: the first). PORT "auto" takes the
-// system's port list as the tool does (the virtual displays' links included).
-// The boxes of the connection are answered at once instead of shown.
+// TAB is the object name of the tab to show (default: the first); with a TAB the two service
+// tabs are revealed first, as the service code does, so that all seven are drawn. PORT "auto" takes
+// the system's port list as the tool does (the virtual displays' links included). The boxes of the
+// connection are answered at once instead of shown.
 
 #include <QApplication>
 #include <QPixmap>
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     window.show();
     window.btnConnectClick();
     if (argc == 4) {
+        window.RevealServiceTabs();
         auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         QWidget* page = window.findChild<QWidget*>(QString::fromLatin1(argv[3]));
         if (tabs == nullptr || page == nullptr) {

@@ -171,6 +171,12 @@ class WindowTest : public ::testing::Test {
                                                bool realCommands = false,
                                                std::vector<std::u16string> ports = {
                                                    u"/dev/null-port"}) {
+        return std::make_unique<TfrmZoptraMain>(MakeSeams(languageId, realCommands, ports));
+    }
+
+    // The seams MakeWindow builds its window with (for windows of a test's own class).
+    MainWindowSeams MakeSeams(std::uint16_t languageId, bool realCommands,
+                              std::vector<std::u16string> ports) {
         MainWindowSeams seams;
         seams.messages = &messages;
         seams.dialogs = &dialogs;
@@ -181,7 +187,7 @@ class WindowTest : public ::testing::Test {
             return true;
         };
         seams.info = &info;
-        return std::make_unique<TfrmZoptraMain>(std::move(seams));
+        return seams;
     }
 
     template <class T>

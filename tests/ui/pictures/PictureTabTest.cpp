@@ -251,6 +251,26 @@ TEST_F(PictureTabTest, GuestSlotShownOnlyWhenAsked) {
     }
 }
 
+TEST_F(PictureTabTest, SlotBoxesHaveNoCaptionAndNameTheirSlotInATip) {
+    const std::vector<std::pair<int, QString>> names = {
+        {73, "Logo"},  {74, "Head"},  {75, "Header picture"}, {76, "Pic 1"}, {77, "Pic 2"},
+        {78, "Pic 3"}, {79, "Pic 4"}, {80, "Pic 5"},          {81, "Pic 6"}, {82, "Pic 7"},
+        {83, "Pic 8"}, {84, "Pic 9"}, {85, "Pic 10"},         {86, "Guest"}};
+    QStringList shownTexts;
+    for (const QLabel* label : tab.findChildren<QLabel*>()) {
+        shownTexts << label->text();
+    }
+    for (const QAbstractButton* button : tab.findChildren<QAbstractButton*>()) {
+        shownTexts << button->text();
+    }
+    for (const auto& [tag, name] : names) {
+        EXPECT_EQ(Box(tag)->text(), "") << tag;
+        EXPECT_EQ(Box(tag)->toolTip(), name) << tag;
+        EXPECT_EQ(Find<QLabel>(QStringLiteral("cxImage%1").arg(tag))->toolTip(), name) << tag;
+        EXPECT_FALSE(shownTexts.contains(name)) << name.toStdString() << " is written on the tab";
+    }
+}
+
 TEST_F(PictureTabTest, SlotProgressLiesOverTheThumbnailAndHidesWhenFull) {
     tab.show();
     QProgressBar* bar = tab.SlotProgressBar();
