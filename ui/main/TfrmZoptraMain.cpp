@@ -1,6 +1,7 @@
 #include "ui/main/TfrmZoptraMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -138,6 +139,15 @@ TfrmZoptraMain::~TfrmZoptraMain() {
     if (translatorInstalled_) {
         QCoreApplication::removeTranslator(&translator_);
     }
+}
+
+void TfrmZoptraMain::closeEvent(QCloseEvent* event) {
+#ifdef ZOPTRA_HAVE_ENGINE
+    if (engine_ && engine_->IsBusy()) {
+        engine_->Abort();
+    }
+#endif
+    QMainWindow::closeEvent(event);
 }
 
 void TfrmZoptraMain::EmbedTabs() {

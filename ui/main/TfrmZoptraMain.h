@@ -107,6 +107,11 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     ServiceTab* Service() const { return serviceTab_; }
     Engine* TransferEngine() const { return engine_.get(); }
 
+  protected:
+    // A transfer that still runs is broken off first, so that the display and the port are
+    // back at the operator's speed when the program ends.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void FormCreate();
     void EmbedTabs();

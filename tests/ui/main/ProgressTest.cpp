@@ -1,5 +1,6 @@
-// The progress display while the event loop is held ("All Download" runs inside its click) and
-// the slot progress bar at the end of a picture transfer.
+// The progress display while the event loop is held ("All Download" runs inside its click),
+// the slot progress bar at the end of a picture transfer, and a transfer broken off by closing
+// the window.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,9 @@
 #endif
 #ifdef ZOPTRA_HAVE_PICTURES
 #include "ui/pictures/PictureTab.h"
+#endif
+#ifdef ZOPTRA_HAVE_SERVICETAB
+#include "ui/servicetab/ServiceTab.h"
 #endif
 
 namespace zoptra::testing {
@@ -156,7 +160,8 @@ struct SlotJobCase {
     const char* flow;  // for the test's name only
 };
 
-class SlotBarTest : public WindowTest, public ::testing::WithParamInterface<SlotJobCase> {
+// Windows on a virtual display that shares its generated keys with the tool.
+class KeyedDisplayTest : public WindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -176,49 +181,67 @@ class SlotBarTest : public WindowTest, public ::testing::WithParamInterface<Slot
             ::setenv("ZOPTRA_KEY_FILE", savedKeyFile.c_str(), 1);
         }
     }
+    std::unique_ptr<VirtualDisplay> StartDisplay(const char* model, bool pace) {
+        VirtualDisplayOptions options;
+        options.modelName = model;
+        options.baud = 9600;
+        options.keys = keys;
+        options.pace = pace;
+        options.registerPort = false;
+        auto display = std::make_unique<VirtualDisplay>(options);
+        std::string error;
+        EXPECT_TRUE(display->Start(&error)) << error;
+        return display;
+    }
+    // A window connected to the display, whose "+" buttons put in a plain picture.
+    std::unique_ptr<TfrmZoptraMain> ConnectedWindow(const VirtualDisplay& display) {
+        const std::string port = display.PortPath();
+        MainWindowSeams seams = MakeSeams(0x0409, true, {std::u16string(port.begin(), port.end())});
+        seams.messages = &boxes;
+        seams.imageConvert = [](int, QImage& bitmap) {
+            bitmap.fill(QColor(40, 90, 160));
+            return true;
+        };
+        auto window = std::make_unique<TfrmZoptraMain>(std::move(seams));
+        window->btnConnectClick();
+        boxes.bar = window->Pictures()->SlotProgressBar();
+        return window;
+    }
+    static void Press(TfrmZoptraMain& window, const QString& button) {
+        window.Pictures()->findChild<QPushButton*>(button)->click();
+    }
+    // Runs the event loop until `done` holds, at most two minutes (against a hang only).
+    static bool RunUntil(const std::function<bool()>& done) {
+        QElapsedTimer guard;
+        guard.start();
+        while (!done() && guard.elapsed() < 120000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return done();
+    }
+
     QTemporaryDir dir;
     DisplayKeys keys = GenerateDisplayKeys();
     std::string savedKeyFile;
+    BarWatchingMessages boxes;
 };
+
+class SlotBarTest : public KeyedDisplayTest, public ::testing::WithParamInterface<SlotJobCase> {};
 
 TEST_P(SlotBarTest, TheSlotBarIsGoneWhenDoneIsShown) {
     const SlotJobCase& c = GetParam();
-    VirtualDisplayOptions options;
-    options.modelName = c.model;
-    options.baud = 9600;
-    options.keys = keys;
-    options.registerPort = false;
-    VirtualDisplay display(options);
-    std::string error;
-    ASSERT_TRUE(display.Start(&error)) << error;
-    const std::string port = display.PortPath();
-
-    BarWatchingMessages boxes;
-    MainWindowSeams seams = MakeSeams(0x0409, true, {std::u16string(port.begin(), port.end())});
-    seams.messages = &boxes;
-    seams.imageConvert = [](int, QImage& bitmap) {
-        bitmap.fill(QColor(40, 90, 160));
-        return true;
-    };
-    TfrmZoptraMain window(std::move(seams));
-    window.btnConnectClick();
-    ASSERT_EQ(window.ModelRow(), VirtualModelRow(c.model));
-    boxes.bar = window.Pictures()->SlotProgressBar();
-    window.Pictures()
-        ->findChild<QPushButton*>(QStringLiteral("Button%1").arg(c.plusButton))
-        ->click();
-    ASSERT_TRUE(window.Pictures()->IsSlotChanged(c.slot));
+    auto display = StartDisplay(c.model, false);
+    auto window = ConnectedWindow(*display);
+    ASSERT_EQ(window->ModelRow(), VirtualModelRow(c.model));
+    Press(*window, QStringLiteral("Button%1").arg(c.plusButton));
+    ASSERT_TRUE(window->Pictures()->IsSlotChanged(c.slot));
 
     boxes.shown.clear();
     boxes.barHidden.clear();
     boxes.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
-    window.Pictures()->findChild<QPushButton*>(QStringLiteral("btn_DownloadPictrue"))->click();
-    QElapsedTimer guard;  // against a hang only; the job's own time is not measured
-    guard.start();
-    while (window.TransferEngine()->IsBusy() && guard.elapsed() < 120000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    ASSERT_FALSE(window.TransferEngine()->IsBusy()) << "the job did not end";
+    Press(*window, QStringLiteral("btn_DownloadPictrue"));
+    ASSERT_TRUE(RunUntil([&] { return !window->TransferEngine()->IsBusy(); }))
+        << "the job did not end";
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().text, "Done! [Succeed 1 / Failed 0]");
     EXPECT_TRUE(boxes.barHidden.back());
@@ -237,6 +260,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SlotJobCase>& param) {
         return std::string(param.param.flow);
     });
+
+TEST_F(KeyedDisplayTest, ClosingTheWindowDuringATransferLeavesTheDisplayAtTheOperatorsSpeed) {
+    // A paced line: picture 1 (261120 bytes) takes about 23 s at 115200 baud, so the window
+    // closes in the middle of it.
+    auto display = StartDisplay("TQ410--MKB", true);
+    auto window = ConnectedWindow(*display);
+    window->show();
+    Press(*window, QStringLiteral("Button2"));
+    boxes.shown.clear();
+    boxes.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
+    Press(*window, QStringLiteral("btn_DownloadPictrue"));
+    QProgressBar* bar = window->Pictures()->SlotProgressBar();
+    ASSERT_TRUE(RunUntil([&] { return bar->value() >= 2; })) << "the transfer did not begin";
+    ASSERT_TRUE(window->TransferEngine()->IsBusy());
+    EXPECT_EQ(display->LineBaud(), 115200u);
+    const std::size_t boxesBefore = boxes.shown.size();
+
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->TransferEngine()->IsBusy());
+    EXPECT_EQ(boxes.shown.size(), boxesBefore);  // no question, no box
+    ASSERT_TRUE(display->WaitQuiet(std::chrono::seconds(5)));
+    EXPECT_EQ(display->LineBaud(), 9600u);
+    EXPECT_EQ(CommBaudRate, 9600);
+#ifdef ZOPTRA_HAVE_SERVICETAB
+    EXPECT_TRUE(window->Service()->LogText().contains("Download interrupted!"));
+#endif
+}
 #endif
 
 }  // namespace
