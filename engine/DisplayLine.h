@@ -21,6 +21,9 @@ class DisplayLine {
     // Job preamble and the exchanges around an item; engine thread, while no receive thread
     // and no worker runs.
     virtual Status CheckDevice() = 0;  // the authentication handshake
+    // The key file's warning of the last CheckDevice (readable by group or others), for the
+    // operator; empty when there is none.
+    virtual std::u16string KeyFileWarning() { return {}; }
     virtual bool IsOpen() = 0;
     virtual Status Open() = 0;  // at the operator's port and speed
     virtual Status WaitDevice(bool keepOpen) = 0;

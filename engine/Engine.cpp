@@ -54,14 +54,30 @@ class Engine::Impl {
 
     bool ValidModel(int modelRow) const { return modelRow >= 0 && modelRow < kDisplayModelCount; }
 
+    // The key file's warning of the last authentication, once, as an error line of the log:
+    // after BeginProgress, which may empty the log, or before the box of a refusal.
+    std::u16string keyFileWarning_;
+    Status CheckDevice() {
+        Status checked = line_->CheckDevice();
+        keyFileWarning_ = line_->KeyFileWarning();
+        return checked;
+    }
+    void ShowKeyFileWarning() {
+        if (!keyFileWarning_.empty()) {
+            host_.ShowLogOnRichEdit(keyFileWarning_, true);
+            keyFileWarning_.clear();
+        }
+    }
+
     void Refuse(const std::u16string& text, JobEnd end = JobEnd::NotStarted) {
+        ShowKeyFileWarning();
         host_.ShowMsg(text, MsgIcon::Error);
         host_.JobFinished(JobResult{end, 0, 0, text});
     }
 
     // The device preamble of the queue jobs: authentication, the port, the first probe.
     bool Preamble() {
-        const Status checked = line_->CheckDevice();
+        const Status checked = CheckDevice();
         if (!checked) {
             Refuse(checked.error());
             return false;
@@ -131,6 +147,7 @@ bool Engine::StartPictureDownload(int modelRow, const std::vector<int>& slotTags
         return false;
     }
     e.host_.BeginProgress(u"", 100, 2);
+    e.ShowKeyFileWarning();
     state.JobReport = std::u16string(kJobReportHead);
     e.host_.SetWindowEnabled(false);
     state.IsDownResource = false;
@@ -167,6 +184,7 @@ bool Engine::StartSingleDownload(int modelRow, int itemRow) {
     ResetCounters(state);
     state.IsDownResource = false;
     e.host_.BeginProgress(u"", 100, 1);
+    e.ShowKeyFileWarning();
     e.host_.SetWindowEnabled(false);
     state.DownloadPos = itemRow + 1;
     e.queue_.Run();
@@ -186,6 +204,7 @@ bool Engine::StartFontDownload(int modelRow) {
     e.queue_.SwitchLinkSpeed(kTransferBaudRate);
     state.IsDownResource = true;
     e.host_.BeginProgress(u"", 100, 1);
+    e.ShowKeyFileWarning();
     state.JobReport = std::u16string(kJobReportHead);
     e.host_.SetWindowEnabled(false);
     SetDownListNull(state);
@@ -211,7 +230,7 @@ bool Engine::StartFirmwareUpdate(int modelRow) {
         return false;
     }
     e.queue_.SetModelRow(modelRow);
-    const Status checked = e.line_->CheckDevice();
+    const Status checked = e.CheckDevice();
     if (!checked) {
         e.Refuse(checked.error());
         return false;
@@ -241,6 +260,7 @@ bool Engine::StartFirmwareUpdate(int modelRow) {
     ResetCounters(state);
     state.IsDownResource = true;
     e.host_.BeginProgress(u"", 100, 1);
+    e.ShowKeyFileWarning();
     e.host_.SetWindowEnabled(false);
     state.DownloadPos = kFirstFontPos;
     e.queue_.Run();

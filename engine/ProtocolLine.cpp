@@ -19,9 +19,10 @@ class ProtocolLine final : public DisplayLine {
   public:
     Status CheckDevice() override {
         std::u16string err;
-        const bool ok = LcdCheckDevice(err);
+        const bool ok = LcdCheckDevice(err, keyFileWarning_);
         return FromBool(ok, std::move(err));
     }
+    std::u16string KeyFileWarning() override { return keyFileWarning_; }
     bool IsOpen() override { return LcdHandle() != nullptr; }
     Status Open() override {
         std::u16string err;
@@ -86,6 +87,9 @@ class ProtocolLine final : public DisplayLine {
         return ok || !CommIsHungUp(LcdHandle());
     }
     bool IsHungUp() override { return CommIsHungUp(LcdHandle()); }
+
+  private:
+    std::u16string keyFileWarning_;
 };
 
 }  // namespace

@@ -136,13 +136,21 @@ bool CheckDeviceWithKeys(const AuthKeys& keys, std::u16string& errText) {
 }  // namespace detail
 
 bool LcdCheckDevice(std::u16string& errText) {
+    std::u16string keyFileWarning;
+    return LcdCheckDevice(errText, keyFileWarning);
+}
+
+bool LcdCheckDevice(std::u16string& errText, std::u16string& keyFileWarning) {
+    keyFileWarning.clear();
     const Result<DisplayKeys> file = ReadKeyFile();
     if (!file) {
         errText = file.error();
         return false;
     }
-    if (!file->warning.empty())
+    if (!file->warning.empty()) {
         AddLog(file->warning);
+        keyFileWarning = file->warning;
+    }
     const AuthKeys keys{KeyOf(file->challenge_key, 0), KeyOf(file->answer_key, 0), file->iv};
     return CheckDeviceWithKeys(keys, errText);
 }

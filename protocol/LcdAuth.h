@@ -14,6 +14,10 @@ namespace zoptra {
 // "Check failed : Time out !"; the open text; or, before anything is sent, a text naming the
 // key file and what is wrong with it.
 bool LcdCheckDevice(std::u16string& errText);
+// The same; keyFileWarning gets the key file's warning (a file that group or others may read:
+// its name and the advice, never a key), empty when there is none, so that the front end can
+// show it to the operator. The warning also goes to the protocol log.
+bool LcdCheckDevice(std::u16string& errText, std::u16string& keyFileWarning);
 
 // length characters drawn uniformly and independently from the alphabet upper-case letters
 // (upperCase), lower-case letters (lowerCase), digits (digits), in that order, with a

@@ -117,6 +117,7 @@ class ScriptedLine : public DisplayLine {
   public:
     // Set up by the test before the job.
     Status checkResult = Status::Ok();
+    std::u16string keyFileWarning;  // what the authentication reports about the key file
     Status openResult = Status::Ok();
     std::vector<Status> waitDeviceResults;  // taken in turn; Ok once used up
     Status startDownloadResult = Status::Ok();
@@ -148,6 +149,7 @@ class ScriptedLine : public DisplayLine {
 
     // DisplayLine
     Status CheckDevice() override;
+    std::u16string KeyFileWarning() override { return keyFileWarning; }
     bool IsOpen() override { return open; }
     Status Open() override;
     Status WaitDevice(bool keepOpen) override;

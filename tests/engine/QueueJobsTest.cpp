@@ -368,6 +368,33 @@ TEST_F(QueueJobs, PictureJobSwitchesBackWhenTheDisplayIsLostAtTheTransferSpeed) 
     EXPECT_TRUE(line->stored.empty());
 }
 
+// The key file's warning of the authentication reaches the operator as an error line of the
+// job's log: on a job that runs, and before the box of one that cannot start.
+TEST_F(QueueJobs, TheKeyFileWarningIsAnErrorLineOfTheJob) {
+    const std::u16string warning =
+        u"/home/op/.config/zoptra/display-keys.conf is readable by other users; restrict it "
+        u"with chmod 600";
+    line->keyFileWarning = warning;
+    host.chosenFile = WriteTempFile("warned.bin", Pattern(300));
+    Run([&] { return engine->StartSingleDownload(1, kCp850Row); });
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{warning, true}, {u"CP850 [Succeed]", false}}));
+    EXPECT_EQ(Result().end, JobEnd::Done);
+
+    host.results.clear();
+    host.log.clear();
+    line->openResult = Status::Fail(u" Error opening serial port!");
+    Run([&] { return engine->StartFontDownload(1); });
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{warning, true}}));
+    EXPECT_EQ(LastBox(), (Box{u" Error opening serial port!", MsgIcon::Error}));
+
+    // Without a warning, no line.
+    host.results.clear();
+    host.log.clear();
+    line->keyFileWarning.clear();
+    Run([&] { return engine->StartFontDownload(1); });
+    EXPECT_TRUE(host.log.empty());
+}
+
 TEST_F(QueueJobs, OneJobAtATime) {
     line->stopAfterBlock = 0;
     host.chosenFile = WriteTempFile("busy.bin", Pattern(1000));

@@ -206,6 +206,48 @@ TEST_F(VirtualDisplayJobs, AnAbortedJobLeavesTheDisplayAtItsOwnSpeed) {
     EXPECT_EQ(display->Flash().count(0x00673000), 0u);
 }
 
+// The tool's own line: a key file that others may read is named in the job's log as an error
+// line (never a key); one for the owner alone is not.
+TEST_F(VirtualDisplayJobs, AKeyFileOthersMayReadIsNamedInTheLog) {
+    struct Case {
+        std::filesystem::perms mode;
+        bool warned;
+    };
+    using std::filesystem::perms;
+    const Case cases[] = {
+        {perms::owner_read | perms::owner_write | perms::group_read | perms::others_read, true},
+        {perms::owner_read | perms::owner_write, false},
+    };
+    StartDisplay(1, DisplayFaults{});
+    const std::string keyFile = std::getenv("ZOPTRA_KEY_FILE");
+    for (const Case& c : cases) {
+        std::filesystem::permissions(keyFile, c.mode);
+        host.results.clear();
+        host.log.clear();
+        host.chosenFile = WriteTempFile("cp850-keys.bin", Pattern(600, 4));
+        Run([&] { return engine->StartSingleDownload(modelRow, kCp850Row); });
+        EXPECT_EQ(Result().end, JobEnd::Done);
+        ASSERT_FALSE(host.log.empty());
+        EXPECT_EQ(host.log.back(), (LogLine{u"CP850 [Succeed]", false}));
+        if (c.warned) {
+            ASSERT_EQ(host.log.size(), 2u);
+            const LogLine& line = host.log.front();
+            EXPECT_TRUE(line.isError);
+            EXPECT_NE(line.text.find(std::u16string(keyFile.begin(), keyFile.end())),
+                      std::u16string::npos);
+            EXPECT_NE(line.text.find(u"chmod 600"), std::u16string::npos);
+            const DisplayKeys keys = display->Keys();
+            for (const std::string& key : {keys.challenge_key, keys.answer_key, keys.iv}) {
+                ASSERT_FALSE(key.empty());
+                EXPECT_EQ(line.text.find(std::u16string(key.begin(), key.end())),
+                          std::u16string::npos);
+            }
+        } else {
+            EXPECT_EQ(host.log.size(), 1u);
+        }
+    }
+}
+
 struct CloseCase {
     const char* name;
     int modelRow;

@@ -224,6 +224,42 @@ TEST_F(CheckDeviceKeyFile, KeysFromTheFilePass) {
     EXPECT_EQ(err, u"OK");
 }
 
+// A key file that group or others may read still works, and its warning reaches the caller
+// (naming the file, never a key); one for the owner alone gives none.
+TEST_F(CheckDeviceKeyFile, AFileOthersMayReadGivesTheCallerAWarning) {
+    using std::filesystem::perms;
+    struct Case {
+        perms mode;
+        bool warned;
+    };
+    const Case cases[] = {
+        {perms::owner_read | perms::owner_write, false},                     // 0600
+        {perms::owner_read | perms::owner_write | perms::group_read, true},  // 0640
+        {perms::owner_read | perms::owner_write | perms::group_read | perms::others_read,
+         true},                      // 0644
+        {perms::owner_read, false},  // 0400
+    };
+    for (const Case& c : cases) {
+        WriteKeyFile("challenge_key=" + kKeys.challengeKey + "\nanswer_key=" + kKeys.answerKey +
+                     "\niv=" + kKeys.vector + "\n");
+        std::filesystem::permissions(dir / "display-keys.conf", c.mode);
+        Play([](const std::string& a) { return std::vector<Piece>{{10ms, a}}; });
+        std::u16string warning = u"left over";
+        EXPECT_TRUE(LcdCheckDevice(err, warning)) << static_cast<int>(c.mode);
+        EXPECT_EQ(err, u"OK");
+        if (c.warned) {
+            EXPECT_NE(warning.find(u"display-keys.conf"), std::u16string::npos);
+            EXPECT_NE(warning.find(u"chmod 600"), std::u16string::npos);
+            for (const std::string& key : {kKeys.challengeKey, kKeys.answerKey, kKeys.vector}) {
+                EXPECT_EQ(warning.find(std::u16string(key.begin(), key.end())),
+                          std::u16string::npos);
+            }
+        } else {
+            EXPECT_EQ(warning, u"") << static_cast<int>(c.mode);
+        }
+    }
+}
+
 TEST_F(CheckDeviceKeyFile, MissingFileFailsNamingItBeforeTheLineIsTouched) {
     EXPECT_FALSE(LcdCheckDevice(err));
     EXPECT_NE(err.find(u"display-keys.conf"), std::u16string::npos);
