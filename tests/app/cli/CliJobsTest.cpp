@@ -355,7 +355,10 @@ TEST_P(Interrupted, TheDisplayIsBackAtItsOwnSpeed) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, Interrupted,
     ::testing::Values(InterruptCase{SIGINT, "SIGINT", "TQ410--MKB", TransferPhase::ReceivingBlocks},
-                      InterruptCase{SIGTERM, "SIGTERM", "TQ410-MK", TransferPhase::ReceivingFile}));
+                      InterruptCase{SIGTERM, "SIGTERM", "TQ410-MK", TransferPhase::ReceivingFile}),
+    [](const ::testing::TestParamInfo<InterruptCase>& param) {
+        return std::string(param.param.signalName);
+    });
 
 }  // namespace
 }  // namespace zoptra::cli::testing
