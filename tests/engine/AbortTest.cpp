@@ -18,8 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kCp850Row = 5;
-
 // Time moves only when the engine's thread sleeps. The other threads' sleeps pass no time, so
 // the make-file worker stays in its wait for the wire until the test lets the engine act.
 class EngineThreadClock : public Clock {

@@ -9,6 +9,9 @@
 
 namespace zoptra::testing {
 
+// Item row of "CP850": position 6, flash address 00032000, file 850_80x40.bin.
+inline constexpr int kCp850Row = 5;
+
 // The application object of the test program (created on first use).
 void EnsureCoreApplication();
 

@@ -16,8 +16,6 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr int kCp850Row = 5;  // position 6, flash address 00032000, file 850_80x40.bin
-
 class QueueJobs : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { EnsureCoreApplication(); }

@@ -8,7 +8,6 @@ namespace {
 
 using namespace test;
 
-const std::string kIdentify = Hex("02 07 16 01");
 const std::string kVersion = Hex("02 07 16 02");
 const std::string kFormFeed = Hex("0C");
 

@@ -6,8 +6,6 @@ namespace {
 
 using namespace test;
 
-const std::string kIdentify = Hex("02 07 16 01");
-
 std::string Z(const std::string& s) {
     return s + std::string(1, '\0');
 }

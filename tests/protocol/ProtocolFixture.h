@@ -21,6 +21,9 @@ namespace zoptra::test {
 using namespace std::chrono_literals;
 using Piece = std::pair<std::chrono::nanoseconds, std::string>;  // delay after the write, bytes
 
+// The identify command, as the display expects it.
+inline const std::string kIdentify = Hex("02 07 16 01");
+
 class ProtocolTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -20,10 +20,6 @@ namespace {
 
 using namespace std::string_literals;
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 std::string WriteFile(const std::string& name, const std::string& bytes) {
     const auto path = TempFolder() / name;
     std::ofstream(path, std::ios::binary) << bytes;

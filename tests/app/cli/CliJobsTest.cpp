@@ -28,10 +28,6 @@ namespace {
 
 using namespace std::string_literals;
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // Three bands of a third of the width each: blue, red, green.
 std::string BandedPicture(const std::string& name, int bandWidth, int height) {
     QImage picture(3 * bandWidth, height, QImage::Format_RGB888);

@@ -17,6 +17,10 @@
 
 namespace zoptra::cli::testing {
 
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 // The Qt application object of the test program (created on first use).
 void EnsureCoreApplication();
 
