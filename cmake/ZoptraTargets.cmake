@@ -23,6 +23,11 @@ function(zoptra_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ZOPTRA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(ZOPTRA_SANITIZE)
+    # The code under test is instrumented; the test sources themselves (mostly expanded
+    # GoogleTest macros) are not, which halves the sanitizer build.
+    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  endif()
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: once plainly, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Both builds are unoptimised: the suite's
+# time goes into compiling, and most of its tests wait on a line rather than compute.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+# Many tests wait on pseudo-terminals and clocks rather than compute: run more than one a core.
+parallel=$((jobs * 3 > 6 ? jobs * 3 : 6))
 
-"$top/scripts/build.sh" "$top/build"
-(cd "$top/build" && ctest --output-on-failure --parallel "$jobs" --timeout 300)
+"$top/scripts/build.sh" "$top/build-tests" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0
+(cd "$top/build-tests" && ctest --output-on-failure --parallel "$parallel" --timeout 300)
 
 if [ "${ZOPTRA_SKIP_SANITIZERS:-0}" != 1 ]; then
-  "$top/scripts/build.sh" "$top/build-asan" -DZOPTRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  "$top/scripts/build.sh" "$top/build-asan" -DZOPTRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1"
   (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --output-on-failure --parallel "$jobs" --timeout 600)
+      ctest --output-on-failure --parallel "$parallel" --timeout 600)
 fi
