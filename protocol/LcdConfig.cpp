@@ -21,20 +21,13 @@ void LcdGetConfiguration(std::u16string& errText, std::u16string& json) {
     Pause(milliseconds(100));
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
-    for (;;) {
-        ReadMore(port, reply, errText);  // an empty read is no error here
-        if (!reply.empty() && reply.back() == '\0') {
-            // The settings text carries its bytes unchanged: each byte is the character U+00XX.
-            json = Latin1ToText(reply);
-            errText = u"OK";
-            return;
-        }
-        if (reply.size() > kConfigurationReplyCap || Late(start, kLimit1296ms) ||
-            !AwaitBytes(port, start, kLimit1296ms)) {
-            errText = u"Get configuration: Time out !";
-            return;
-        }
+    if (!CollectUntil(port, '\0', start, kLimit1296ms, kConfigurationReplyCap, reply, errText)) {
+        errText = u"Get configuration: Time out !";
+        return;
     }
+    // The settings text carries its bytes unchanged: each byte is the character U+00XX.
+    json = Latin1ToText(reply);
+    errText = u"OK";
 }
 
 }  // namespace zoptra

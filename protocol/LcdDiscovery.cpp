@@ -36,20 +36,14 @@ int LcdFindDevice(std::u16string& errText) {
     Pause(milliseconds(100));
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
-    for (;;) {
-        ReadMore(port, reply, errText);  // an empty read is no error here
-        if (!reply.empty() && reply.back() == '\0') {
-            LogReceived(reply);
-            const int model = ModelOfReply(reply);
-            errText = model < 0 ? std::u16string(kUnknownModel) : u"OK";
-            return model;
-        }
-        if (reply.size() > kIdentifyReplyCap || Late(start, kLimit86_4ms) ||
-            !AwaitBytes(port, start, kLimit86_4ms)) {
-            errText = kTimeOut;
-            return -1;
-        }
+    if (!CollectUntil(port, '\0', start, kLimit86_4ms, kIdentifyReplyCap, reply, errText)) {
+        errText = kTimeOut;
+        return -1;
     }
+    LogReceived(reply);
+    const int model = ModelOfReply(reply);
+    errText = model < 0 ? std::u16string(kUnknownModel) : u"OK";
+    return model;
 }
 
 bool LcdProbeDevice(std::u16string& errText) {

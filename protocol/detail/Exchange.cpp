@@ -40,4 +40,16 @@ bool AwaitBytes(CommHandle handle, Clock::time_point start, std::chrono::nanosec
     return CommWaitReceive(handle, left) != PortWaitResult::HungUp;
 }
 
+bool CollectUntil(CommHandle handle, char terminator, Clock::time_point start,
+                  std::chrono::nanoseconds limit, std::size_t cap, std::string& reply,
+                  std::u16string& errText) {
+    for (;;) {
+        ReadMore(handle, reply, errText);
+        if (!reply.empty() && reply.back() == terminator)
+            return true;
+        if (reply.size() > cap || Late(start, limit) || !AwaitBytes(handle, start, limit))
+            return false;
+    }
+}
+
 }  // namespace zoptra::detail

@@ -55,4 +55,11 @@ bool ReadMore(CommHandle handle, std::string& reply, std::u16string& errText);
 // from start is exceeded. False when the line has hung up: nothing more will come.
 bool AwaitBytes(CommHandle handle, Clock::time_point start, std::chrono::nanoseconds limit);
 
+// Collects a reply that ends with terminator, reading without pause (an empty read is no error
+// here). True once its last byte is the terminator; false when it is late, longer than cap, or
+// the line has hung up.
+bool CollectUntil(CommHandle handle, char terminator, Clock::time_point start,
+                  std::chrono::nanoseconds limit, std::size_t cap, std::string& reply,
+                  std::u16string& errText);
+
 }  // namespace zoptra::detail
