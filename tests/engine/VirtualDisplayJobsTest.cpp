@@ -187,12 +187,16 @@ TEST_F(VirtualDisplayJobs, ADisplayThatStopsAskingTimesOut) {
 }
 
 TEST_F(VirtualDisplayJobs, AnAbortedJobLeavesTheDisplayAtItsOwnSpeed) {
-    StartDisplay(1, DisplayFaults{});
+    // The display stops asking after block 3, so the job is surely still running when it is
+    // broken off, however the progress steps are batched on a loaded machine.
+    DisplayFaults faults;
+    faults.stopAfterBlock = 3;
+    StartDisplay(1, faults);
     QImage picture(480, 272, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     host.pictures[76] = picture;
     ASSERT_TRUE(engine->StartPictureDownload(modelRow, {76}));
-    ASSERT_TRUE(RunUntil([&] { return !host.steps.empty() && host.steps.back().first == 3; }));
+    ASSERT_TRUE(RunUntil([&] { return !host.steps.empty() && host.steps.back().first >= 3; }));
     ASSERT_EQ(display->LineBaud(), 115200u);
     engine->Abort();
     ASSERT_EQ(host.results.size(), 1u);
