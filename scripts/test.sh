@@ -5,8 +5,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-# Many tests wait on pseudo-terminals and clocks rather than compute: run more than one a core.
-parallel=$((jobs * 3 > 6 ? jobs * 3 : 6))
+# Many tests wait on pseudo-terminals rather than compute: the plain run takes two a core. The
+# sanitizer run takes one a core: slowed down further, a virtual display would answer late.
+parallel=$((jobs * 2 > 4 ? jobs * 2 : 4))
 
 "$top/scripts/build.sh" "$top/build-tests" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0
 (cd "$top/build-tests" && ctest --output-on-failure --parallel "$parallel" --timeout 300)
@@ -15,5 +16,5 @@ if [ "${ZOPTRA_SKIP_SANITIZERS:-0}" != 1 ]; then
   "$top/scripts/build.sh" "$top/build-asan" -DZOPTRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1"
   (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --output-on-failure --parallel "$parallel" --timeout 600)
+      ctest --output-on-failure --parallel "$jobs" --timeout 600)
 fi

@@ -94,7 +94,8 @@ TEST_F(PtyTest, PathsThatAreNoTerminalAreRefusedWithCode2) {
     EXPECT_EQ(CommOpen(first, u"/dev/null", 9600), 2);
     EXPECT_EQ(CommLastOpenFailure(), PortOpenFailure::NotATerminal);
 
-    const std::filesystem::path plain = std::filesystem::temp_directory_path() / "zoptra-not-a-tty";
+    const std::filesystem::path plain =
+        std::filesystem::temp_directory_path() / ("zoptra-not-a-tty-" + std::to_string(::getpid()));
     std::ofstream(plain) << "x";
     EXPECT_EQ(CommOpen(first, plain.u16string(), 9600), 2);
     EXPECT_EQ(CommLastOpenFailure(), PortOpenFailure::NotATerminal);

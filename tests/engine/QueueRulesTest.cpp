@@ -19,16 +19,16 @@ using namespace std::string_literals;
 TEST(QueueRules, BlockOfCutsTheItemIn256ByteBlocks) {
     const std::string item300(300, 'x');
     const std::string item100 = std::string(99, 'a') + "z";
-    struct Case {
+    struct Row {
         std::string data;
         std::uint32_t block;
         std::size_t size;
     };
-    const Case cases[] = {
+    const Row cases[] = {
         {item100, 0, 100}, {item300, 0, 256},        {item300, 1, 44},
         {item300, 2, 0},   {item300, 0xFFFFFFFF, 0}, {std::string(512, 'y'), 2, 0},
     };
-    for (const Case& c : cases) {
+    for (const Row& c : cases) {
         EXPECT_EQ(BlockOf(c.data, c.block).size(), c.size) << c.data.size() << " / " << c.block;
     }
     EXPECT_EQ(BlockOf(item100, 0), item100);
@@ -47,19 +47,19 @@ TEST(QueueRules, FirmwareAnnouncementOfA4096ByteImage) {
 }
 
 TEST(QueueRules, FlowByModelAndPosition) {
-    struct Case {
+    struct Row {
         int modelRow;
         int pos;
         ItemFlow flow;
     };
-    const Case cases[] = {
+    const Row cases[] = {
         {0, 6, ItemFlow::DownloadService},  {1, 93, ItemFlow::DownloadService},
         {2, 6, ItemFlow::DownloadService},  {2, 93, ItemFlow::Firmware},
         {2, 92, ItemFlow::DownloadService}, {3, 93, ItemFlow::MakeFile},
         {4, 93, ItemFlow::DownloadService}, {5, 1, ItemFlow::MakeFile},
         {6, 80, ItemFlow::MakeFile},
     };
-    for (const Case& c : cases) {
+    for (const Row& c : cases) {
         EXPECT_EQ(ChooseFlow(c.modelRow, c.pos), c.flow) << c.modelRow << " / " << c.pos;
     }
 }
@@ -93,18 +93,18 @@ TEST(QueueRules, ItemColumnsOfAPosition) {
 // size (two bytes a pixel) on the fixed-address models, as a JPEG of the picture as the
 // operator fitted it on the file models and in slot 86.
 TEST(QueueRules, PicturesTakeTheSizeOfTheirSlotOnThePanel) {
-    struct Case {
+    struct Row {
         int pos;
         int modelRow;
         int width;
         int height;
     };
-    const Case cases[] = {
+    const Row cases[] = {
         {77, 0, 480, 272}, {77, 2, 800, 480}, {78, 1, 120, 40},  {78, 5, 240, 80},
         {79, 0, 360, 40},  {79, 6, 560, 80},  {80, 1, 480, 272}, {89, 4, 800, 480},
         {90, 3, 800, 360}, {90, 0, 0, 0},     {90, 4, 0, 0},     {76, 3, 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const Row& c : cases) {
         testing::RecordingHost host;
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(Qt::red);

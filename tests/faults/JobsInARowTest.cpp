@@ -2,6 +2,8 @@
 // that died in the middle of a frame leaves the start of that frame behind; once the operator
 // has restarted it, the next download must go through as if nothing had happened.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -23,14 +25,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kBlockModel = 1;  // TQ410--MKB: block requests
-constexpr int kCp850ItemRow = 5;    // flash address 00032000
+constexpr int kBlockModel = 1;    // TQ410--MKB: block requests
+constexpr int kCp850ItemRow = 5;  // flash address 00032000
 
 class JobsInARow : public ::testing::Test {
   protected:
     void SetUp() override {
         EnsureApplication();
-        folder = std::filesystem::temp_directory_path() / "zoptra-jobs-in-a-row";
+        folder = std::filesystem::temp_directory_path() /
+                 ("zoptra-jobs-in-a-row-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         item.resize(3000);
         for (std::size_t i = 0; i < item.size(); ++i)

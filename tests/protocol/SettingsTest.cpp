@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -203,7 +205,9 @@ class QrPicture : public ProtocolTest {
   protected:
     void SetUp() override {
         ProtocolTest::SetUp();
-        picture = std::filesystem::temp_directory_path() / "zoptra-qr-test.png";
+        // Tests run as parallel processes: each takes a file of its own.
+        picture = std::filesystem::temp_directory_path() /
+                  ("zoptra-qr-test-" + std::to_string(::getpid()) + ".png");
         std::ofstream(picture) << "picture";
     }
     void TearDown() override {
