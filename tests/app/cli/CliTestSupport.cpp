@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -102,7 +103,10 @@ Clock::time_point QuickClock::Now() const {
 }
 
 void QuickClock::SleepFor(duration d) {
-    const duration real = d / 50;
+    // The pauses before a read still give the display (a thread of this process, slowed
+    // down further under the sanitizers) real time to answer.
+    const duration floor = std::chrono::milliseconds(10);
+    const duration real = d >= floor ? std::max<duration>(d / 50, floor) : d;
     std::this_thread::sleep_for(real);
     skippedNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(d - real).count();
 }

@@ -47,8 +47,8 @@ std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned 
                                              unsigned firmwareVersion = 14,
                                              std::optional<TDisplayInfo> settings = {});
 
-// Real time plus every wait asked for: a wait of d takes d / 50 of real time, so that the
-// seconds a real line needs pass in a fraction while the display keeps up.
+// Real time plus every wait asked for: a wait of d takes d / 50 of real time (10 ms at least), so
+// that the seconds a real line needs pass in a fraction while the display keeps up.
 class QuickClock : public Clock {
   public:
     time_point Now() const override;
