@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "core/Utf.h"
 
@@ -120,33 +121,8 @@ TEST_F(KeyFileTest, FileReadableByOthersIsReported) {
     EXPECT_EQ(ReadKeyFile(file)->warning, u"");
 }
 
-// Sets environment variables for one test and puts the old values back.
-class KeyFileLocation : public ::testing::Test {
-  protected:
-    void Set(const char* name, const char* value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-    }
-
-  private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+// Variables of the environment set for one test only.
+class KeyFileLocation : public ScopedEnvironment {};
 
 TEST_F(KeyFileLocation, EnvironmentChoosesThePath) {
     Set("ZOPTRA_KEY_FILE", "/somewhere/keys.conf");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnvironment.h"
+
 namespace zoptra {
 namespace {
 
@@ -48,33 +50,8 @@ TEST(SystemLanguageTest, AnsiCodePage) {
     EXPECT_EQ(AnsiCodePageOfLanguage(0x0409), 1252);
 }
 
-// Sets environment variables for one test and puts the old values back.
-class LocaleEnvironment : public ::testing::Test {
-  protected:
-    void Set(const char* name, const char* value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-    }
-
-  private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+// Variables of the environment set for one test only.
+class LocaleEnvironment : public ScopedEnvironment {};
 
 TEST_F(LocaleEnvironment, FirstNonEmptyOfLcAllLcMessagesLang) {
     Set("LC_ALL", nullptr);
