@@ -33,7 +33,7 @@
 #endif
 #ifdef ZOPTRA_HAVE_PICTURES
 #include "ui/pictures/PictureTab.h"
-#include "ui/pictures/TabCommands.h"
+#include "ui/tabs/TabCommands.h"
 #endif
 #ifdef ZOPTRA_HAVE_TESTTAB
 #include "ui/testtab/TestTab.h"

@@ -16,7 +16,7 @@
 #include "core/Clock.h"
 #include "engine/EngineHost.h"
 #include "ui/main/MainWindowSeams.h"
-#include "ui/pictures/TabContext.h"
+#include "ui/tabs/TabContext.h"
 
 class QLabel;
 class QProgressBar;

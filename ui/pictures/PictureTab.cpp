@@ -10,8 +10,8 @@
 
 #include "resources/BuiltinResources.h"
 #include "resources/SlotSizes.h"
-#include "ui/pictures/TabCommands.h"
-#include "ui/pictures/TabContext.h"
+#include "ui/tabs/TabCommands.h"
+#include "ui/tabs/TabContext.h"
 #include "ui_PictureTab.h"
 
 namespace zoptra {

@@ -10,8 +10,8 @@
 
 #include "protocol/LcdSettings.h"
 #include "resources/DownloadItems.h"
-#include "ui/pictures/TabCommands.h"
-#include "ui/pictures/TabContext.h"
+#include "ui/tabs/TabCommands.h"
+#include "ui/tabs/TabContext.h"
 #include "ui_ServiceTab.h"
 
 namespace zoptra {

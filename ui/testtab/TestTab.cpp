@@ -15,8 +15,8 @@
 #include "core/TextPad.h"
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdQrPicture.h"
-#include "ui/pictures/TabCommands.h"
-#include "ui/pictures/TabContext.h"
+#include "ui/tabs/TabCommands.h"
+#include "ui/tabs/TabContext.h"
 #include "ui_TestTab.h"
 
 namespace zoptra {

@@ -19,10 +19,10 @@
 #include "engine/Engine.h"
 #include "imaging/PictureBytes.h"
 #include "resources/DownloadItems.h"
-#include "tests/ui/pictures/TabFakes.h"
+#include "tests/ui/tabs/TabFakes.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/pictures/PictureTab.h"
-#include "ui/pictures/TabCommands.h"
+#include "ui/tabs/TabCommands.h"
 
 namespace zoptra {
 namespace {

@@ -9,7 +9,7 @@
 #include "comm/Connection.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
-#include "tests/ui/pictures/TabFakes.h"
+#include "tests/ui/tabs/TabFakes.h"
 #include "ui/pictures/PictureTab.h"
 
 namespace zoptra {

@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <QTranslator>
 
-#include "tests/ui/pictures/TabFakes.h"
+#include "tests/ui/tabs/TabFakes.h"
 
 namespace zoptra {
 namespace {

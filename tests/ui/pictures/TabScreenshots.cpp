@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "tests/ui/pictures/TabFakes.h"
+#include "tests/ui/tabs/TabFakes.h"
 #include "ui/pictures/PictureTab.h"
 #include "ui/testtab/TestTab.h"
 

@@ -11,7 +11,7 @@
 #include "comm/Connection.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
-#include "tests/ui/pictures/TabFakes.h"
+#include "tests/ui/tabs/TabFakes.h"
 
 namespace zoptra {
 namespace {

@@ -15,9 +15,9 @@
 
 #include "comm/Connection.h"
 #include "imaging/PictureBytes.h"
-#include "tests/ui/pictures/TabFakes.h"
+#include "tests/ui/tabs/TabFakes.h"
 #include "tools/vdisplay/VirtualDisplay.h"
-#include "ui/pictures/TabCommands.h"
+#include "ui/tabs/TabCommands.h"
 #include "ui/testtab/TestTab.h"
 
 namespace zoptra {

@@ -17,8 +17,8 @@
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "imaging/PictureBytes.h"
-#include "tests/ui/pictures/TabFakes.h"
-#include "ui/pictures/TabCommands.h"
+#include "tests/ui/tabs/TabFakes.h"
+#include "ui/tabs/TabCommands.h"
 #include "ui/testtab/TestTab.h"
 
 namespace zoptra {

@@ -12,7 +12,7 @@
 #include <QTranslator>
 
 #include "core/Clock.h"
-#include "tests/ui/pictures/TabFakes.h"
+#include "tests/ui/tabs/TabFakes.h"
 
 namespace zoptra {
 namespace {

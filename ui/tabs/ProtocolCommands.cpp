@@ -10,7 +10,7 @@
 #include "protocol/LcdPort.h"
 #include "protocol/LcdSettings.h"
 #include "protocol/LcdTransfer.h"
-#include "ui/pictures/TabCommands.h"
+#include "ui/tabs/TabCommands.h"
 
 namespace zoptra {
 

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QString>
 
-#include "ui/pictures/TabCommands.h"
-#include "ui/pictures/TabContext.h"
+#include "ui/tabs/TabCommands.h"
+#include "ui/tabs/TabContext.h"
 
 namespace zoptra::testing {
 
