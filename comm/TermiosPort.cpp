@@ -46,6 +46,12 @@ constexpr std::array<SpeedCode, 18> kSpeeds = {{
     {230400, B230400},
 }};
 
+long long BaudOfSpeedCode(speed_t code) {
+    const auto it = std::find_if(kSpeeds.begin(), kSpeeds.end(),
+                                 [code](const SpeedCode& s) { return s.code == code; });
+    return it == kSpeeds.end() ? 0 : it->baud;
+}
+
 bool SpeedCodeOf(std::int32_t baud, speed_t& code) {
     const auto it = std::find_if(kSpeeds.begin(), kSpeeds.end(),
                                  [baud](const SpeedCode& s) { return s.baud == baud; });
@@ -67,10 +73,43 @@ bool IsHangUpErrno(int e) {
     return e == EIO || e == ENXIO || e == ENODEV || e == EBADF;
 }
 
+// How the line was when we opened it, so that closing gives it back unchanged.
+struct FoundLine {
+    termios tio{};
+    bool hasSerial = false;
+    serial_struct serial{};
+};
+
+// Bytes still in the driver's output queue would go out at the restored speed: wait for them,
+// but never longer than twice their time on the line plus a little, so a line whose peer
+// has stopped reading cannot hold the close.
+void DrainOutputBriefly(int fd, speed_t speed) {
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+        return;
+    const long long baud = std::max<long long>(BaudOfSpeedCode(speed), 300);
+    const auto limit = SteadyClock::now() + std::chrono::milliseconds(50) +
+                       std::chrono::microseconds(queued * 10LL * 2'000'000LL / baud);
+    while (SteadyClock::now() < limit) {
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+            return;
+        ::usleep(1000);
+    }
+}
+
 class TermiosPort final : public SerialPort {
   public:
-    TermiosPort(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    TermiosPort(int fd, std::string path, const FoundLine& found)
+        : fd_(fd), path_(std::move(path)), found_(found) {}
     ~TermiosPort() override {
+        if (!hungUp_) {
+            termios now{};
+            if (::tcgetattr(fd_, &now) == 0)
+                DrainOutputBriefly(fd_, ::cfgetospeed(&now));
+            ::tcsetattr(fd_, TCSANOW, &found_.tio);
+            if (found_.hasSerial)
+                ::ioctl(fd_, TIOCSSERIAL, &found_.serial);
+        }
         ::ioctl(fd_, TIOCNXCL);  // the flag outlives us on a pty whose slave stays open elsewhere
         ::close(fd_);            // releases the lock as well
     }
@@ -207,6 +246,7 @@ class TermiosPort final : public SerialPort {
 
     int fd_;
     std::string path_;
+    FoundLine found_;
     std::atomic<bool> hungUp_{false};
 };
 
@@ -237,9 +277,13 @@ PortOpenOutcome Failed(int fd, PortOpenFailure failure, int systemError) {
 }
 
 // Where the driver allows it, hand received bytes on at once instead of after a latency timer.
-void AskForLowLatency(int fd) {
+void AskForLowLatency(int fd, FoundLine& found) {
     serial_struct ss{};
     if (::ioctl(fd, TIOCGSERIAL, &ss) != 0)
+        return;
+    found.hasSerial = true;
+    found.serial = ss;
+    if (ss.flags & ASYNC_LOW_LATENCY)
         return;
     ss.flags |= ASYNC_LOW_LATENCY;
     ::ioctl(fd, TIOCSSERIAL, &ss);  // a refusal changes nothing for the protocol
@@ -263,16 +307,16 @@ PortOpenOutcome OpenTermiosPort(const std::string& path, std::int32_t baudRate) 
         const int e = errno;
         return Failed(fd, e == EWOULDBLOCK ? PortOpenFailure::Busy : PortOpenFailure::Other, e);
     }
-    termios tio{};
-    if (::tcgetattr(fd, &tio) != 0) {
+    FoundLine found;
+    if (::tcgetattr(fd, &found.tio) != 0) {
         const int e = errno;
         return Failed(fd, PortOpenFailure::SetupFailed, e);
     }
     ::ioctl(fd, TIOCEXCL);
-    AskForLowLatency(fd);
+    AskForLowLatency(fd, found);
 
     PortOpenOutcome out;
-    auto port = std::make_unique<TermiosPort>(fd, path);
+    auto port = std::make_unique<TermiosPort>(fd, path, found);
     port->SetBaudRate(baudRate);  // an unsupported speed leaves the line as the driver had it
     out.port = std::move(port);
     return out;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -121,6 +122,42 @@ TEST_F(PtyTest, OpensRaw8N1AtTheSpeedAndChangesIt) {
     CommSetBaudRate(first, 115200);
     ASSERT_EQ(::tcgetattr(master, &tio), 0);
     EXPECT_EQ(::cfgetospeed(&tio), B115200);
+}
+
+// A terminal is given back as it was found: a tool that leaves it raw, without echo and at
+// another speed breaks the shell or the program that uses it next.
+TEST_F(PtyTest, ClosingGivesTheLineBackAsItWasFound) {
+    const int keeper = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);  // the line's other user
+    ASSERT_GE(keeper, 0);
+    termios before{};
+    ASSERT_EQ(::tcgetattr(keeper, &before), 0);
+    before.c_lflag |= ECHO | ICANON;
+    ::cfsetispeed(&before, B9600);
+    ::cfsetospeed(&before, B9600);
+    ASSERT_EQ(::tcsetattr(keeper, TCSANOW, &before), 0);
+    ASSERT_EQ(::tcgetattr(keeper, &before), 0);
+
+    ASSERT_EQ(CommOpen(first, SlaveName(), 115200), 1);
+    CommSetBaudRate(first, 38400);
+    EXPECT_TRUE(CommWrite(first, "abc", err));
+    EXPECT_EQ(ReadFromMaster(3), "abc");
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(keeper, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    CommCloseHandle(first);
+
+    termios after{};
+    ASSERT_EQ(::tcgetattr(keeper, &after), 0);
+    EXPECT_EQ(::cfgetospeed(&after), B9600);
+    EXPECT_EQ(::cfgetispeed(&after), ::cfgetispeed(&before));
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
+    ASSERT_EQ(::ioctl(keeper, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    ::close(keeper);
 }
 
 TEST_F(PtyTest, WritesEveryByteUnchanged) {
