@@ -94,6 +94,7 @@ class TimedLine : public DisplayLine {
     Status WaitUpgradeReady() override { return inner_->WaitUpgradeReady(); }
     void RestartDisplay() override { inner_->RestartDisplay(); }
     std::uint32_t FirmwareVersion() override { return inner_->FirmwareVersion(); }
+    Status SendSetting(const SettingCommand& c) override { return inner_->SendSetting(c); }
     void SendBlock(std::string_view field, std::string_view block) override {
         inner_->SendBlock(field, block);
         const Clock::rep ready = ready_.exchange(0);

@@ -1,138 +1,134 @@
 #include "engine/AllDownload.h"
 
-#include <functional>
+#include <algorithm>
 
-#include "comm/Vfd.h"
 #include "core/DisplayInfo.h"
 #include "core/TextPad.h"
-#include "protocol/LcdDiscovery.h"
+#include "engine/DisplayLine.h"
 #include "protocol/LcdSettings.h"
 
 namespace zoptra {
 namespace {
 
 constexpr int kLabelWidth = 30;
-constexpr int kUnchanged = -1;
 
-struct Colour {
-    std::uint8_t red, green, blue;
-};
+SettingCommand Number(SettingKind kind, std::uint8_t number) {
+    SettingCommand command;
+    command.kind = kind;
+    command.number = number;
+    return command;
+}
+
+SettingCommand Text(SettingKind kind, const std::string& text) {
+    SettingCommand command;
+    command.kind = kind;
+    command.text = text;
+    return command;
+}
 
 // A 24-bit colour value holds red in its low byte.
-Colour ColourOf(std::int32_t value) {
+SettingCommand Colour(SettingKind kind, std::uint8_t area, std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
-    return {static_cast<std::uint8_t>(v & 0xFFu), static_cast<std::uint8_t>((v >> 8) & 0xFFu),
-            static_cast<std::uint8_t>((v >> 16) & 0xFFu)};
-}
-
-using Command = std::function<bool(const TDisplayInfo&, std::u16string&)>;
-
-struct Step {
-    const char16_t* section;  // shown before the first command of a section; null otherwise
-    const char16_t* label;
-    Command command;
-    int progressAfter;  // kUnchanged: the progress stays
-    bool waitAfter;
-};
-
-Command TextColour(std::uint8_t area, std::int32_t TDisplayInfo::*field) {
-    return [area, field](const TDisplayInfo& info, std::u16string& err) {
-        const Colour c = ColourOf(info.*field);
-        return LcdSetTextColor(area, c.red, c.green, c.blue, err);
-    };
-}
-
-Command BackColour(std::uint8_t area, std::int32_t TDisplayInfo::*field) {
-    return [area, field](const TDisplayInfo& info, std::u16string& err) {
-        const Colour c = ColourOf(info.*field);
-        return LcdSetBackColor(area, c.red, c.green, c.blue, err);
-    };
-}
-
-const std::vector<Step>& Steps() {
-    static const std::vector<Step> steps = {
-        {u"Brightness adjustment ...", u"Brightness adjustment :",
-         [](const TDisplayInfo& i, std::u16string& e) {
-             return VfdSetBrightness(i.back_light_set, e);
-         },
-         100, true},
-        {u"Header Settings ...", u"Header TextColor :",
-         TextColour(kAreaHeader, &TDisplayInfo::tp_font_rgb_888), 30, true},
-        {nullptr, u"Header BackgroudColor :",
-         BackColour(kAreaHeader, &TDisplayInfo::tp_back_rgb_888), 60, true},
-        {nullptr, u"Header Mode :",
-         [](const TDisplayInfo& i, std::u16string& e) { return LcdSetTitleMode(i.tp_mode, e); },
-         100, true},
-        {u"Main Settings ...", u"Text TextColor :",
-         TextColour(kAreaMainText, &TDisplayInfo::font_Foreground_color_888), 30, true},
-        {nullptr, u"Text BackgroudColor :",
-         BackColour(kAreaMainText, &TDisplayInfo::font_Background_color_888), 60, true},
-        {nullptr, u"Main Mode :",
-         [](const TDisplayInfo& i, std::u16string& e) {
-             return LcdSetMainTextLines(i.line_mode, e);
-         },
-         100, true},
-        {u"Footer Settings ...", u"Footer TextColor :",
-         TextColour(kAreaFooter, &TDisplayInfo::bm_font_rgb_888), 50, true},
-        {nullptr, u"Footer BackgroudColor :",
-         BackColour(kAreaFooter, &TDisplayInfo::bm_back_rgb_888), 100, true},
-        {u"Welcome Message Settings ...", u"Line1 Setting :",
-         [](const TDisplayInfo& i, std::u16string& e) {
-             return LcdSetWelcomeLine1(i.wel_mess1, e);
-         },
-         kUnchanged, true},
-        {nullptr, u"Line2 Setting :",
-         [](const TDisplayInfo& i, std::u16string& e) {
-             return LcdSetWelcomeLine2(i.wel_mess2, e);
-         },
-         kUnchanged, true},
-        {nullptr, u"Line2 Scroll Setting :",
-         [](const TDisplayInfo& i, std::u16string& e) { return LcdSetWelcomeScroll(i.temp2, e); },
-         100, true},
-        {u"CodePage Settings ...", u"InterChar Setting :",
-         [](const TDisplayInfo& i, std::u16string& e) {
-             return VfdSelectInterChar(i.Char_No, 1, e);
-         },
-         50, false},
-        {nullptr, u"CodePage Setting :",
-         [](const TDisplayInfo& i, std::u16string& e) {
-             return VfdSelectCodePage(i.Expand_Char_No, 1, e);
-         },
-         100, true},
-    };
-    return steps;
+    SettingCommand command;
+    command.kind = kind;
+    command.area = area;
+    command.red = static_cast<std::uint8_t>(v & 0xFFu);
+    command.green = static_cast<std::uint8_t>((v >> 8) & 0xFFu);
+    command.blue = static_cast<std::uint8_t>((v >> 16) & 0xFFu);
+    return command;
 }
 
 }  // namespace
 
-AllDownloadReport RunAllDownload(const TDisplayInfo& info, EngineHost& host) {
+std::vector<AllDownloadCommand> AllDownloadCommands(const TDisplayInfo& i) {
+    using K = SettingKind;
+    return {
+        {u"Brightness adjustment ...", u"Brightness adjustment :",
+         Number(K::Brightness, i.back_light_set), 100, true},
+        {u"Header Settings ...", u"Header TextColor :",
+         Colour(K::TextColour, kAreaHeader, i.tp_font_rgb_888), 30, true},
+        {u"", u"Header BackgroudColor :", Colour(K::BackColour, kAreaHeader, i.tp_back_rgb_888), 60,
+         true},
+        {u"", u"Header Mode :", Number(K::TitleMode, i.tp_mode), 100, true},
+        {u"Main Settings ...", u"Text TextColor :",
+         Colour(K::TextColour, kAreaMainText, i.font_Foreground_color_888), 30, true},
+        {u"", u"Text BackgroudColor :",
+         Colour(K::BackColour, kAreaMainText, i.font_Background_color_888), 60, true},
+        {u"", u"Main Mode :", Number(K::MainTextLines, i.line_mode), 100, true},
+        {u"Footer Settings ...", u"Footer TextColor :",
+         Colour(K::TextColour, kAreaFooter, i.bm_font_rgb_888), 50, true},
+        {u"", u"Footer BackgroudColor :", Colour(K::BackColour, kAreaFooter, i.bm_back_rgb_888),
+         100, true},
+        {u"Welcome Message Settings ...", u"Line1 Setting :", Text(K::WelcomeLine1, i.wel_mess1),
+         kProgressUnchanged, true},
+        {u"", u"Line2 Setting :", Text(K::WelcomeLine2, i.wel_mess2), kProgressUnchanged, true},
+        {u"", u"Line2 Scroll Setting :", Number(K::WelcomeScroll, i.temp2), 100, true},
+        {u"CodePage Settings ...", u"InterChar Setting :", Number(K::InterChar, i.Char_No), 50,
+         false},
+        {u"", u"CodePage Setting :", Number(K::CodePage, i.Expand_Char_No), 100, true},
+    };
+}
+
+AllDownloadRun::AllDownloadRun(std::vector<AllDownloadCommand> commands, DisplayLine& line,
+                               EngineHost& host)
+    : commands_(std::move(commands)), line_(line), host_(host) {}
+
+void AllDownloadRun::Begin() {
+    host_.BeginProgress(u"All Settings Downloading......", 100, 0);
+}
+
+void AllDownloadRun::SendNext() {
+    if (AtEnd()) {
+        return;
+    }
+    const AllDownloadCommand& step = commands_[next_++];
+    if (!step.section.empty()) {
+        host_.ShowItemProgress(step.section, u"", 0);
+        host_.StepProgress(0, 0);
+    }
+    const bool sent = static_cast<bool>(line_.SendSetting(step.command));
+    verdicts_.push_back(!sent                              ? Verdict::Failed
+                        : DisplayEchoes(step.command.kind) ? Verdict::Succeeded
+                                                           : Verdict::Unconfirmed);
+    if (step.progressAfter != kProgressUnchanged) {
+        host_.StepProgress(step.progressAfter, 0);
+    }
+    if (step.waitAfter) {
+        const bool answered = static_cast<bool>(line_.WaitDevice(false));
+        for (Verdict& verdict : verdicts_) {
+            if (verdict == Verdict::Unconfirmed) {
+                verdict = answered ? Verdict::Succeeded : Verdict::Failed;
+            }
+        }
+    }
+}
+
+AllDownloadReport AllDownloadRun::Finish() {
+    host_.EndProgress();
     AllDownloadReport report;
     report.jobReport = u"Download: \r\n\r\n";
-    host.BeginProgress(u"All Settings Downloading......", 100, 0);
-    for (const Step& step : Steps()) {
-        if (step.section != nullptr) {
-            host.ShowItemProgress(step.section, u"", 0);
-            host.StepProgress(0, 0);
-        }
-        std::u16string err;
-        const bool ok = step.command(info, err);
+    for (std::size_t i = 0; i < verdicts_.size(); ++i) {
+        // A last command without a wait after it keeps the word of its write.
+        const bool ok = verdicts_[i] != Verdict::Failed;
         std::u16string line =
-            PadUnicodeText(step.label, kLabelWidth) + (ok ? u"Success " : u"Failed ");
+            PadUnicodeText(commands_[i].label, kLabelWidth) + (ok ? u"Success " : u"Failed ");
         report.jobReport += line + u"\r\n";
         report.lines.push_back(std::move(line));
         report.anyFailed = report.anyFailed || !ok;
-        if (step.progressAfter != kUnchanged) {
-            host.StepProgress(step.progressAfter, 0);
-        }
-        if (step.waitAfter) {
-            std::u16string waitErr;
-            (void)LcdWaitDevice(waitErr, false);
-        }
     }
-    host.EndProgress();
     report.icon = report.jobReport.find(u"Failed") != std::u16string::npos ? MsgIcon::Warning
                                                                            : MsgIcon::Information;
     return report;
+}
+
+AllDownloadReport RunAllDownload(std::vector<AllDownloadCommand> commands, DisplayLine& line,
+                                 EngineHost& host) {
+    AllDownloadRun run(std::move(commands), line, host);
+    run.Begin();
+    while (!run.AtEnd()) {
+        run.SendNext();
+    }
+    return run.Finish();
 }
 
 }  // namespace zoptra

@@ -1,16 +1,37 @@
 #pragma once
 // "All Download": every display setting of the record, one command after the other, with one
-// report at the end. Runs to its end inside the call on the calling thread; every command
-// opens and closes the port itself, nothing is authenticated and the line speed stays.
+// report at the end. Every command opens and closes the port itself; nothing is authenticated
+// and the line speed stays.
+//
+// The sequence is an explicit list of commands (AllDownloadCommands), so that a caller can pass
+// it through a filter before it is sent. AllDownloadRun sends it one command at a time, so that
+// a driver can let its event loop run, or stop, between two commands; RunAllDownload sends it
+// all inside the call.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/EngineHost.h"
+#include "engine/SettingCommand.h"
 
 namespace zoptra {
 
+class DisplayLine;
 struct TDisplayInfo;
+
+inline constexpr int kProgressUnchanged = -1;
+
+struct AllDownloadCommand {
+    std::u16string section;  // shown before the first command of a section; empty otherwise
+    std::u16string label;    // the start of its report line
+    SettingCommand command;
+    int progressAfter = kProgressUnchanged;
+    bool waitAfter = true;  // the display is waited for (LcdWaitDevice) after the command
+};
+
+// The fourteen commands of the record, in their fixed order.
+std::vector<AllDownloadCommand> AllDownloadCommands(const TDisplayInfo& info);
 
 struct AllDownloadReport {
     // "Download: \r\n\r\n" followed by every line and its CR LF: the job report that a later
@@ -24,9 +45,36 @@ struct AllDownloadReport {
     MsgIcon icon = MsgIcon::Information;
 };
 
-// Sends the fourteen commands in their fixed order, driving the host's progress display
-// (BeginProgress ... EndProgress); a failed command does not stop the sequence. Shows no box:
-// the caller asks first ("Do you want to download all settings?") and shows the report.
-AllDownloadReport RunAllDownload(const TDisplayInfo& info, EngineHost& host);
+// A command is judged by its echo where the display gives one. A command without a reply
+// counts as sent only when the display answers the next wait after it (for "InterChar", which
+// has no wait of its own, the wait after "CodePage"): a display that answers nothing fails
+// every line.
+class AllDownloadRun {
+  public:
+    AllDownloadRun(std::vector<AllDownloadCommand> commands, DisplayLine& line, EngineHost& host);
+
+    // BeginProgress("All Settings Downloading......", 100, kind 0).
+    void Begin();
+    bool AtEnd() const { return next_ >= commands_.size(); }
+    // Sends the next command, shows its progress and waits for the display where it says so.
+    void SendNext();
+    // EndProgress; the report with the lines of the commands sent so far.
+    AllDownloadReport Finish();
+
+  private:
+    enum class Verdict { Failed, Succeeded, Unconfirmed };
+
+    std::vector<AllDownloadCommand> commands_;
+    DisplayLine& line_;
+    EngineHost& host_;
+    std::size_t next_ = 0;
+    std::vector<Verdict> verdicts_;  // one per command sent
+};
+
+// Sends the whole list, driving the host's progress display (BeginProgress ... EndProgress);
+// a failed command does not stop the sequence. Shows no box: the caller asks first ("Do you
+// want to download all settings?") and shows the report.
+AllDownloadReport RunAllDownload(std::vector<AllDownloadCommand> commands, DisplayLine& line,
+                                 EngineHost& host);
 
 }  // namespace zoptra

@@ -11,6 +11,7 @@
 
 #include "comm/SerialPort.h"
 #include "core/Result.h"
+#include "engine/SettingCommand.h"
 
 namespace zoptra {
 
@@ -37,6 +38,10 @@ class DisplayLine {
     virtual Status WaitUpgradeReady() = 0;
     virtual void RestartDisplay() = 0;
     virtual std::uint32_t FirmwareVersion() = 0;
+    // One setting command of "All Download" (it opens and closes the port itself). A command
+    // that the display echoes fails without its echo; the others fail only when they cannot be
+    // written.
+    virtual Status SendSetting(const SettingCommand& command) = 0;
 
     // The answer to a block request (engine thread, from the receive path).
     virtual void SendBlock(std::string_view blockField, std::string_view block) = 0;

@@ -268,7 +268,8 @@ bool Engine::StartFirmwareUpdate(int modelRow) {
 }
 
 AllDownloadReport Engine::AllDownload(const TDisplayInfo& info) {
-    AllDownloadReport report = RunAllDownload(info, impl_->host_);
+    AllDownloadReport report =
+        RunAllDownload(AllDownloadCommands(info), *impl_->line_, impl_->host_);
     impl_->queue_.State().JobReport = report.jobReport;
     return report;
 }

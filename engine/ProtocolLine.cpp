@@ -6,6 +6,7 @@
 #include "protocol/LcdAuth.h"
 #include "protocol/LcdDiscovery.h"
 #include "protocol/LcdPort.h"
+#include "protocol/LcdSettings.h"
 #include "protocol/LcdTransfer.h"
 
 namespace zoptra {
@@ -13,6 +14,33 @@ namespace {
 
 Status FromBool(bool ok, std::u16string errText) {
     return ok ? Status::Ok() : Status::Fail(std::move(errText));
+}
+
+bool SendSettingCommand(const SettingCommand& c, std::u16string& err) {
+    switch (c.kind) {
+        case SettingKind::Brightness:
+            return VfdSetBrightness(c.number, err);
+        case SettingKind::TextColour:
+            return LcdSetTextColor(c.area, c.red, c.green, c.blue, err);
+        case SettingKind::BackColour:
+            return LcdSetBackColor(c.area, c.red, c.green, c.blue, err);
+        case SettingKind::TitleMode:
+            return LcdSetTitleMode(c.number, err);
+        case SettingKind::MainTextLines:
+            return LcdSetMainTextLines(c.number, err);
+        case SettingKind::WelcomeLine1:
+            return LcdSetWelcomeLine1(c.text, err);
+        case SettingKind::WelcomeLine2:
+            return LcdSetWelcomeLine2(c.text, err);
+        case SettingKind::WelcomeScroll:
+            return LcdSetWelcomeScroll(c.number, err);
+        case SettingKind::InterChar:
+            return VfdSelectInterChar(c.number, 1, err);  // the form 02 05
+        case SettingKind::CodePage:
+            return VfdSelectCodePage(c.number, 1, err);  // the form 02 06
+    }
+    err = u"Unknown setting command";
+    return false;
 }
 
 class ProtocolLine final : public DisplayLine {
@@ -62,6 +90,11 @@ class ProtocolLine final : public DisplayLine {
         (void)VfdRestart(err);
     }
     std::uint32_t FirmwareVersion() override { return LcdGetFirmwareVersion(); }
+    Status SendSetting(const SettingCommand& command) override {
+        std::u16string err;
+        const bool ok = SendSettingCommand(command, err);
+        return FromBool(ok, std::move(err));
+    }
     void SendBlock(std::string_view blockField, std::string_view block) override {
         std::u16string err;
         (void)LcdSendBlock(blockField, block, err);

@@ -8,6 +8,7 @@
 #include "core/SettingsJson.h"
 #include "core/Utf.h"
 #include "engine/AllDownload.h"
+#include "engine/DisplayLine.h"
 #include "protocol/LcdConfig.h"
 
 namespace zoptra::cli {
@@ -101,7 +102,9 @@ int PrepareApply(Session& s) {
 }
 
 int RunApply(Session& s) {
-    const AllDownloadReport report = RunAllDownload(s.plan.settings, s.host);
+    const std::unique_ptr<DisplayLine> display = MakeProtocolLine();
+    const AllDownloadReport report =
+        RunAllDownload(AllDownloadCommands(s.plan.settings), *display, s.host);
     s.reporter.Message(report.jobReport, report.icon);
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     int failed = 0;

@@ -125,19 +125,18 @@ TEST_F(AllDownloadJob, EveryCommandReachesTheDisplay) {
     EXPECT_EQ(LcdHandle(), nullptr);
 }
 
-TEST_F(AllDownloadJob, ASilentDisplayFailsEveryCommandThatWaitsForAnEcho) {
+TEST_F(AllDownloadJob, ASilentDisplayFailsEveryCommand) {
     StepClock clock;  // 13 waits of 51 probes each run at once
     ScopedClock useClock(clock);
     DisplayFaults faults;
     faults.silent = true;
     StartDisplay(faults);
-    const AllDownloadReport report = RunAllDownload(SomeSettings(), host);
+    Engine engine(host);
+    const AllDownloadReport report = engine.AllDownload(SomeSettings());
     ASSERT_EQ(report.lines.size(), 14u);
-    // The commands without a reply cannot tell a silent display from a good one.
-    const bool answered[] = {true,  false, false, false, false, false, false,
-                             false, false, true,  true,  true,  true,  true};
+    // The commands without a reply are judged by the wait that follows them.
     for (std::size_t i = 0; i < 14; ++i) {
-        EXPECT_EQ(report.lines[i], Line(kLabels[i], answered[i])) << i;
+        EXPECT_EQ(report.lines[i], Line(kLabels[i], false)) << i;
     }
     EXPECT_TRUE(report.anyFailed);
     EXPECT_EQ(report.icon, MsgIcon::Warning);
@@ -148,7 +147,8 @@ TEST_F(AllDownloadJob, NoDisplayOnTheLineGivesFourteenFailedLines) {
     ScopedClock useClock(clock);
     CommPortName = u"/dev/zoptra-no-such-port";
     CommBaudRate = 9600;
-    const AllDownloadReport report = RunAllDownload(SomeSettings(), host);
+    Engine engine(host);
+    const AllDownloadReport report = engine.AllDownload(SomeSettings());
     ASSERT_EQ(report.lines.size(), 14u);
     for (std::size_t i = 0; i < 14; ++i) {
         EXPECT_EQ(report.lines[i], Line(kLabels[i], false)) << i;

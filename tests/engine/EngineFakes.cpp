@@ -101,6 +101,17 @@ Status ScriptedLine::WaitDevice(bool keepOpen) {
     return result;
 }
 
+Status ScriptedLine::SendSetting(const SettingCommand& command) {
+    Event("setting");
+    settings.push_back(command);
+    Status result = Status::Ok();
+    if (!settingResults.empty()) {
+        result = settingResults.front();
+        settingResults.erase(settingResults.begin());
+    }
+    return result;
+}
+
 void ScriptedLine::Close() {
     Event("close");
     open = false;

@@ -120,6 +120,7 @@ class ScriptedLine : public DisplayLine {
     std::u16string keyFileWarning;  // what the authentication reports about the key file
     Status openResult = Status::Ok();
     std::vector<Status> waitDeviceResults;  // taken in turn; Ok once used up
+    std::vector<Status> settingResults;     // taken in turn; Ok once used up
     Status startDownloadResult = Status::Ok();
     Status makeFileResult = Status::Ok();
     Status upgradeReadyResult = Status::Ok();
@@ -136,6 +137,7 @@ class ScriptedLine : public DisplayLine {
     // What happened.
     std::vector<std::string> Events() const;
     std::map<std::string, std::string> stored;  // address or file name -> bytes as received
+    std::vector<SettingCommand> settings;       // every setting command, in order
     std::vector<std::uint32_t> requestedBlocks;
     std::vector<std::string> answeredBlocks;  // the block of each answer, before its padding
     std::vector<std::string> writes;
@@ -163,6 +165,7 @@ class ScriptedLine : public DisplayLine {
     Status WaitUpgradeReady() override;
     void RestartDisplay() override { Event("restart"); }
     std::uint32_t FirmwareVersion() override { return firmwareVersion; }
+    Status SendSetting(const SettingCommand& command) override;
     void SendBlock(std::string_view blockField, std::string_view block) override;
     Status Write(std::string_view bytes) override;
     Status WaitCrcReport(std::string_view expectedDecimal) override;

@@ -61,6 +61,7 @@ class RecordingLine : public DisplayLine {
     Status WaitUpgradeReady() override { return Status::Ok(); }
     void RestartDisplay() override {}
     std::uint32_t FirmwareVersion() override { return 14; }
+    Status SendSetting(const SettingCommand&) override { return Status::Ok(); }
     void SendBlock(std::string_view field, std::string_view block) override {
         answers.push_back({std::string(field), std::string(block)});
     }

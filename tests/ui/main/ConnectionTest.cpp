@@ -267,7 +267,7 @@ TEST_F(WindowTest, AllDownloadWithoutADisplayReportsFourteenFailures) {
     EXPECT_EQ(messages.shown[1].icon, MsgIcon::Warning);
 }
 
-TEST_F(WindowTest, AllDownloadToASilentDisplayFailsEveryCommandThatWaitsForAnEcho) {
+TEST_F(WindowTest, AllDownloadToASilentDisplayFailsEveryCommand) {
     ManualClock clock;
     ScopedClock useClock(clock);
     auto display = StartDisplay(Silent());
@@ -275,12 +275,8 @@ TEST_F(WindowTest, AllDownloadToASilentDisplayFailsEveryCommandThatWaitsForAnEch
     messages.answers = {MsgAnswer::Yes};
     window->btn_AllDownloadClick();
     ASSERT_EQ(messages.shown.size(), 2u);
-    // Commands without an answer only fail when they cannot be written.
-    std::vector<bool> succeeded(14, false);
-    for (int i : {0, 9, 10, 11, 12, 13}) {
-        succeeded[std::size_t(i)] = true;
-    }
-    EXPECT_EQ(ReportLines(messages.shown[1].text), Expected(succeeded));
+    // A command without an answer of its own fails when the display misses the wait after it.
+    EXPECT_EQ(ReportLines(messages.shown[1].text), Expected(std::vector<bool>(14, false)));
     EXPECT_EQ(messages.shown[1].icon, MsgIcon::Warning);
 }
 
