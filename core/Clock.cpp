@@ -26,6 +26,10 @@ Clock& ActiveClock() {
     return c ? *c : SystemClock();
 }
 
+void SleepFor(Clock::duration d) {
+    ActiveClock().SleepFor(d);
+}
+
 ScopedClock::ScopedClock(Clock& clock) : previous_(g_active.exchange(&clock)) {}
 
 ScopedClock::~ScopedClock() {

@@ -23,6 +23,9 @@ Clock& SystemClock();
 // The clock the protocol and the engine wait on: SystemClock() unless a test installed another.
 Clock& ActiveClock();
 
+// Sleeps on the active clock: every fixed wait of the tool, so that a test clock sees it.
+void SleepFor(Clock::duration d);
+
 // Installs a clock for the lifetime of the guard (tests only); guards nest.
 class ScopedClock {
   public:

@@ -15,10 +15,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-void Sleep(milliseconds ms) {
-    ActiveClock().SleepFor(ms);
-}
-
 int ClampToInt(std::uint64_t value) {
     return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
 }
@@ -47,9 +43,9 @@ void DownloadQueue::Run() {
 
 void DownloadQueue::SwitchLinkSpeed(std::int32_t baudRate) {
     line_.SetDisplayLinkSpeed(baudRate);
-    Sleep(milliseconds(200));
+    SleepFor(milliseconds(200));
     line_.SetPortBaudRate(baudRate);
-    Sleep(milliseconds(100));
+    SleepFor(milliseconds(100));
 }
 
 bool DownloadQueue::NextDownload() {
@@ -91,7 +87,7 @@ void DownloadQueue::SendItem() {
     state_.DownloadCrcBytes = Crc16Bytes(state_.DownloadCrc);
     state_.DownloadSize = static_cast<int>(state_.DownloadData.size());
     state_.DownloadSizeHex = IntToHexLen(static_cast<std::uint32_t>(state_.DownloadSize), 8);
-    Sleep(milliseconds(100));
+    SleepFor(milliseconds(100));
     switch (ChooseFlow(modelRow_, state_.DownloadPos)) {
         case ItemFlow::Firmware:
             StartFirmware();
@@ -121,7 +117,7 @@ void DownloadQueue::StartDownloadService() {
     }
     StartReceiveThread();
     ShowItemStart();
-    Sleep(milliseconds(100));
+    SleepFor(milliseconds(100));
     (void)line_.Write(kStartDownloadCommand);
     RestartWatchdog();
 }
@@ -259,9 +255,9 @@ void DownloadQueue::WaitForTheDisplayToGiveUpTheFile() {
     const Clock::time_point carried = start + wireTime;
     const Clock::time_point now = ActiveClock().Now();
     if (carried > now) {
-        ActiveClock().SleepFor(carried - now);
+        SleepFor(carried - now);
     }
-    Sleep(kDisplayGivesUpFile);
+    SleepFor(kDisplayGivesUpFile);
 }
 
 void DownloadQueue::EndJobFailed(const std::u16string& text, bool byOperator) {

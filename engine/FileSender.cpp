@@ -50,7 +50,7 @@ bool FileSender::WaitForTheWire(Clock::time_point start) {
             line_.WaitReadable(Clock::duration::zero()) != PortWaitResult::TimedOut) {
             return true;
         }
-        ActiveClock().SleepFor(std::min<Clock::duration>(carried - now, kWireSlice));
+        SleepFor(std::min<Clock::duration>(carried - now, kWireSlice));
     }
 }
 
@@ -76,7 +76,7 @@ FileOutcome FileSender::SendWholeFile() {
     if (!WaitForTheWire(start)) {
         return FileOutcome::Stopped;
     }
-    ActiveClock().SleepFor(std::chrono::milliseconds(500));
+    SleepFor(std::chrono::milliseconds(500));
     if (stop_) {
         return FileOutcome::Stopped;
     }

@@ -112,7 +112,7 @@ bool CheckDeviceWithKeys(const AuthKeys& keys, std::u16string& errText) {
     CommWrite(port, command, writeText);
     LogSent(command);
 
-    Pause(milliseconds(300));
+    SleepFor(milliseconds(300));
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
     for (;;) {
@@ -125,7 +125,7 @@ bool CheckDeviceWithKeys(const AuthKeys& keys, std::u16string& errText) {
             errText = good ? u"OK" : u"Check failed !";
             return good;
         }
-        Pause(milliseconds(100));
+        SleepFor(milliseconds(100));
         if (Late(start, kLimit2592ms) || CommIsHungUp(port)) {
             errText = u"Check failed : Time out !";
             return false;

@@ -18,7 +18,7 @@ void LcdGetConfiguration(std::u16string& errText, std::u16string& json) {
     const CommHandle port = LcdHandle();
     std::u16string writeText;
     CommWrite(port, msg::ReadConfiguration(), writeText);
-    Pause(milliseconds(100));
+    SleepFor(milliseconds(100));
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
     if (!CollectUntil(port, '\0', start, kLimit1296ms, kConfigurationReplyCap, reply, errText)) {

@@ -58,7 +58,7 @@ SweepResult LcdSweepSpeeds(const std::vector<std::int32_t>& speeds, ConnectComma
             result.baud = speeds[index];
             return result;
         }
-        ActiveClock().SleepFor(kPauseBetweenSpeeds);
+        SleepFor(kPauseBetweenSpeeds);
     }
     result.hint = commands.OpenFailureHint();
     return result;

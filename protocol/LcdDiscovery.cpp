@@ -33,7 +33,7 @@ int LcdFindDevice(std::u16string& errText) {
     const CommHandle port = LcdHandle();
     std::u16string writeText;
     CommWrite(port, msg::Identify(), writeText);
-    Pause(milliseconds(100));
+    SleepFor(milliseconds(100));
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
     if (!CollectUntil(port, '\0', start, kLimit86_4ms, kIdentifyReplyCap, reply, errText)) {
@@ -56,7 +56,7 @@ bool LcdProbeDevice(std::u16string& errText) {
     if (!CommWrite(port, command, errText))
         return false;
     LogSent(command);
-    Pause(milliseconds(100));
+    SleepFor(milliseconds(100));
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
     for (;;) {
@@ -85,7 +85,7 @@ bool LcdWaitDevice(std::u16string& errText, bool keepOpen) {
     bool found = false;
     for (int attempt = 0; attempt < kWaitAttempts && !found; ++attempt) {
         found = LcdProbeDevice(errText);
-        Pause(milliseconds(100));
+        SleepFor(milliseconds(100));
         // A line that hung up (or a port that is not open) will not answer a later attempt.
         if (!found && CommIsHungUp(LcdHandle()))
             break;
@@ -102,7 +102,7 @@ std::uint32_t LcdGetFirmwareVersion() {
     CloseAfter closeAfter;
     const CommHandle port = LcdHandle();
     CommWrite(port, msg::FirmwareVersion(), errText);
-    Pause(milliseconds(100));
+    SleepFor(milliseconds(100));
     std::string reply;
     if (!CommRead(port, reply, errText))
         return 0;

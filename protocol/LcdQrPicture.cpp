@@ -13,12 +13,12 @@ std::optional<int> LcdShowQrPictureFlow(QrPictureSteps& steps, int alignment) {
         return std::nullopt;
     }
     steps.SetLinkSpeed(kQrPictureBaud);
-    ActiveClock().SleepFor(milliseconds(500));
+    SleepFor(milliseconds(500));
     steps.SetPortBaudRate(kQrPictureBaud);
-    ActiveClock().SleepFor(milliseconds(100));
+    SleepFor(milliseconds(100));
     const int code = steps.SendQrPicture(alignment);
     steps.SetLinkSpeed(steps.CurrentBaudRate());
-    ActiveClock().SleepFor(milliseconds(300));
+    SleepFor(milliseconds(300));
     steps.CloseDisplayPort();
     return code;
 }

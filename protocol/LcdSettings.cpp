@@ -30,7 +30,7 @@ bool EchoExchange(const std::string& command, std::u16string_view wrongText,
     std::u16string writeText;
     CommWrite(port, command, writeText);
     LogSent(command);
-    Pause(milliseconds(500));
+    SleepFor(milliseconds(500));
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
     for (;;) {
@@ -41,7 +41,7 @@ bool EchoExchange(const std::string& command, std::u16string_view wrongText,
             errText = good ? std::u16string(u"OK") : std::u16string(wrongText);
             return good;
         }
-        Pause(milliseconds(100));
+        SleepFor(milliseconds(100));
         if (Late(start, kLimit1728ms) || CommIsHungUp(port)) {
             errText = timeOutText;
             return false;
@@ -94,7 +94,7 @@ bool LcdSetMainTextLines(std::uint8_t lineMode, std::u16string& errText) {
     std::u16string writeText;
     CommWrite(port, command, writeText);
     LogSent(command);
-    Pause(milliseconds(500));
+    SleepFor(milliseconds(500));
     std::string reply;
     if (!CommRead(port, reply, errText)) {
         errText = u"Set Main Text Lines Error!";
@@ -179,18 +179,18 @@ std::uint8_t LcdSendQrPicture(const std::u16string& fileName, std::uint8_t align
         return kQrNoBitmap;
 
     std::u16string errText;
-    Pause(milliseconds(100));
+    SleepFor(milliseconds(100));
     if (!CommWrite(port, msg::QrPictureStart(alignment, second), errText))
         return kQrStartFailed;
-    Pause(milliseconds(100));
+    SleepFor(milliseconds(100));
     // (length div 256) + 1 pieces: a length that is a multiple of 256 ends with an empty piece.
     for (std::size_t k = 0; k <= bitmap.size() / 256; ++k) {
         CommWrite(port, std::string_view(bitmap).substr(k * 256, 256), errText);
     }
-    Pause(milliseconds(100));
+    SleepFor(milliseconds(100));
     if (!CommWrite(port, msg::QrPictureEnd(), errText))
         return kQrEndFailed;
-    Pause(milliseconds(1000));
+    SleepFor(milliseconds(1000));
     return kQrDone;
 }
 

@@ -37,7 +37,7 @@ bool LcdStartDownload(std::string_view addressHex, std::string_view sizeHex,
     if (!CommWrite(port, command, errText))
         return false;
     LogSent(command);
-    Pause(milliseconds(200));
+    SleepFor(milliseconds(200));
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
     for (;;) {
@@ -50,7 +50,7 @@ bool LcdStartDownload(std::string_view addressHex, std::string_view sizeHex,
             errText = good ? u"OK" : u"Download service setup failed !";
             return good;
         }
-        Pause(milliseconds(100));
+        SleepFor(milliseconds(100));
         if (Late(start, kLimit4320ms)) {
             errText = u"Download service setup failed : Time out !";
             return false;
@@ -79,7 +79,7 @@ bool LcdMakeFile(std::string_view fileName, std::string_view sizeDecimal,
     if (!CommWrite(port, command, errText))
         return false;
     LogSent(command);
-    Pause(milliseconds(50));
+    SleepFor(milliseconds(50));
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
     for (;;) {
@@ -91,7 +91,7 @@ bool LcdMakeFile(std::string_view fileName, std::string_view sizeDecimal,
             CommPurgeInput(port);
             return good;
         }
-        Pause(milliseconds(50));
+        SleepFor(milliseconds(50));
         if (Late(start, kLimit864ms) || CommIsHungUp(port)) {
             errText = u"Make File failed : Time out !";
             CommPurgeInput(port);
@@ -116,7 +116,7 @@ bool LcdWaitCrcReport(std::string_view expectedDecimal, std::u16string& errText)
             errText = good ? u"OK" : u"Download failed : Crc";
             return good;
         }
-        Pause(milliseconds(100));
+        SleepFor(milliseconds(100));
         if (reply.size() > kCrcReportCap || Late(start, kLimit259_2ms)) {
             errText = u"Download failed : Time out !";
             return false;
@@ -151,7 +151,7 @@ bool LcdWaitUpgradeReady(std::u16string& errText) {
         if (reply.size() < kUpgradeReplyCap)
             ReadMore(port, reply, ignored);
         if (reply.empty()) {
-            Pause(milliseconds(100));
+            SleepFor(milliseconds(100));
             if (Late(start, kLimit8640ms) || CommIsHungUp(port)) {
                 errText = kTimeOut;
                 return false;

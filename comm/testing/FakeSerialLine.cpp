@@ -54,9 +54,8 @@ class FakeSerialPort final : public SerialPort {
         }
         if (stalled) {
             // The driver never takes a byte: the write waits out its whole bound.
-            ActiveClock().SleepFor(std::chrono::milliseconds(1000) +
-                                   std::chrono::milliseconds(100) *
-                                       static_cast<long long>(data.size()));
+            SleepFor(std::chrono::milliseconds(1000) +
+                     std::chrono::milliseconds(100) * static_cast<long long>(data.size()));
             return PortWriteResult::TimedOut;
         }
         if (hook)
@@ -83,7 +82,7 @@ class FakeSerialPort final : public SerialPort {
                 line_.arrived_.wait_for(lock, until - now);
             } else {
                 lock.unlock();
-                ActiveClock().SleepFor(until - now);
+                SleepFor(until - now);
                 lock.lock();
             }
         }

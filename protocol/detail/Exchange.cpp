@@ -6,10 +6,6 @@
 
 namespace zoptra::detail {
 
-void Pause(std::chrono::nanoseconds d) {
-    ActiveClock().SleepFor(d);
-}
-
 bool Late(Clock::time_point start, std::chrono::nanoseconds limit) {
     return ActiveClock().Now() - start > limit;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What every exchange with the display shares: the exact time limits, the pauses on the
-// active clock, reading into a bounded reply buffer, and the closes-after guard.
+// What every exchange with the display shares: the exact time limits, reading into a bounded
+// reply buffer, and the closes-after guard.
 
 #include <chrono>
 #include <cstddef>
@@ -30,8 +30,6 @@ inline constexpr std::size_t kIdentifyReplyCap = 256;
 inline constexpr std::size_t kConfigurationReplyCap = 64 * 1024;
 inline constexpr std::size_t kCrcReportCap = 64;
 inline constexpr std::size_t kUpgradeReplyCap = 256;
-
-void Pause(std::chrono::nanoseconds d);
 
 // True when more than limit has passed since start on the active clock.
 bool Late(Clock::time_point start, std::chrono::nanoseconds limit);

@@ -16,7 +16,7 @@ TEST(ClockTest, ScopedClockReplacesAndRestoresTheActiveClock) {
         EXPECT_EQ(&ActiveClock(), &outer);
         {
             ScopedClock b(inner);
-            ActiveClock().SleepFor(8640ms);
+            SleepFor(8640ms);
             EXPECT_EQ(inner.Now().time_since_epoch(), 8640ms);
             EXPECT_EQ(outer.Now().time_since_epoch(), 0ms);
         }

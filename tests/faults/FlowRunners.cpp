@@ -149,9 +149,9 @@ Outcome RunQrPicture(SimulatedLine& line, const FlowSetup& setup) {
         return out;
     }
     (void)LcdSetLinkSpeed(115200, err);
-    ActiveClock().SleepFor(500ms);
+    SleepFor(500ms);
     CommSetBaudRate(LcdHandle(), 115200);
-    ActiveClock().SleepFor(100ms);
+    SleepFor(100ms);
     if (setup.cutAfterBytes)
         line.CutAfterWrittenBytes(*setup.cutAfterBytes);
     const std::u16string name(file.begin(), file.end());
@@ -160,7 +160,7 @@ Outcome RunQrPicture(SimulatedLine& line, const FlowSetup& setup) {
     });
     (void)LcdSetLinkSpeed(CommBaudRate, err);
     CommSetBaudRate(LcdHandle(), CommBaudRate);
-    ActiveClock().SleepFor(300ms);
+    SleepFor(300ms);
     LcdClose();
     out.ok = out.qrCode == 0;
     out.text = out.ok ? u"OK" : u"Error：" + [&] {

@@ -72,7 +72,7 @@ class SimulatedLine::Port final : public SerialPort {
             const Clock::time_point now = ActiveClock().Now();
             if (now >= end)
                 return PortWaitResult::TimedOut;
-            ActiveClock().SleepFor(std::min(end, next) - now);
+            SleepFor(std::min(end, next) - now);
         }
     }
 

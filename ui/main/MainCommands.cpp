@@ -160,7 +160,7 @@ void TfrmZoptraMain::btn_DownloadCodePageClick() {
         Msg(Q(errText), MsgIcon::Error);
         return;
     }
-    ActiveClock().SleepFor(std::chrono::milliseconds(1000));
+    SleepFor(std::chrono::milliseconds(1000));
     Msg(kDone, MsgIcon::Information);
 }
 
