@@ -52,6 +52,10 @@ inline constexpr std::uint8_t kTemp2Line2NoScroll = 2;
 inline constexpr std::uint8_t kTemp2SetOnGather = 4;
 inline constexpr std::uint8_t kTemp2ClearOnGather = 8;
 
+// tp_mode values: what the header shows.
+inline constexpr std::uint8_t kTitleShowsText = 0x0A;
+inline constexpr std::uint8_t kTitleShowsPicture = 0x09;
+
 // Field widths of the texts bound for the display.
 inline constexpr int kWelcomeLine1Width = 20;
 inline constexpr int kWelcomeLine2Width = 60;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Colour.h"
 #include "core/DisplayInfo.h"
 #include "core/TextPad.h"
 #include "engine/DisplayLine.h"
@@ -26,15 +27,14 @@ SettingCommand Text(SettingKind kind, const std::string& text) {
     return command;
 }
 
-// A 24-bit colour value holds red in its low byte.
 SettingCommand Colour(SettingKind kind, std::uint8_t area, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
+    const ColourChannels channels = ChannelsOfColour(value);
     SettingCommand command;
     command.kind = kind;
     command.area = area;
-    command.red = static_cast<std::uint8_t>(v & 0xFFu);
-    command.green = static_cast<std::uint8_t>((v >> 8) & 0xFFu);
-    command.blue = static_cast<std::uint8_t>((v >> 16) & 0xFFu);
+    command.red = channels.red;
+    command.green = channels.green;
+    command.blue = channels.blue;
     return command;
 }
 

@@ -7,16 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/DisplayInfo.h"  // the header modes kTitleShows*
+
 namespace zoptra {
 
 // Area codes.
 inline constexpr std::uint8_t kAreaHeader = 2;
 inline constexpr std::uint8_t kAreaMainText = 3;
 inline constexpr std::uint8_t kAreaFooter = 4;
-
-// Header modes.
-inline constexpr std::uint8_t kTitleShowsText = 0x0A;
-inline constexpr std::uint8_t kTitleShowsPicture = 0x09;
 
 // With an echo (500 ms wait, 1728 ms limit; main text lines: one read after 500 ms).
 bool LcdSetTextColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,

@@ -1,6 +1,7 @@
 #pragma once
 // Settings records for "get-settings" and "apply": read from a settings file or the display's
-// answer on top of the built-in defaults, and put into the form the window sends them in.
+// answer on top of the built-in defaults (AsGathered of core/SettingsForm.h then puts them into
+// the form the window sends them in).
 
 #include <filesystem>
 #include <string>
@@ -17,11 +18,5 @@ Result<std::string> ReadSettingsFileBytes(const std::filesystem::path& file);
 // The built-in defaults with the settings text read over them, the derived fields filled.
 // A text that does not parse fails with the reader's text.
 Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json);
-
-// The record as the window holds it after showing it in its controls and gathering them again
-// before a send: texts padded to their fields in the selected code page, the gather flags of
-// temp2, colours and brightness as the selectors give them back, the picture show within the
-// limits of its controls.
-TDisplayInfo AsGathered(TDisplayInfo info);
 
 }  // namespace zoptra::cli

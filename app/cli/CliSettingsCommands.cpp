@@ -5,6 +5,7 @@
 #include "app/cli/CliSession.h"
 #include "app/cli/CliSettings.h"
 #include "core/AtomicFile.h"
+#include "core/SettingsForm.h"
 #include "core/SettingsJson.h"
 #include "core/Utf.h"
 #include "engine/AllDownload.h"

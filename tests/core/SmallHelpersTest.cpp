@@ -72,6 +72,26 @@ TEST(ColourTest, ConversionsBetween888And565) {
         EXPECT_EQ(Rgb565To888(c.rgb565), c.colour) << c.rgb565;
 }
 
+// Red is the low byte: the colour commands send red, green, blue in that order.
+TEST(ColourTest, ChannelsOfA24BitColour) {
+    struct Case {
+        std::int32_t colour;
+        std::uint8_t red, green, blue;
+    };
+    const std::vector<Case> cases = {
+        {0x0000FF, 0xFF, 0, 0},
+        {0x563412, 0x12, 0x34, 0x56},
+        {static_cast<std::int32_t>(0xFF00FF00u), 0, 0xFF, 0},  // bits above 24 are no channel
+    };
+    for (const auto& c : cases) {
+        const ColourChannels channels = ChannelsOfColour(c.colour);
+        EXPECT_EQ(channels.red, c.red) << c.colour;
+        EXPECT_EQ(channels.green, c.green) << c.colour;
+        EXPECT_EQ(channels.blue, c.blue) << c.colour;
+        EXPECT_EQ(ColourOfChannels(channels), c.colour & 0x00FFFFFF) << c.colour;
+    }
+}
+
 TEST(BlockPadTest, PadsWithItsLengthAndUndoes) {
     for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u}) {
         const std::string data(length, 'a');

@@ -3,14 +3,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/Colour.h"
+
 namespace zoptra {
 
 QColor ColourToQColor(std::int32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const ColourChannels c = ChannelsOfColour(colour);
+    return QColor(c.red, c.green, c.blue);
 }
 
 std::int32_t QColorToColour(const QColor& color) {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
+    return ColourOfChannels({static_cast<std::uint8_t>(color.red()),
+                             static_cast<std::uint8_t>(color.green()),
+                             static_cast<std::uint8_t>(color.blue())});
 }
 
 ColorPanel::ColorPanel(QWidget* parent) : QFrame(parent) {

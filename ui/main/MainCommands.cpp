@@ -6,6 +6,7 @@
 #include "comm/Vfd.h"
 #include "core/Catalogues.h"
 #include "core/Clock.h"
+#include "core/Colour.h"
 #include "core/DisplayInfo.h"
 #include "protocol/LcdSettings.h"
 #include "ui/main/QtText.h"
@@ -20,16 +21,6 @@
 namespace zoptra {
 
 namespace {
-
-std::uint8_t Red(std::int32_t colour) {
-    return static_cast<std::uint8_t>(colour & 0xFF);
-}
-std::uint8_t Green(std::int32_t colour) {
-    return static_cast<std::uint8_t>((colour >> 8) & 0xFF);
-}
-std::uint8_t Blue(std::int32_t colour) {
-    return static_cast<std::uint8_t>((colour >> 16) & 0xFF);
-}
 
 const QString kDone = QStringLiteral("Done!");
 const QString kFail = QStringLiteral("Fail!");
@@ -47,8 +38,10 @@ void TfrmZoptraMain::ShowCommandResult(bool ok, const std::u16string& errText) {
 bool TfrmZoptraMain::SendColourPair(int area, std::int32_t text, std::int32_t back) {
     std::u16string errText;
     const auto a = static_cast<std::uint8_t>(area);
-    if (!commands_->SetTextColor(a, Red(text), Green(text), Blue(text), errText) ||
-        !commands_->SetBackColor(a, Red(back), Green(back), Blue(back), errText)) {
+    const ColourChannels t = ChannelsOfColour(text);
+    const ColourChannels b = ChannelsOfColour(back);
+    if (!commands_->SetTextColor(a, t.red, t.green, t.blue, errText) ||
+        !commands_->SetBackColor(a, b.red, b.green, b.blue, errText)) {
         Msg(Q(errText), MsgIcon::Error);
         return false;
     }

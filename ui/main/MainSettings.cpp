@@ -7,12 +7,11 @@
 #include "comm/Connection.h"
 #include "core/Catalogues.h"
 #include "core/CodePage.h"
-#include "core/Colour.h"
 #include "core/DisplayInfo.h"
 #include "core/Hex.h"
+#include "core/SettingsForm.h"
 #include "core/SettingsJson.h"
 #include "core/TextPad.h"
-#include "protocol/LcdSettings.h"
 #include "ui/main/ColorPanel.h"
 #include "ui/main/QtText.h"
 #include "ui/main/RadioGroup.h"
@@ -29,20 +28,6 @@
 namespace zoptra {
 
 namespace {
-
-// Converts with the code page of a CodePages row; with no row selected (a number read that is
-// in no table) the texts go through code page 437, the page of row 0.
-int CodePageOfRow(int row) {
-    if (row < 0 || row >= static_cast<int>(CodePages.size())) {
-        return CodePages[0].CodePageName;
-    }
-    return CodePages[static_cast<std::size_t>(row)].CodePageName;
-}
-
-// A text box cannot show the lone NUL that decoding no bytes (or one zero byte) gives.
-QString BoxText(const std::u16string& text) {
-    return text == std::u16string(1, u'\0') ? QString() : Q(text);
-}
 
 std::string Hex(const std::string& bytes) {
     return BytesToHexSpaced(bytes);
@@ -163,7 +148,7 @@ void TfrmZoptraMain::DecodeLineFromHex(int line) {
     const std::string bytes = HexTextToBytes(memo->toPlainText().toStdString());
     const Result<std::u16string> text = CodePageToWide(bytes, WelcomeCodePage());
     if (text) {
-        box->setText(BoxText(*text));
+        box->setText(Q(BoxTextOf(*text)));
     }
 }
 
@@ -236,135 +221,85 @@ bool TfrmZoptraMain::ApplySettingsJson(const std::u16string& text, std::u16strin
 
 void TfrmZoptraMain::ShowSettings() {
     ::Ui::TfrmZoptraMain& f = *ui_;
-    const TDisplayInfo info = *info_;
-    // 1. to 5.
-    f.cbb_down_BaudRate->setCurrentIndex(IndexOfBaudRateNo(info.Baud_Rate));
-    f.chk_Scroll1->setChecked((info.temp2 & kTemp2Line1NoScroll) == 0);
-    f.chk_Scroll2->setChecked((info.temp2 & kTemp2Line2NoScroll) == 0);
-    f.rg_Down_InterChar->SetItemIndex(IndexOfInterCharNo(info.Char_No));
-    f.rg_Down_CodePage->SetItemIndex(IndexOfCodePageNoNew(info.Expand_Char_No));
+    const SettingsForm form = FormOfSettings(*info_);
+    // The selectors; the code-page lists and the test tab follow the code-page row.
+    f.cbb_down_BaudRate->setCurrentIndex(form.baudRow);
+    f.chk_Scroll1->setChecked(form.scrollLine1);
+    f.chk_Scroll2->setChecked(form.scrollLine2);
+    f.rg_Down_InterChar->SetItemIndex(form.interCharRow);
+    f.rg_Down_CodePage->SetItemIndex(form.codePageRow);
     rg_Down_CodePageChange(f.rg_Down_CodePage->ItemIndex());
-    f.cbb_down_CommandMode->setCurrentIndex(IndexOfCommandNo(info.Comm_No));
-    // 6. and 7.
-    const int cp = SelectedCodePage();
-    f.edt_line1->setText(BoxText(CodePageToWide(info.wel_mess1, cp).value_or(u"")));
-    f.edt_line2->setText(BoxText(CodePageToWide(info.wel_mess2, cp).value_or(u"")));
+    f.cbb_down_CommandMode->setCurrentIndex(form.commandRow);
+    // The welcome lines, with their bytes in hex beside them.
+    f.edt_line1->setText(Q(form.welcomeLine1));
+    f.edt_line2->setText(Q(form.welcomeLine2));
     ShowLineHex(1);
     ShowLineHex(2);
-    // 8.
-    f.pnlColorTextText->SetColour(info.font_Foreground_color_888);
-    f.pnlColorBgText->SetColour(info.font_Background_color_888);
-    f.pnlColorTextFooter->SetColour(info.bm_font_rgb_888);
-    f.pnlColorBgFooter->SetColour(info.bm_back_rgb_888);
-    f.pnlColorTextHeader->SetColour(info.tp_font_rgb_888);
-    f.pnlColorBgHeader->SetColour(info.tp_back_rgb_888);
-    // 9.
-    f.rg_brightness->SetItemIndex(info.back_light_set - 1);
-    // 10. and 14.
+    f.pnlColorTextText->SetColour(form.textColour);
+    f.pnlColorBgText->SetColour(form.textBackColour);
+    f.pnlColorTextFooter->SetColour(form.footerTextColour);
+    f.pnlColorBgFooter->SetColour(form.footerBackColour);
+    f.pnlColorTextHeader->SetColour(form.headerTextColour);
+    f.pnlColorBgHeader->SetColour(form.headerBackColour);
+    f.rg_brightness->SetItemIndex(form.brightnessRow);
 #ifdef ZOPTRA_HAVE_PICTURES
-    pictureTab_->ApplyPlaySettings(info.pic_reg, info.into_lun_bo, info.lun_time);
+    pictureTab_->ApplyPlaySettings(form.picReg, form.standbySeconds, form.intervalSeconds);
 #endif
-    // 11.
-    ShowMainTextLines(info.line_mode == 2 ? 2 : 1);
-    (info.line_mode == 2 ? f.rbtnTextLine4 : f.rbtnTextLine2)->setChecked(true);
-    // 12.
-    (info.tp_mode == kTitleShowsPicture ? f.rbtnHeaderPicture : f.rbtnHeaderText)->setChecked(true);
-    // 13.
-    const int mainCp = MainTextCodePage();
+    // Two-line mode hides the last two main text boxes.
+    ShowMainTextLines(form.lineMode);
+    (form.lineMode == 2 ? f.rbtnTextLine4 : f.rbtnTextLine2)->setChecked(true);
+    (form.headerMode == kTitleShowsPicture ? f.rbtnHeaderPicture : f.rbtnHeaderText)
+        ->setChecked(true);
     QLineEdit* boxes[] = {f.edtMianText1, f.edtMianText2, f.edtMianText3, f.edtMianText4};
-    for (std::size_t k = 0; k < 4; ++k) {
-        const std::size_t from = k * kMainTextLineWidth;
-        const std::string part = from < info.main_str.size()
-                                     ? info.main_str.substr(from, kMainTextLineWidth)
-                                     : std::string();
-        boxes[k]->setText(part.empty() ? QString()
-                                       : BoxText(CodePageToWide(part, mainCp).value_or(u"")));
+    for (std::size_t k = 0; k < form.mainText.size(); ++k) {
+        boxes[k]->setText(Q(form.mainText[k]));
     }
 }
 
 void TfrmZoptraMain::GatherSettings() {
     ::Ui::TfrmZoptraMain& f = *ui_;
-    TDisplayInfo& info = *info_;
-    // 1. to 3.
-    info.temp1 = 0;
-    const int baudRow = f.cbb_down_BaudRate->currentIndex();
-    info.Baud_Rate = baudRow < 0 ? 255 : static_cast<std::uint8_t>(baudRow);
-    std::uint8_t temp2 = info.temp2;
-    temp2 = f.chk_Scroll1->isChecked() ? temp2 & ~kTemp2Line1NoScroll : temp2 | kTemp2Line1NoScroll;
-    temp2 = f.chk_Scroll2->isChecked() ? temp2 & ~kTemp2Line2NoScroll : temp2 | kTemp2Line2NoScroll;
-    temp2 = static_cast<std::uint8_t>((temp2 | kTemp2SetOnGather) & ~kTemp2ClearOnGather);
-    info.temp2 = temp2;
-    // 4. to 6.: a selector without a row keeps the number that was read.
-    if (const int row = f.rg_Down_InterChar->ItemIndex(); row >= 0) {
-        info.Char_No =
-            static_cast<std::uint8_t>(InterChars[static_cast<std::size_t>(row)].InterCharNo);
+    // Starts from the record's own form so that what has no control here is kept.
+    SettingsForm form = FormOfSettings(*info_);
+    form.baudRow = f.cbb_down_BaudRate->currentIndex();
+    form.scrollLine1 = f.chk_Scroll1->isChecked();
+    form.scrollLine2 = f.chk_Scroll2->isChecked();
+    form.interCharRow = f.rg_Down_InterChar->ItemIndex();
+    form.codePageRow = f.rg_Down_CodePage->ItemIndex();
+    form.welcomeCodePageRow = f.cbb_CodePage->currentIndex();
+    form.mainTextCodePageRow = f.cbb_codepage_maintext->currentIndex();
+    form.commandRow = f.cbb_down_CommandMode->currentIndex();
+    form.welcomeLine1 = Text(f.edt_line1);
+    form.welcomeLine2 = Text(f.edt_line2);
+    QLineEdit* boxes[] = {f.edtMianText1, f.edtMianText2, f.edtMianText3, f.edtMianText4};
+    for (std::size_t k = 0; k < form.mainText.size(); ++k) {
+        form.mainText[k] = Text(boxes[k]);
     }
-    if (const int row = f.rg_Down_CodePage->ItemIndex(); row >= 0) {
-        info.Expand_Char_No =
-            static_cast<std::uint8_t>(CodePages[static_cast<std::size_t>(row)].CodePageNoNew);
-    }
-    if (const int row = f.cbb_down_CommandMode->currentIndex(); row >= 0) {
-        info.Comm_No =
-            static_cast<std::uint8_t>(CommandModes[static_cast<std::size_t>(row)].CommandNo);
-    }
-    // 7. and 8.
-    f.edt_line1->setText(Q(PadUnicodeText(Text(f.edt_line1), kWelcomeLine1Width)));
-    f.edt_line2->setText(Q(PadUnicodeText(Text(f.edt_line2), kWelcomeLine2Width)));
-    const int cp = WelcomeCodePage();
-    info.wel_mess1 = WideToCodePage(Text(f.edt_line1), cp).value_or(info.wel_mess1);
-    info.wel_mess2 = WideToCodePage(Text(f.edt_line2), cp).value_or(info.wel_mess2);
-    // 9.
-    info.font_Foreground_color_888 = f.pnlColorTextText->Colour();
-    info.font_Background_color_888 = f.pnlColorBgText->Colour();
-    info.font_Foreground_color_565 = Rgb888To565(info.font_Foreground_color_888);
-    info.font_Background_color_565 = Rgb888To565(info.font_Background_color_888);
-    // 10.
-    const int brightnessRow = f.rg_brightness->ItemIndex();
-    if (brightnessRow < 0) {
-        info.back_light_set = 0;
-    } else {
-        info.back_light_set = static_cast<std::uint8_t>(brightnessRow + 1);
-        info.back_light = static_cast<std::uint8_t>(BackLightOfBrightnessRow(brightnessRow));
-    }
-    // 11.
+    form.textColour = f.pnlColorTextText->Colour();
+    form.textBackColour = f.pnlColorBgText->Colour();
+    form.footerTextColour = f.pnlColorTextFooter->Colour();
+    form.footerBackColour = f.pnlColorBgFooter->Colour();
+    form.headerTextColour = f.pnlColorTextHeader->Colour();
+    form.headerBackColour = f.pnlColorBgHeader->Colour();
+    form.brightnessRow = f.rg_brightness->ItemIndex();
+    form.lineMode = f.rbtnTextLine2->isChecked() ? 1 : f.rbtnTextLine4->isChecked() ? 2 : 0;
+    form.headerMode = f.rbtnHeaderText->isChecked()      ? kTitleShowsText
+                      : f.rbtnHeaderPicture->isChecked() ? kTitleShowsPicture
+                                                         : 0;
 #ifdef ZOPTRA_HAVE_PICTURES
-    info.pic_reg = pictureTab_->PicReg();
+    form.picReg = pictureTab_->PicReg();
+    form.standbySeconds = pictureTab_->StandbySeconds();
+    form.intervalSeconds = pictureTab_->PlayIntervalSeconds();
 #endif
-    // 12.
-    if (f.rbtnTextLine2->isChecked()) {
-        info.line_mode = 1;
-        ShowMainTextLines(1);
-    } else if (f.rbtnTextLine4->isChecked()) {
-        info.line_mode = 2;
-        ShowMainTextLines(2);
+    GatherForm(form, *info_);
+    // The boxes show their texts padded to the fields, as they were sent.
+    f.edt_line1->setText(Q(form.welcomeLine1));
+    f.edt_line2->setText(Q(form.welcomeLine2));
+    for (std::size_t k = 0; k < form.mainText.size(); ++k) {
+        boxes[k]->setText(Q(form.mainText[k]));
     }
-    // 13.
-    info.bm_back_rgb_888 = f.pnlColorBgFooter->Colour();
-    info.bm_back_rgb_565 = Rgb888To565(info.bm_back_rgb_888);
-    info.bm_font_rgb_888 = f.pnlColorTextFooter->Colour();
-    info.bm_font_rgb_565 = Rgb888To565(info.bm_font_rgb_888);
-    info.tp_back_rgb_888 = f.pnlColorBgHeader->Colour();
-    info.tp_back_rgb_565 = Rgb888To565(info.tp_back_rgb_888);
-    info.tp_font_rgb_888 = f.pnlColorTextHeader->Colour();
-    info.tp_font_rgb_565 = Rgb888To565(info.tp_font_rgb_888);
-    // 14.
-    if (f.rbtnHeaderText->isChecked()) {
-        info.tp_mode = kTitleShowsText;
-    } else if (f.rbtnHeaderPicture->isChecked()) {
-        info.tp_mode = kTitleShowsPicture;
+    if (form.lineMode != 0) {
+        ShowMainTextLines(form.lineMode);
     }
-    // 15. and 16.
-    std::u16string joined;
-    for (QLineEdit* box : {f.edtMianText1, f.edtMianText2, f.edtMianText3, f.edtMianText4}) {
-        box->setText(Q(PadUnicodeText(Text(box), kMainTextLineWidth)));
-        joined += Text(box);
-    }
-    info.main_str = WideToCodePage(joined, MainTextCodePage()).value_or(info.main_str);
-    // 17.
-#ifdef ZOPTRA_HAVE_PICTURES
-    info.into_lun_bo = static_cast<std::uint8_t>(pictureTab_->StandbySeconds());
-    info.lun_time = static_cast<std::uint8_t>(pictureTab_->PlayIntervalSeconds());
-#endif
 }
 
 }  // namespace zoptra
