@@ -23,8 +23,8 @@ using Steady = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr std::size_t kReadChunk = 65536;
-// Paced input waiting to "arrive": beyond this the display stops reading, so the tool's writes
-// wait as they would on a real line.
+// Paced input waiting to "arrive": the display reads no more than this ahead, so the tool's
+// writes wait as they would on a real line.
 constexpr std::size_t kPacedBacklog = 4096;
 // Answers are bounded: a tool that never reads cannot make the display grow without end.
 constexpr std::size_t kMaxOutbox = 1 << 20;
@@ -90,15 +90,21 @@ struct VirtualDisplay::Impl {
     std::deque<Incoming> inbox;
     std::size_t inboxBytes = 0;
     bool reading = false;
-    Steady::time_point lastInput = Steady::now();
+    const Steady::time_point epoch = Steady::now();
+    Steady::time_point lastInput = epoch;
     Steady::time_point inLineFree{};
     Steady::time_point outLineFree{};
     Steady::time_point nextWrite = Steady::time_point::max();
     bool gapHandled = true;
     bool giveUpHandled = true;
 
+    // The display's clock: real time since start, sped up by options.clockRate.
+    Steady::time_point Now() const { return epoch + (Steady::now() - epoch) * Rate(); }
+    Steady::rep Rate() const { return std::max<Steady::rep>(options.clockRate, 1); }
+
     void Loop();
     void FeedLocked(const std::string& bytes, Steady::time_point now);
+    void LineBusyUntilLocked(Steady::time_point t);
     void Schedule(std::vector<DisplayEmission> emissions, Steady::time_point now);
     void WriteDueLocked(Steady::time_point now, bool& blocked);
     Steady::time_point NextWakeLocked(Steady::time_point now) const;
@@ -107,6 +113,12 @@ struct VirtualDisplay::Impl {
 
 void VirtualDisplay::Impl::FeedLocked(const std::string& bytes, Steady::time_point now) {
     Schedule(sim.Feed(bytes), now);
+}
+
+void VirtualDisplay::Impl::LineBusyUntilLocked(Steady::time_point t) {
+    lastInput = t;
+    gapHandled = false;
+    giveUpHandled = false;
 }
 
 void VirtualDisplay::Impl::Schedule(std::vector<DisplayEmission> emissions,
@@ -194,25 +206,30 @@ void VirtualDisplay::Impl::Loop() {
         Steady::duration timeout{};
         {
             std::lock_guard lock(mu);
-            const auto now = Steady::now();
+            const auto now = Now();
             while (!inbox.empty() && inbox.front().arrives <= now) {
+                // The line was busy until these bytes arrived: quiet time counts from here.
+                LineBusyUntilLocked(inbox.front().arrives);
                 inboxBytes -= inbox.front().bytes.size();
                 FeedLocked(inbox.front().bytes, now);
                 inbox.pop_front();
             }
             const auto quiet = std::chrono::duration_cast<milliseconds>(now - lastInput);
-            if (inbox.empty() && !gapHandled && quiet >= DisplaySimulator::kMessageGap) {
+            // Bytes still in the pty are on their way: a display that is late to read them has
+            // not seen a quiet line.
+            const bool idle = inbox.empty() && line.Unread() == 0;
+            if (idle && !gapHandled && quiet >= DisplaySimulator::kMessageGap) {
                 gapHandled = true;
                 Schedule(sim.LineQuiet(quiet), now);
             }
-            if (inbox.empty() && !giveUpHandled && quiet >= DisplaySimulator::kTransferGiveUp) {
+            if (idle && !giveUpHandled && quiet >= DisplaySimulator::kTransferGiveUp) {
                 giveUpHandled = true;
                 Schedule(sim.LineQuiet(quiet), now);
             }
             WriteDueLocked(now, blocked);
             wantInput = line.IsOpen() && (!options.pace || inboxBytes < kPacedBacklog);
             const auto next = NextWakeLocked(now);
-            timeout = std::max(next - now, Steady::duration::zero());
+            timeout = std::max(next - now, Steady::duration::zero()) / Rate();
             reading = wantInput && line.Unread() > 0;
         }
         changed.notify_all();
@@ -240,30 +257,36 @@ void VirtualDisplay::Impl::Loop() {
             reading = false;
             continue;
         }
+        std::size_t room = chunk.size();
         {
             std::lock_guard lock(mu);
             reading = true;  // until the bytes are fed, the display is not quiet
+            // A paced display reads no further ahead than its backlog: bytes taken early would
+            // sit in the inbox for seconds while the tool's later bytes wait in the pty.
+            if (options.pace) {
+                room = kPacedBacklog - std::min(inboxBytes, kPacedBacklog);
+            }
         }
-        const ssize_t n = read(line.MasterFd(), chunk.data(), chunk.size());
+        const ssize_t n = room == 0 ? 0 : read(line.MasterFd(), chunk.data(), room);
         std::lock_guard lock(mu);
         reading = false;
         if (n <= 0) {
             continue;
         }
-        const auto now = Steady::now();
+        const auto now = Now();
         const std::string bytes = chunk.substr(0, static_cast<std::size_t>(n));
         const unsigned speed = line.Speed();
-        lastInput = now;
-        gapHandled = false;
-        giveUpHandled = false;
         if (speed != sim.LineBaud()) {
-            continue;  // another speed: framing errors, nothing the display can read
+            // Another speed: framing errors, nothing the display can read; the line was busy.
+            LineBusyUntilLocked(now);
+            continue;
         }
         if (options.pace) {
             inLineFree = std::max(inLineFree, now) + LineTime(bytes.size(), speed);
             inboxBytes += bytes.size();
             inbox.push_back({inLineFree, bytes});
         } else {
+            LineBusyUntilLocked(now);
             FeedLocked(bytes, now);
         }
     }

@@ -34,6 +34,10 @@ struct VirtualDisplayOptions {
     bool pace = false;                        // pace both directions at the line speed
     std::chrono::milliseconds turnaround{0};  // before every answer
     bool registerPort = true;                 // the link under VirtualPortsDirectory()
+    // The display's own clock runs this many times faster than real time: its pacing, its
+    // pauses and its give-up rule all count on it. Tests raise it so that seconds of a paced
+    // line pass in a fraction of a second; 1 everywhere else.
+    unsigned clockRate = 1;
 };
 
 class VirtualDisplay {

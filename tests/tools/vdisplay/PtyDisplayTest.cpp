@@ -8,6 +8,7 @@
 #include "comm/Vfd.h"
 #include "core/Crc16.h"
 #include "core/SettingsJson.h"
+#include "protocol/Messages.h"
 #include "tests/tools/vdisplay/PtyFixture.h"
 
 namespace zoptra::test {
@@ -176,6 +177,29 @@ TEST_F(PtyTest, MakeFileTakesTheLargestFontWrittenInOneGo) {
     ASSERT_EQ(CommWaitReceive(LcdHandle(), milliseconds(2000)), PortWaitResult::Readable);
     EXPECT_TRUE(LcdWaitCrcReport(crc, err)) << Utf16ToUtf8(err);
     EXPECT_EQ(display.Files().at("936_gbk_40x40.bin"), file);
+}
+
+// On a paced line the display reads no further ahead than its backlog, and its stall rule counts
+// from when the paced bytes arrive: a make-file far longer than the give-up time of line time,
+// command and file in one write, is stored whole and its CRC reported.
+TEST_F(PtyTest, PacedMakeFileWrittenInOneGoIsStoredWhole) {
+    VirtualDisplayOptions o;
+    o.modelName = "TQ410-MKD";
+    o.baud = 9600;  // 3 s of line time are 2,880 bytes, less than one read of the pty may take
+    o.pace = true;
+    o.clockRate = 200;  // 312 s of line time pass in a second and a half
+    VirtualDisplay& display = Start(std::move(o));
+    OpenPort();
+    const std::string file = Item(300000);
+    const std::string crc = std::to_string(Crc16OfText(file));
+    const std::string command =
+        msg::MakeFile("936_gbk_24x24.bin", std::to_string(file.size()), crc);
+    std::u16string err;
+    ASSERT_TRUE(CommWrite(LcdHandle(), command + file, err)) << Utf16ToUtf8(err);
+    const std::string expected = "OK\r\n" + crc + "\n";
+    EXPECT_EQ(ReadBytes(expected.size()), expected);
+    ASSERT_EQ(display.Files().count("936_gbk_24x24.bin"), 1u);
+    EXPECT_EQ(display.Files().at("936_gbk_24x24.bin"), file);
 }
 
 TEST_F(PtyTest, FirmwareModelAnswersTheWakeUp) {
