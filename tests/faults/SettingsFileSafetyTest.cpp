@@ -130,9 +130,11 @@ TEST_P(FailedSave, SaysSoAndLeavesTheEarlierFile) {
 
     window->btn_savesettingsClick();
 
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
-    const QString text = boxes.shown[0].text;
+    // The question before the earlier file is replaced (answered Yes), then the failure.
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
+    EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Error);
+    const QString text = boxes.shown[1].text;
     EXPECT_TRUE(text.startsWith(QString::fromStdString("Cannot write " + file.string())))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromLatin1(GetParam().reason))) << text.toStdString();

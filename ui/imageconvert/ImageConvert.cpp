@@ -28,9 +28,9 @@ std::string BmpBytes(const QImage& bitmap) {
 }  // namespace
 
 const QString TfrmImageConvert::kOpenFilter = QStringLiteral(
-    "All (*.png *.jpg *.bmp);;Portable Network Graphics (*.png);;JPEG Image File (*.jpg);;"
-    "Bitmaps (*.bmp)");
-const QString TfrmImageConvert::kSaveFilter = QStringLiteral("JPEG Image File (*.jpg)");
+    "All (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.bmp|Portable Network Graphics (*.png)|*.png|JPEG Image "
+    "File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
+const QString TfrmImageConvert::kSaveFilter = QStringLiteral("JPEG Image File (*.jpg)|*.jpg");
 
 TfrmImageConvert::TfrmImageConvert(ImageConvertHost& host, int pictureNo, QSize target,
                                    QWidget* parent)

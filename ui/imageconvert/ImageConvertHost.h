@@ -1,10 +1,8 @@
 #pragma once
 // What the image conversion dialog needs of the window that opens it: the tool's message box
-// and its two file dialogs. The main window passes its own; tests answer them.
+// and its two file dialogs. The main window passes its own seams; tests answer them.
 
 #include <QString>
-
-class QWidget;
 
 namespace zoptra {
 
@@ -15,25 +13,13 @@ class ImageConvertHost {
     // The tool's message box with the error icon.
     virtual void ShowError(const QString& text) = 0;
 
-    // A picture open dialog with the given filter (Qt form, ";;" between entries); an empty
-    // result means cancelled.
+    // A picture open dialog with the given filter ("Description|patterns|...", converted by the
+    // window's file dialogs); an empty result means cancelled.
     virtual QString ChooseOpenPicture(const QString& filter) = 0;
 
     // A picture save dialog starting at fileName with the given filter; no extension is added.
-    // An empty result means cancelled.
+    // An empty result means cancelled, also when the operator would not replace the file.
     virtual QString ChooseSavePicture(const QString& fileName, const QString& filter) = 0;
-};
-
-// Real message box and file dialogs over parent (caption "Zoptra").
-class WidgetImageConvertHost : public ImageConvertHost {
-  public:
-    explicit WidgetImageConvertHost(QWidget* parent) : parent_(parent) {}
-    void ShowError(const QString& text) override;
-    QString ChooseOpenPicture(const QString& filter) override;
-    QString ChooseSavePicture(const QString& fileName, const QString& filter) override;
-
-  private:
-    QWidget* parent_;
 };
 
 }  // namespace zoptra

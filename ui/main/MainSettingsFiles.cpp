@@ -7,6 +7,7 @@
 #include "core/AtomicFile.h"
 #include "core/DisplayInfo.h"
 #include "core/SettingsJson.h"
+#include "ui/main/FileDialog.h"
 #include "ui/main/QtText.h"
 #include "ui/main/SettingsFileName.h"
 #include "ui/main/TfrmZoptraMain.h"
@@ -15,7 +16,7 @@ namespace zoptra {
 
 namespace {
 
-const QString kSettingsFilter = QStringLiteral("Settings Files(*.ini)");
+const QString kSettingsFilter = QStringLiteral("Settings Files(*.ini)|*.ini");
 
 }  // namespace
 
@@ -29,7 +30,13 @@ void TfrmZoptraMain::btn_savesettingsClick() {
         return;
     }
     settingsFolder_ = QFileInfo(chosen).absolutePath();
+    // Asked about the file that is written, whatever name was typed: "settings" and
+    // "settings.txt" both replace settings.ini.
     const QString fileName = SettingsFileName(chosen);
+    if (QFileInfo::exists(fileName) &&
+        Msg(ReplaceFileQuestion(fileName), MsgIcon::Question) != MsgAnswer::Yes) {
+        return;
+    }
     const Status written =
         WriteFileAtomically(QFile::encodeName(fileName).toStdString(), SettingsFileBytes(*info_));
     if (!written) {

@@ -30,7 +30,9 @@ class MessageBoxes {
                            MsgIcon icon) = 0;
 };
 
-// File and colour dialogs. An empty file name or no colour means cancelled.
+// File and colour dialogs. An empty file name or no colour means cancelled. Filters are written
+// "Description|patterns|..." (ui/main/FileDialog.h); a save dialog does not ask before
+// replacing a file, its caller does.
 class Dialogs {
   public:
     virtual ~Dialogs() = default;

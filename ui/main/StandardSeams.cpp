@@ -8,6 +8,7 @@
 #include "protocol/LcdConfig.h"
 #include "protocol/LcdDiscovery.h"
 #include "protocol/LcdSettings.h"
+#include "ui/main/FileDialog.h"
 #include "ui/main/MainWindowSeams.h"
 
 namespace zoptra {
@@ -40,22 +41,21 @@ class WidgetMessageBoxes : public MessageBoxes {
 
 class WidgetDialogs : public Dialogs {
   public:
-    QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) override {
-        // The name need not exist: a missing file is reported by the caller.
-        QFileDialog dialog(parent, QString(), folder, filter);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setOption(QFileDialog::ReadOnly, false);
+    static QString Chosen(QFileDialog& dialog) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return {};
         }
         return dialog.selectedFiles().front();
     }
 
+    QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) override {
+        return Chosen(*NewFileDialog(parent, folder, filter, QFileDialog::AcceptOpen));
+    }
+
     QString SaveFileName(QWidget* parent, const QString& folder, const QString& proposedName,
                          const QString& filter) override {
         const QString start = folder.isEmpty() ? proposedName : folder + "/" + proposedName;
-        return QFileDialog::getSaveFileName(parent, QString(), start, filter);
+        return Chosen(*NewFileDialog(parent, start, filter, QFileDialog::AcceptSave));
     }
 
     std::optional<QColor> Colour(QWidget* parent, const QColor& initial) override {

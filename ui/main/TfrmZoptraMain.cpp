@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -24,6 +25,7 @@
 #include "core/SystemLanguage.h"
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdConnect.h"
+#include "ui/main/FileDialog.h"
 #include "ui/main/LengthLimit.h"
 #include "ui/main/QtText.h"
 #include "ui_TfrmZoptraMain.h"
@@ -418,7 +420,13 @@ class WindowImageConvertHost : public ImageConvertHost {
         return dialogs_.OpenFileName(window_, QString(), filter);
     }
     QString ChooseSavePicture(const QString& fileName, const QString& filter) override {
-        return dialogs_.SaveFileName(window_, QString(), fileName, filter);
+        const QString chosen = dialogs_.SaveFileName(window_, QString(), fileName, filter);
+        if (!chosen.isEmpty() && QFileInfo::exists(chosen) &&
+            messages_.Show(window_, QStringLiteral("Zoptra"), ReplaceFileQuestion(chosen),
+                           MsgIcon::Question) != MsgAnswer::Yes) {
+            return {};
+        }
+        return chosen;
     }
 
   private:

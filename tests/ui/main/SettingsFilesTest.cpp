@@ -42,8 +42,10 @@ class SettingsFileTest : public WindowTest {
         window = MakeWindow();
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
-    void Save(const QString& chosen) {
+    // replace answers the question asked before an existing file is replaced.
+    void Save(const QString& chosen, MsgAnswer replace = MsgAnswer::Yes) {
         dialogs.saveNames = {chosen};
+        messages.answers = {replace};
         window->btn_savesettingsClick();
     }
     void Load(const QString& chosen) {
@@ -68,6 +70,32 @@ TEST(SettingsFileNameTest, EveryNameEndsInIni) {
     for (const auto& [chosen, saved] : cases) {
         EXPECT_EQ(SettingsFileName(chosen), saved);
     }
+}
+
+TEST_F(SettingsFileTest, ReplacingAFileIsAskedAboutWhateverNameWasTyped) {
+    const QString written = Path("settings.ini");
+    for (const char* typed : {"settings", "settings.txt", "settings.ini"}) {
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            WriteAll(written, "old");
+            messages.shown.clear();
+            Save(Path(typed), answer);
+            ASSERT_FALSE(messages.shown.empty()) << typed;
+            EXPECT_EQ(messages.shown.front().icon, MsgIcon::Question) << typed;
+            EXPECT_TRUE(messages.shown.front().text.startsWith(written)) << typed;
+            if (answer == MsgAnswer::No) {
+                EXPECT_EQ(ReadAll(written), "old") << typed;
+                EXPECT_EQ(messages.shown.size(), 1u) << typed;
+            } else {
+                EXPECT_NE(ReadAll(written), "old") << typed;
+                EXPECT_EQ(messages.shown.back().text, "Save Settings File Success:" + written);
+            }
+        }
+    }
+    // A new file is written without a question.
+    messages.shown.clear();
+    Save(Path("fresh.txt"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown.front().icon, MsgIcon::Information);
 }
 
 TEST_F(SettingsFileTest, TheDefaultsAreSavedInTheFileLayout) {

@@ -1,0 +1,199 @@
+// Every file dialog of the window offers a file of each type that its filter lists: the test
+// builds the dialog the operator would see (the window's own conversion of the filter) over a
+// folder holding one file of every type, and reads which files it lets the operator pick.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "tests/ui/main/WindowFixture.h"
+#include "ui/main/FileDialog.h"
+
+namespace zoptra::testing {
+namespace {
+
+const QStringList kTypes = {"png", "jpg", "jpeg", "bmp", "bin", "ini", "txt"};
+
+// For each dialog the window opened: the types offered under each of its entries.
+using Offer = std::vector<std::set<std::string>>;
+
+class OfferingDialogs : public ScriptedDialogs {
+  public:
+    explicit OfferingDialogs(QString folder) : folder_(std::move(folder)) {}
+
+    QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) override {
+        offers.push_back(Read(filter, QFileDialog::AcceptOpen));
+        return ScriptedDialogs::OpenFileName(parent, folder, filter);
+    }
+    QString SaveFileName(QWidget* parent, const QString& folder, const QString& proposedName,
+                         const QString& filter) override {
+        offers.push_back(Read(filter, QFileDialog::AcceptSave));
+        return ScriptedDialogs::SaveFileName(parent, folder, proposedName, filter);
+    }
+
+    std::vector<Offer> offers;
+
+  private:
+    Offer Read(const QString& filter, QFileDialog::AcceptMode mode) {
+        auto dialog = NewFileDialog(nullptr, folder_, filter, mode);
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog->setDirectory(folder_);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        Offer offer;
+        if (model == nullptr) {
+            ADD_FAILURE() << "no file list in the dialog";
+            return offer;
+        }
+        // Files the filter leaves out stay listed but cannot be picked, so the whole folder
+        // can be waited for.
+        model->setNameFilterDisables(true);
+        const QModelIndex root = model->index(folder_);
+        if (!QTest::qWaitFor([&] { return model->rowCount(root) == kTypes.size(); }, 5000)) {
+            ADD_FAILURE() << "the folder did not load";
+            return offer;
+        }
+        for (const QString& entry : dialog->nameFilters()) {
+            dialog->selectNameFilter(entry);
+            std::set<std::string>& types = offer.emplace_back();
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                const QModelIndex index = model->index(row, 0, root);
+                if (model->flags(index) & Qt::ItemIsEnabled) {
+                    types.insert(model->fileInfo(index).suffix().toStdString());
+                }
+            }
+        }
+        return offer;
+    }
+
+    QString folder_;
+};
+
+// Runs action on the modal dialog that the next step opens, once the event loop turns.
+void OnNextModal(const std::function<void(QWidget&)>& action) {
+    QTimer::singleShot(0, [action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            ADD_FAILURE() << "no modal dialog open";
+            return;
+        }
+        action(*modal);
+    });
+}
+
+void Press(QWidget& parent, const char* name) {
+    auto* button = parent.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
+}
+
+struct DialogCase {
+    const char* name;
+    // Opens the dialog (the window is connected to a display of model row 0).
+    std::function<void(TfrmZoptraMain&, ScriptedDialogs&)> open;
+    std::set<std::string> listed;
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FileDialogsTest : public WindowTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(FileDialogsTest, OffersAFileOfEveryListedType) {
+    const DialogCase& c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const QString& type : kTypes) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString name = folder.filePath("file." + type);
+        // Pictures are real pictures, so that the image dialog can open one.
+        if (!picture.save(name, type == "jpeg" ? "JPEG" : type.toLatin1().constData())) {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    OfferingDialogs offering(folder.path());
+    offering.openNames.push_back(folder.filePath("file.png"));  // the image dialog's Open
+    MainWindowSeams seams = MakeSeams(0x0409, false, {u"/dev/null-port"});
+    seams.dialogs = &offering;
+    commands.model = 0;
+    TfrmZoptraMain window(seams);
+    Press(window, "btnConnect");
+    window.RevealServiceTabs();
+
+    c.open(window, offering);
+
+    ASSERT_FALSE(offering.offers.empty()) << c.name << ": no file dialog opened";
+    std::set<std::string> offered;
+    for (const std::set<std::string>& entry : offering.offers.back()) {
+        EXPECT_FALSE(entry.empty()) << c.name << ": an entry offers nothing";
+        offered.insert(entry.begin(), entry.end());
+    }
+    EXPECT_EQ(offered, c.listed) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryDialog, FileDialogsTest,
+    ::testing::Values(DialogCase{"Show QrCode",
+                                 [](TfrmZoptraMain& w, ScriptedDialogs& d) {
+                                     d.openNames.clear();
+                                     Press(w, "btn_ShowQrCode");
+                                 },
+                                 {"png", "jpg", "jpeg", "bmp"}},
+                      DialogCase{"Select File",
+                                 [](TfrmZoptraMain& w, ScriptedDialogs&) {
+                                     w.findChild<QComboBox*>("cbbCharset")->setCurrentIndex(0);
+                                     Press(w, "btn_CharacterSetSelectFile");
+                                 },
+                                 {"bin", "jpg"}},
+                      DialogCase{"image dialog Open",
+                                 [](TfrmZoptraMain& w, ScriptedDialogs& d) {
+                                     d.openNames.clear();
+                                     OnNextModal([](QWidget& dialog) {
+                                         Press(dialog, "btnOpen");
+                                         dialog.close();
+                                     });
+                                     Press(w, "Button22");
+                                 },
+                                 {"png", "jpg", "bmp"}},
+                      DialogCase{"image dialog Save",
+                                 [](TfrmZoptraMain& w, ScriptedDialogs&) {
+                                     OnNextModal([](QWidget& dialog) {
+                                         Press(dialog, "btnOpen");
+                                         Press(dialog, "btnSave");
+                                         dialog.close();
+                                     });
+                                     Press(w, "Button22");
+                                 },
+                                 {"jpg"}},
+                      DialogCase{
+                          "Save Settings",
+                          [](TfrmZoptraMain& w, ScriptedDialogs&) { Press(w, "btn_savesettings"); },
+                          {"ini"}},
+                      DialogCase{"Load Settings",
+                                 [](TfrmZoptraMain& w, ScriptedDialogs& d) {
+                                     d.openNames.clear();
+                                     Press(w, "btn_loadsettings");
+                                 },
+                                 {"ini"}}),
+    [](const ::testing::TestParamInfo<DialogCase>& param) {
+        std::string name = param.param.name;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
+
+}  // namespace
+}  // namespace zoptra::testing

@@ -1,0 +1,59 @@
+#include "ui/main/FileDialog.h"
+
+#include <QStringList>
+
+namespace zoptra {
+
+namespace {
+
+// "All (*.png;*.jpg)" → "All": the patterns are shown from the pattern half instead.
+QString DescriptionOnly(const QString& description) {
+    const QString trimmed = description.trimmed();
+    const qsizetype open = trimmed.lastIndexOf(QLatin1Char('('));
+    if (open > 0 && trimmed.endsWith(QLatin1Char(')'))) {
+        return trimmed.left(open).trimmed();
+    }
+    return trimmed;
+}
+
+}  // namespace
+
+QString QtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'))) {
+            if (!pattern.trimmed().isEmpty()) {
+                patterns.push_back(pattern.trimmed());
+            }
+        }
+        if (patterns.isEmpty()) {
+            continue;
+        }
+        const QString description = DescriptionOnly(parts[i]);
+        entries.push_back((description.isEmpty() ? QString() : description + QLatin1Char(' ')) +
+                          QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, const QString& folder,
+                                           const QString& filter, QFileDialog::AcceptMode mode) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), folder, QtNameFilters(filter));
+    dialog->setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        // The name need not exist: a missing file is reported by the caller.
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::ReadOnly, false);
+    } else {
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
+    return dialog;
+}
+
+QString ReplaceFileQuestion(const QString& fileName) {
+    return fileName + QStringLiteral(" already exists.\nDo you want to replace it?");
+}
+
+}  // namespace zoptra
