@@ -89,6 +89,13 @@ void CropLayout::OpenPicture(QSize picture) {
     select_ = QRect(CentreIn(panel_, target_), target_);
 }
 
+void CropLayout::Resize(QSize panel) {
+    panel_ = panel;
+    const QPoint moved = CentreIn(panel_, image_.size()) - image_.topLeft();
+    image_.translate(moved);
+    select_.translate(moved);
+}
+
 void CropLayout::MoveSelect(QPoint topLeft) {
     select_.moveTopLeft(topLeft);
 }

@@ -45,6 +45,10 @@ class CropLayout {
     // The frame is not corrected here.
     void OpenPicture(QSize picture);
 
+    // The area grew or shrank (the dialog was resized): the preview is centred in the new area
+    // and the frame moves with it, so the part of the picture under the frame stays the same.
+    void Resize(QSize panel);
+
     // The frame follows the mouse while it is dragged, anywhere.
     void MoveSelect(QPoint topLeft);
 

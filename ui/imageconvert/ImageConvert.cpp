@@ -25,6 +25,9 @@ std::string BmpBytes(const QImage& bitmap) {
     return bytes.toStdString();
 }
 
+// Where the form puts the button panel in the dialog's first size.
+constexpr QPoint kButtonPanelAt(616, 600);
+
 }  // namespace
 
 const QString TfrmImageConvert::kOpenFilter = QStringLiteral(
@@ -41,9 +44,12 @@ TfrmImageConvert::TfrmImageConvert(ImageConvertHost& host, int pictureNo, QSize 
       fBitmap(target, QImage::Format_RGB888),
       layout_(kImageDialogArea, target) {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kImageDialogArea);
+    // A large picture is easier to frame on a larger preview area: the dialog can be
+    // maximised and resized, never below its first size.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(kImageDialogArea);
+    resize(kImageDialogArea);
     fBitmap.fill(Qt::white);
     ui_->Panel4->setText(QStringLiteral("%1*%2").arg(target.width()).arg(target.height()));
 
@@ -84,6 +90,18 @@ void TfrmImageConvert::showEvent(QShowEvent* event) {
         shown_ = true;
         FormShow();
     }
+}
+
+void TfrmImageConvert::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // The preview area fills the dialog; the buttons keep their place at the bottom right.
+    const QSize area = size().expandedTo(kImageDialogArea);
+    ui_->scrlbx1->setGeometry(QRect(QPoint(0, 0), area));
+    ui_->Panel1->resize(area);
+    ui_->Panel3->move(area.width() - (kImageDialogArea.width() - kButtonPanelAt.x()),
+                      area.height() - (kImageDialogArea.height() - kButtonPanelAt.y()));
+    layout_.Resize(area);
+    ApplyLayout();
 }
 
 void TfrmImageConvert::FormShow() {

@@ -139,8 +139,8 @@ TEST_F(ImageConvertDialog, OkWithoutMovingTheFrameGivesTheMiddlePart) {
     Open(*dialog, Picture("wide.png", test::ColumnCoded(1600, 900)));
     ASSERT_TRUE(host_.errors.isEmpty());
     EXPECT_EQ(host_.openFilters.value(0),
-              "All (*.png *.jpg *.bmp);;Portable Network Graphics (*.png);;"
-              "JPEG Image File (*.jpg);;Bitmaps (*.bmp)");
+              "All (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.bmp|Portable Network Graphics (*.png)|*.png|"
+              "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
     EXPECT_EQ(Geometry(*dialog, "Image1"), QRect(15, 91, 854, 480));
     EXPECT_EQ(Geometry(*dialog, "panSelect"), QRect(42, 91, 800, 480));
 
@@ -155,6 +155,32 @@ TEST_F(ImageConvertDialog, OkWithoutMovingTheFrameGivesTheMiddlePart) {
     EXPECT_NEAR(test::SourceColumn(result, 799, 0), 826.5 * 1600 / 854, 1.0);
     EXPECT_EQ(qBlue(result.pixel(0, 0)), 0);
     EXPECT_NEAR(qBlue(result.pixel(0, 479)), 899 % 256, 1);  // picture row 899 at the bottom
+}
+
+// The dialog can be maximised and resized; the preview is centred in the larger area and the
+// frame moves with it, so OK gives the same part of the picture as without resizing.
+TEST_F(ImageConvertDialog, ResizedItCentresThePreviewAndKeepsTheFramedPart) {
+    const QImage picture = test::ColumnCoded(1600, 900);
+    const auto framed = [&](QSize size) {
+        auto dialog = Make({800, 480});
+        EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(dialog->minimumSize(), QSize(884, 662));
+        EXPECT_GT(dialog->maximumWidth(), 884);
+        Open(*dialog, Picture("wide.png", picture));
+        Drag(*dialog, {-200, 0});
+        dialog->resize(size);
+        QApplication::processEvents();
+        const QRect image = Geometry(*dialog, "Image1");
+        EXPECT_EQ(image, QRect(CropLayout::CentreIn(size, {854, 480}), QSize(854, 480)));
+        EXPECT_EQ(Geometry(*dialog, "panSelect").topLeft(), image.topLeft()) << "dragged left";
+        EXPECT_EQ(Geometry(*dialog, "Panel3"),
+                  QRect(size.width() - 268, size.height() - 62, 249, 40));
+        dialog->actEnter()->trigger();
+        return dialog->Bitmap();
+    };
+    const QImage unchanged = framed({884, 662});
+    EXPECT_EQ(framed({1400, 900}), unchanged);
+    EXPECT_EQ(test::SourceColumn(unchanged, 0, 0), 0);
 }
 
 // zoptra-cli fits a picture with RenderConfirmedAtOnce; the dialog confirmed at once must give
@@ -242,7 +268,7 @@ TEST_F(ImageConvertDialog, SaveWritesByTheExactExtension) {
     }
     EXPECT_TRUE(host_.errors.isEmpty());
     EXPECT_EQ(host_.saveStartNames.value(0), "Unnamed");
-    EXPECT_EQ(host_.saveFilters.value(0), "JPEG Image File (*.jpg)");
+    EXPECT_EQ(host_.saveFilters.value(0), "JPEG Image File (*.jpg)|*.jpg");
     EXPECT_FALSE(dialog->bOK());
     EXPECT_TRUE(dialog->isVisible());
 
