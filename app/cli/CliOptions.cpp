@@ -128,11 +128,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.global.yes = true;
         } else if (name == "h" || name == "help") {
             line.global.help = true;
+        } else if (arg == "--version") {
+            line.global.version = true;
         } else {
             return Fail("unknown option " + arg);
         }
     }
-    if (line.global.help) {
+    if (line.global.help || line.global.version) {
         return ParseResult{std::move(line), {}};
     }
     if (i >= args.size()) {
@@ -173,6 +175,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: zoptra-cli [-p PORT] [-b BAUD] [--json] [-v] [--yes] COMMAND [ARGS]\n"
+           "       zoptra-cli -h | --help | --version\n"
+           "options: -p, --port PORT  -b, --baud BAUD  --json  -v, --verbose  -y, --yes\n"
+           "commands:\n"
            "  ports                              the port list, one path a line\n"
            "  identify                           find the display: model, speed, firmware\n"
            "  get-settings [-o FILE]             read the display's settings\n"

@@ -15,6 +15,7 @@ struct GlobalOptions {
     bool verbose = false;     // -v: the protocol log on stderr
     bool yes = false;         // --yes: destructive commands run without asking
     bool help = false;        // -h: usage on stdout
+    bool version = false;     // --version: the version on stdout
 };
 
 struct CommandLine {

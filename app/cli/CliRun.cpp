@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "core/SystemLanguage.h"
 #include "core/Utf.h"
+#include "core/Version.h"
 #include "engine/QueueRules.h"
 #include "protocol/LcdPort.h"
 #include "protocol/LcdSettings.h"
@@ -163,6 +164,10 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     const CommandLine& line = *parsed.line;
     if (line.global.help) {
         io.out << UsageText();
+        return kExitDone;
+    }
+    if (line.global.version) {
+        io.out << "zoptra-cli " << kVersion << "\n";
         return kExitDone;
     }
     Reporter reporter(io.out, io.err, line.global.json, io.stderrIsTerminal);

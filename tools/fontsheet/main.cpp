@@ -1,6 +1,6 @@
 // zoptra-fontsheet: draws a built-in font resource as a PNG character table.
 //   zoptra-fontsheet RESOURCE OUT.png [--scale N] [--from CODE] [--to CODE]
-//   zoptra-fontsheet --list
+//   zoptra-fontsheet --list | --help | --version
 // CODE is hexadecimal (C4A1 for a GBK cell). Example:
 //   zoptra-fontsheet CP866_800X480 font-sheet-cp866.png
 
@@ -10,17 +10,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "core/Version.h"
 #include "resources/BuiltinResources.h"
 #include "resources/FontShape.h"
 #include "tools/fontsheet/FontSheet.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: zoptra-fontsheet RESOURCE OUT.png [--scale N] [--from HEX] [--to HEX]\n"
+    "       zoptra-fontsheet --list | -h | --help | --version\n"
+    "  --scale N    pixels a glyph dot is drawn as, 1 to 16\n"
+    "  --from HEX   the first character code drawn (C4A1 for a GBK cell)\n"
+    "  --to HEX     the last character code drawn\n"
+    "  --list       the font resources, with glyph size and count\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: zoptra-fontsheet RESOURCE OUT.png [--scale N] [--from HEX] [--to HEX]\n"
-                 "       zoptra-fontsheet --list\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -47,8 +55,20 @@ int ListFonts() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--list") {
-        return ListFonts();
+    if (argc == 2) {
+        const std::string_view only = argv[1];
+        if (only == "--list") {
+            return ListFonts();
+        }
+        if (only == "-h" || only == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (only == "--version") {
+            std::printf("zoptra-fontsheet %.*s\n", static_cast<int>(zoptra::kVersion.size()),
+                        zoptra::kVersion.data());
+            return 0;
+        }
     }
     if (argc < 3) {
         return Usage();

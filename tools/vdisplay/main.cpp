@@ -16,6 +16,7 @@
 
 #include "core/KeyFile.h"
 #include "core/Utf.h"
+#include "core/Version.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 
 namespace {
@@ -33,6 +34,7 @@ std::string Indented(const std::string& lines, const std::string& indent) {
 
 void PrintUsage() {
     std::cout << "usage: zoptra-vdisplay [options]\n"
+                 "       zoptra-vdisplay -h | --help | --version\n"
                  "  --model NAME              model name (default TQ410-MK); one of:\n"
                  "                            ";
     for (auto name : kVirtualModelNames) {
@@ -89,6 +91,9 @@ int main(int argc, char** argv) {
         unsigned n = 0;
         if (arg == "--help" || arg == "-h") {
             PrintUsage();
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "zoptra-vdisplay " << kVersion << "\n";
             return 0;
         } else if (arg == "--model" && value(v)) {
             options.modelName = std::string(v);

@@ -23,6 +23,7 @@
 #include "core/Crc16.h"
 #include "core/DisplayInfo.h"
 #include "core/SystemLanguage.h"
+#include "core/Version.h"
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdConnect.h"
 #include "ui/main/FileDialog.h"
@@ -181,7 +182,7 @@ void TfrmZoptraMain::EmbedTabs() {
 
 void TfrmZoptraMain::FormCreate() {
     // 1.
-    setWindowTitle(QStringLiteral("Zoptra v3.3"));
+    setWindowTitle(QStringLiteral("Zoptra v") + Latin(kCaptionVersion));
     EndProgress();
     // 2.
     ui_->PageControl1->setCurrentWidget(ui_->tsBasicSet);

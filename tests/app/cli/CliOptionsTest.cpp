@@ -90,10 +90,24 @@ TEST(CommandLine, QrTakesAnImageInsteadOfAText) {
     EXPECT_EQ(parsed.line->Option("image"), "code.png");
 }
 
-TEST(CommandLine, HelpNeedsNoCommand) {
-    const ParseResult parsed = ParseCommandLine({"-h"});
-    ASSERT_TRUE(parsed.line.has_value());
-    EXPECT_TRUE(parsed.line->global.help);
+TEST(CommandLine, HelpAndVersionNeedNoCommand) {
+    struct Case {
+        std::vector<std::string> args;
+        bool help;
+        bool version;
+    };
+    const Case cases[] = {
+        {{"-h"}, true, false},
+        {{"--help"}, true, false},
+        {{"--version"}, false, true},
+        {{"-p", "/dev/ttyUSB0", "--version"}, false, true},
+    };
+    for (const Case& c : cases) {
+        const ParseResult parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(parsed.line.has_value()) << c.args.back() << ": " << parsed.error;
+        EXPECT_EQ(parsed.line->global.help, c.help) << c.args.back();
+        EXPECT_EQ(parsed.line->global.version, c.version) << c.args.back();
+    }
 }
 
 }  // namespace
