@@ -17,7 +17,8 @@ namespace zoptra {
 namespace {
 
 constexpr std::size_t kMaxKeyFileSize = 64 * 1024;
-constexpr std::size_t kMaxFirmwareKeyLength = 64;
+// Key files written for earlier versions carry this line; nothing needs it, so it is skipped.
+constexpr std::string_view kRetiredName = "firmware_key";
 
 std::string EnvOrEmpty(const char* name) {
     const char* value = std::getenv(name);
@@ -35,7 +36,9 @@ struct FileBytes {
 };
 
 Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO or a device in the key file's place would otherwise hold the
+    // open until someone writes to it. What is not a regular file is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return Result<FileBytes>::Fail(
             InFile(path, std::string("cannot be opened (") + std::strerror(errno) + ")"));
@@ -88,25 +91,20 @@ std::string_view Trimmed(std::string_view s) {
 struct KeySlot {
     std::string_view name;
     std::string DisplayKeys::*field;
-    bool required;
 };
 
-constexpr std::array<KeySlot, 4> kSlots{{
-    {"challenge_key", &DisplayKeys::challenge_key, true},
-    {"answer_key", &DisplayKeys::answer_key, true},
-    {"iv", &DisplayKeys::iv, true},
-    {"firmware_key", &DisplayKeys::firmware_key, false},
+constexpr std::array<KeySlot, 3> kSlots{{
+    {"challenge_key", &DisplayKeys::challenge_key},
+    {"answer_key", &DisplayKeys::answer_key},
+    {"iv", &DisplayKeys::iv},
 }};
 
 std::optional<std::string> CheckValue(const KeySlot& slot, std::string_view value) {
     const std::string name(slot.name);
     if (!IsPrintableAscii(value))
         return name + " holds characters that are not printable ASCII";
-    if (slot.required && value.size() != kKeyLength) {
+    if (value.size() != kKeyLength) {
         return name + " must be 16 characters long (it has " + std::to_string(value.size()) + ")";
-    }
-    if (!slot.required && (value.empty() || value.size() > kMaxFirmwareKeyLength)) {
-        return name + " must be 1 to 64 characters long";
     }
     return std::nullopt;
 }
@@ -131,12 +129,15 @@ Result<DisplayKeys> ParseKeys(const std::filesystem::path& path, std::string_vie
         }
         const std::string_view name = Trimmed(line.substr(0, equals));
         const std::string_view value = line.substr(equals + 1);
+        if (name == kRetiredName)
+            continue;
         std::size_t slot = 0;
         while (slot < kSlots.size() && kSlots[slot].name != name)
             ++slot;
         if (slot == kSlots.size()) {
+            // Not the name itself: a blank typed instead of "=" makes a key part of it.
             return Result<DisplayKeys>::Fail(
-                InFile(path, where + "unknown name \"" + std::string(name) + "\""));
+                InFile(path, where + "unknown name (expected challenge_key=, answer_key= or iv=)"));
         }
         if (seen[slot]) {
             return Result<DisplayKeys>::Fail(InFile(path, where + std::string(name) + " repeated"));
@@ -148,7 +149,7 @@ Result<DisplayKeys> ParseKeys(const std::filesystem::path& path, std::string_vie
         keys.*kSlots[slot].field = std::string(value);
     }
     for (std::size_t slot = 0; slot < kSlots.size(); ++slot) {
-        if (kSlots[slot].required && !seen[slot]) {
+        if (!seen[slot]) {
             return Result<DisplayKeys>::Fail(
                 InFile(path, "has no " + std::string(kSlots[slot].name) + "= line"));
         }
@@ -193,11 +194,8 @@ Result<DisplayKeys> ReadKeyFile() {
 }
 
 std::string KeyFileText(const DisplayKeys& keys) {
-    std::string text = "challenge_key=" + keys.challenge_key + "\nanswer_key=" + keys.answer_key +
-                       "\niv=" + keys.iv + "\n";
-    if (!keys.firmware_key.empty())
-        text += "firmware_key=" + keys.firmware_key + "\n";
-    return text;
+    return "challenge_key=" + keys.challenge_key + "\nanswer_key=" + keys.answer_key +
+           "\niv=" + keys.iv + "\n";
 }
 
 }  // namespace zoptra

@@ -4,8 +4,8 @@
 //
 // Location: $ZOPTRA_KEY_FILE, else $XDG_CONFIG_HOME/zoptra/display-keys.conf, else
 // ~/.config/zoptra/display-keys.conf. Lines "name=value": challenge_key, answer_key and iv with
-// 16 ASCII characters each, and optionally firmware_key. Blank lines and lines starting with
-// "#" are skipped.
+// 16 ASCII characters each. Blank lines, lines starting with "#" and the firmware_key= line of
+// older files are skipped.
 
 #include <filesystem>
 #include <string>
@@ -20,7 +20,6 @@ struct DisplayKeys {
     std::string challenge_key;  // 16 ASCII characters
     std::string answer_key;     // 16 ASCII characters
     std::string iv;             // 16 ASCII characters
-    std::string firmware_key;   // the firmware item's key text; empty when the file has none
     // Non-empty when the file is readable by group or others (the keys are still returned).
     std::u16string warning;
 };
@@ -28,7 +27,8 @@ struct DisplayKeys {
 // Where the key file is looked for, from the environment.
 std::filesystem::path KeyFilePath();
 
-// Reads and checks the key file. A failure names the file and what is wrong with it.
+// Reads and checks the key file without blocking: anything but a regular file is refused. A
+// failure names the file, the line by its number and what is wrong, never a line's content.
 Result<DisplayKeys> ReadKeyFile(const std::filesystem::path& path);
 Result<DisplayKeys> ReadKeyFile();  // at KeyFilePath()
 

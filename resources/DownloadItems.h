@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/Result.h"
-
 namespace zoptra {
 
 struct TDownloadItem {
@@ -16,7 +14,7 @@ struct TDownloadItem {
     std::string_view FlashAddress;  // "0x" + 8 upper-case hex digits; "0xFFFFFFFF": no address
     std::string_view ThumbAddress;  // same form; "0x00000000" except the 14 picture rows
     std::string_view FileName;      // name of the file on a file-system model
-    std::string_view KeyText;       // empty in the table: see DownloadItemKeyText
+    std::string_view KeyText;       // empty in every row: the keys live in the key file only
 };
 
 inline constexpr int kDownloadItemCount = 93;
@@ -49,10 +47,5 @@ bool IsFontItemRow(int row);  // rows 0 to 75
 
 // The picture slot of a picture row (73 to 86), or 0 for any other row.
 int PictureSlotOfItemRow(int row);
-
-// The KeyText of a row: empty for every row except the firmware row, whose text is the
-// firmware_key= line of the key file (never built into the program). Fails with a text naming
-// the key file when that file cannot give it.
-Result<std::string> DownloadItemKeyText(int row);
 
 }  // namespace zoptra

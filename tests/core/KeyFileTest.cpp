@@ -1,12 +1,17 @@
 #include "core/KeyFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScopedEnvironment.h"
@@ -43,11 +48,12 @@ TEST_F(KeyFileTest, ReadsTheThreeKeys) {
     EXPECT_EQ(keys->challenge_key, kChallenge);
     EXPECT_EQ(keys->answer_key, kAnswer);
     EXPECT_EQ(keys->iv, kIv);
-    EXPECT_EQ(keys->firmware_key, "");
     EXPECT_EQ(keys->warning, u"");
 }
 
-TEST_F(KeyFileTest, AcceptsCrLfCommentsBlankLinesAndAFirmwareKey) {
+// Key files written for earlier versions may carry a firmware_key= line; nothing needs it, and
+// such a file still gives its keys.
+TEST_F(KeyFileTest, AcceptsCrLfCommentsBlankLinesAndAnOldFirmwareKeyLine) {
     const std::string text = "# keys of the displays\r\n\r\niv=" + kIv +
                              "\r\nanswer_key=" + kAnswer + "\r\n  challenge_key =" + kChallenge +
                              "\r\nfirmware_key=" + kChallenge + "\r\n";
@@ -55,15 +61,15 @@ TEST_F(KeyFileTest, AcceptsCrLfCommentsBlankLinesAndAFirmwareKey) {
     ASSERT_TRUE(keys.ok()) << Utf16ToUtf8(keys.error());
     EXPECT_EQ(keys->challenge_key, kChallenge);
     EXPECT_EQ(keys->iv, kIv);
-    EXPECT_EQ(keys->firmware_key, kChallenge);
 }
 
 TEST_F(KeyFileTest, KeyFileTextReadsBack) {
-    DisplayKeys keys{kChallenge, kAnswer, kIv, "fw", u""};
+    DisplayKeys keys{kChallenge, kAnswer, kIv, u""};
     const auto read = ReadKeyFile(WritePrivate(KeyFileText(keys)));
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read->firmware_key, "fw");
+    EXPECT_EQ(read->challenge_key, kChallenge);
     EXPECT_EQ(read->answer_key, kAnswer);
+    EXPECT_EQ(read->iv, kIv);
 }
 
 TEST_F(KeyFileTest, MalformedFilesNameTheFileAndTheProblem) {
@@ -79,8 +85,10 @@ TEST_F(KeyFileTest, MalformedFilesNameTheFileAndTheProblem) {
         {"challenge_key=" + kChallenge + "X\n", "it has 17"},
         {"answer_key=Answer\xC3\xA9Key-0002\n", "answer_key holds characters that are not"},
         {"just words\n", "line 1: expected name=value"},
-        {"colour=" + kIv + "\n", "line 1: unknown name \"colour\""},
-        {GoodFile() + "firmware_key=\n", "firmware_key must be 1 to 64 characters long"},
+        {"colour=" + kIv + "\n", "line 1: unknown name"},
+        // A blank typed instead of "=" before a key that holds one.
+        {"challenge_key Chall=ngeKey0001\n", "line 1: unknown name"},
+        {"iv\t" + kChallenge + "\n", "line 1: expected name=value"},
     };
     for (const auto& c : cases) {
         const auto file = WritePrivate(c.text);
@@ -89,7 +97,10 @@ TEST_F(KeyFileTest, MalformedFilesNameTheFileAndTheProblem) {
         const std::string error = Utf16ToUtf8(keys.error());
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        // The line is named by its number, never by what it holds.
         EXPECT_EQ(error.find(kChallenge), std::string::npos) << "no key in an error text";
+        EXPECT_EQ(error.find("Chall"), std::string::npos) << error;
+        EXPECT_EQ(error.find("colour"), std::string::npos) << error;
     }
 }
 
@@ -105,6 +116,32 @@ TEST_F(KeyFileTest, MissingFolderAndHugeFiles) {
     keys = ReadKeyFile(WritePrivate(GoodFile() + std::string(70000, '#')));
     ASSERT_FALSE(keys.ok());
     EXPECT_NE(Utf16ToUtf8(keys.error()).find("larger than 64 KiB"), std::string::npos);
+}
+
+// A key file that is a FIFO would block an open for good; it is refused at once instead. Should
+// the read block all the same, the guard opens the FIFO's other end so that the test ends.
+TEST_F(KeyFileTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+    const auto fifo = dir.path() / "display-keys.conf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> returned{false};
+    std::atomic<bool> guardOpened{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 500 && !returned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!returned) {
+            guardOpened = true;
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    const auto keys = ReadKeyFile(fifo);
+    returned = true;
+    guard.join();
+    EXPECT_FALSE(guardOpened) << "the read waited for a writer";
+    ASSERT_FALSE(keys.ok());
+    EXPECT_NE(Utf16ToUtf8(keys.error()).find("is not a regular file"), std::string::npos)
+        << Utf16ToUtf8(keys.error());
 }
 
 TEST_F(KeyFileTest, FileReadableByOthersIsReported) {

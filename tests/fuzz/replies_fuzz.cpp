@@ -32,7 +32,7 @@ void UseKeyFile() {
     static const std::filesystem::path file = [] {
         const auto path = std::filesystem::temp_directory_path() /
                           ("zoptra-fuzz-keys-" + std::to_string(::getpid()) + ".conf");
-        DisplayKeys keys{"FuzzChallengeKey", "FuzzAnswerKey000", "FuzzInitVector00", "", u""};
+        DisplayKeys keys{"FuzzChallengeKey", "FuzzAnswerKey000", "FuzzInitVector00", u""};
         std::ofstream(path) << KeyFileText(keys);
         ::chmod(path.c_str(), 0600);
         return path;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t setup = in.Byte();
     DisplaySimulatorOptions options;
     options.modelName = std::string(kVirtualModelNames[setup % kVirtualModelNames.size()]);
-    options.keys = {"FuzzChallengeKey", "FuzzAnswerKey000", "FuzzInitVector00", "", u""};
+    options.keys = {"FuzzChallengeKey", "FuzzAnswerKey000", "FuzzInitVector00", u""};
     options.baud = 115200;
     options.faults.wrongEcho = (setup & 0x08) != 0;
     options.faults.garbageBefore = (setup & 0x10) ? "\x55\xAA" : "";
