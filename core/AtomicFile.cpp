@@ -14,9 +14,16 @@
 namespace zoptra {
 namespace {
 
+// As many links in a row as the kernel itself follows before it gives ELOOP.
+constexpr int kMaxLinkHops = 40;
+
 Status Failed(const std::filesystem::path& path, std::string_view what, int error) {
     return Status::Fail(u"Cannot write " + Utf8ToUtf16(path.string()) + u": " + Utf8ToUtf16(what) +
                         u" (" + Utf8ToUtf16(std::strerror(error)) + u")");
+}
+
+Status Refused(const std::filesystem::path& path, std::string_view what) {
+    return Status::Fail(u"Cannot write " + Utf8ToUtf16(path.string()) + u": " + Utf8ToUtf16(what));
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -33,18 +40,48 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
+// Where the bytes go: the path itself, or what its links point to, so that a link stays a link.
+struct Target {
+    std::filesystem::path path;
+    bool exists = false;
+    struct stat st {};
+};
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+Target Resolve(const std::filesystem::path& path, int& error) {
+    Target target{path};
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        if (::lstat(target.path.c_str(), &target.st) != 0) {
+            error = errno == ENOENT ? 0 : errno;
+            return target;
+        }
+        if (!S_ISLNK(target.st.st_mode)) {
+            target.exists = true;
+            error = 0;
+            return target;
+        }
+        std::error_code ec;
+        const std::filesystem::path to = std::filesystem::read_symlink(target.path, ec);
+        if (ec) {
+            error = ec.value();
+            return target;
+        }
+        target.path = to.is_absolute() ? to : target.path.parent_path() / to;
+    }
+    error = ELOOP;
+    return target;
+}
+
+Status ReplaceRegularFile(const std::filesystem::path& shown, const Target& target,
+                          std::string_view bytes) {
+    const std::filesystem::path& path = target.path;
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return Failed(path, "cannot create a temporary file beside it", errno);
+        return Failed(shown, "cannot create a temporary file beside it", errno);
     // mkostemp creates the file 0600; keep the rights of the file replaced, else rw-r--r--.
-    struct stat old {};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    ::fchmod(fd, target.exists ? (target.st.st_mode & 07777) : 0644);
     const bool written = WriteAll(fd, bytes);
     int error = written ? 0 : errno;
     if (written && ::fsync(fd) != 0)
@@ -53,14 +90,48 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
         error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
-        return Failed(path, "writing failed", error);
+        return Failed(shown, "writing failed", error);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temp.c_str());
-        return Failed(path, "cannot replace it", error);
+        return Failed(shown, "cannot replace it", error);
     }
     return Status::Ok();
+}
+
+// A terminal, /dev/null or a pipe takes the bytes as they come; there is nothing to replace, and
+// renaming over it would swap the device or the pipe for a file.
+Status WriteDirectly(const std::filesystem::path& shown, const Target& target,
+                     std::string_view bytes) {
+    const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Failed(shown, "cannot open it", errno);
+    const bool written = WriteAll(fd, bytes);
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        return Failed(shown, "writing failed", error);
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    int error = 0;
+    const Target target = Resolve(path, error);
+    if (error != 0)
+        return Failed(path, "cannot follow it", error);
+    if (!target.exists || S_ISREG(target.st.st_mode))
+        return ReplaceRegularFile(path, target, bytes);
+    if (S_ISCHR(target.st.st_mode) || S_ISFIFO(target.st.st_mode))
+        return WriteDirectly(path, target, bytes);
+    if (S_ISDIR(target.st.st_mode))
+        return Refused(path, "is a folder");
+    if (S_ISSOCK(target.st.st_mode))
+        return Refused(path, "is a socket");
+    return Refused(path, "is a block device");
 }
 
 }  // namespace zoptra

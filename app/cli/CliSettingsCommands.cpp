@@ -44,6 +44,9 @@ int PrepareGetSettings(Session& s) {
         if (out->empty()) {
             return s.Fail(kExitUsage, "-o needs a file name");
         }
+        if (*out == "-") {
+            return kExitDone;  // standard output, as without -o
+        }
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::absolute(*out, ec).parent_path();
         if (ec || !std::filesystem::is_directory(folder, ec)) {
@@ -73,7 +76,8 @@ int RunGetSettings(Session& s) {
     }
     const Status written = WriteFileAtomically(s.plan.file, fileBytes);
     if (!written) {
-        return s.Fail(kExitUsage, written.error());
+        return s.Fail(kExitUsage,
+                      u"the settings were read from the display but not saved: " + written.error());
     }
     const auto parsed =
         nlohmann::ordered_json::parse(Utf16ToUtf8(Latin1ToText(fileBytes)), nullptr, false);

@@ -1,8 +1,14 @@
 #include "core/AtomicFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "TempDir.h"
@@ -56,6 +62,98 @@ TEST(AtomicFileTest, FailureLeavesTheOldFile) {
 
     const auto missing = WriteFileAtomically(dir.path() / "no-such-folder" / "a.ini", "x");
     EXPECT_FALSE(missing.ok());
+}
+
+// A link is kept and what it points to is replaced, whether it names a file that is there, one
+// that is not there yet, or another link.
+TEST(AtomicFileTest, ALinkStaysAndItsTargetIsReplaced) {
+    struct Case {
+        const char* name;
+        std::string linkTo;  // relative to the link's folder, as ln -s writes it
+        bool targetExists;
+    };
+    const std::vector<Case> cases = {
+        {"file in another folder", "real/till.ini", true},
+        {"target not yet there", "real/new.ini", false},
+        {"link to a link", "hop.ini", true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directory(dir.path() / "real");
+        dir.Write("real/till.ini", "old");
+        std::filesystem::create_symlink("real/till.ini", dir.path() / "hop.ini");
+        const auto link = dir.path() / "link.ini";
+        std::filesystem::create_symlink(c.linkTo, link);
+        ASSERT_TRUE(WriteFileAtomically(link, "new").ok()) << c.name;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::read_symlink(link, ec), c.linkTo) << c.name;
+        EXPECT_EQ(ReadAll(link), "new") << c.name;
+        EXPECT_EQ(ReadAll(dir.path() / "real/till.ini"), c.targetExists ? "new" : "old") << c.name;
+        EXPECT_EQ(FilesIn(dir.path() / "real"), c.targetExists ? 1u : 2u) << c.name;
+        EXPECT_EQ(FilesIn(dir.path()), 3u) << c.name << ": no temporary file stays behind";
+    }
+}
+
+// A FIFO (a pipe named on the command line) gets the bytes and stays a FIFO.
+TEST(AtomicFileTest, AFifoIsWrittenNotReplaced) {
+    TempDir dir;
+    const auto fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The reading end, open before the write so that the writer finds a reader.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const Status written = WriteFileAtomically(fifo, "settings");
+    EXPECT_TRUE(written.ok()) << Utf16ToUtf8(written.error());
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    char got[16] = {};
+    const ssize_t n = ::read(reader, got, sizeof got);
+    EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0u), "settings");
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+    ::close(reader);
+}
+
+// A terminal (a character device such as /dev/stdout on a terminal) is written to directly:
+// nothing is created in the device folder.
+TEST(AtomicFileTest, ATerminalIsWrittenDirectly) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const int keepOpen = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);  // so the master reads
+    ASSERT_GE(keepOpen, 0);
+    const Status written = WriteFileAtomically(terminal, "abc");
+    EXPECT_TRUE(written.ok()) << Utf16ToUtf8(written.error());
+    char got[8] = {};
+    const ssize_t n = written.ok() ? ::read(master, got, sizeof got) : -1;
+    EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0u), "abc");
+    ::close(keepOpen);
+    ::close(master);
+}
+
+// Nothing can be written into a socket, and it is not renamed over either.
+TEST(AtomicFileTest, ASocketIsRefusedAndStays) {
+    TempDir dir;
+    const auto path = dir.path() / "socket";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const Status written = WriteFileAtomically(path, "x");
+    EXPECT_FALSE(written.ok());
+    EXPECT_NE(Utf16ToUtf8(written.error()).find("socket"), std::string::npos)
+        << Utf16ToUtf8(written.error());
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+    ::close(fd);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // the test and setting commands, the settings round trip, and the exit status of the ways a
 // run can go wrong.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <algorithm>
@@ -211,6 +214,63 @@ TEST_F(CliDisplay, SettingsRoundTripFromOneDisplayToAnother) {
     EXPECT_EQ(got.tp_mode, 9);
     EXPECT_EQ(got.Char_No, 1);
     EXPECT_EQ(got.Expand_Char_No, 2);
+}
+
+// -o follows the rules of every writer: a link stays and its file is replaced, a FIFO or a
+// device is written to and stays what it was, "-" is standard output.
+TEST_F(CliDisplay, GetSettingsOutputKeepsLinksPipesAndStdout) {
+    Start("TQ410-MK", 9600);
+    const CliRun printed = Run({"get-settings"});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    std::string fileText = printed.out;  // the settings lines, CR LF written as LF
+    ASSERT_TRUE(Contains(fileText, "\"Baud_Rate\"")) << fileText;
+
+    const auto folder = TempFolder() / "outputs";
+    std::filesystem::create_directories(folder / "real");
+    std::ofstream(folder / "real" / "till.ini") << "old";
+    std::filesystem::create_symlink("real/till.ini", folder / "link.ini");
+    const CliRun linked = Run({"get-settings", "-o", (folder / "link.ini").string()});
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
+    std::ifstream real(folder / "real" / "till.ini", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(real)), {});
+    EXPECT_TRUE(Contains(saved, "\"Baud_Rate\"")) << saved;
+
+    const auto fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const CliRun piped = Run({"get-settings", "-o", fifo.string()});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    char got[4096] = {};
+    const ssize_t n = ::read(reader, got, sizeof got);
+    ::close(reader);
+    EXPECT_TRUE(n > 0 && Contains(std::string(got, static_cast<std::size_t>(n)), "\"Baud_Rate\""));
+
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const CliRun dash = Run({"get-settings", "-o", "-"});
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(dash.status, 0) << dash.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "-"));
+    EXPECT_EQ(dash.out, printed.out);
+}
+
+// When the display was read and the file cannot be written, the run says which of the two
+// went wrong and ends as an input error.
+TEST_F(CliDisplay, AnOutputFileThatCannotBeWrittenAfterAGoodRead) {
+    Start("TQ410-MK", 9600);
+    const auto missing = TempFolder() / "dangling.ini";
+    std::filesystem::create_symlink("no-such-folder/till.ini", missing);
+    const CliRun run = Run({"get-settings", "-o", missing.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, "zoptra-cli: the settings were read from the display"))
+        << run.err;
+    EXPECT_TRUE(Contains(run.err, "dangling.ini")) << run.err;
+    EXPECT_FALSE(Contains(run.out, "Success")) << run.out;
 }
 
 TEST_F(CliDisplay, GetSettingsAsJson) {
