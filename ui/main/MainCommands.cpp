@@ -8,15 +8,12 @@
 #include "core/Clock.h"
 #include "core/Colour.h"
 #include "core/DisplayInfo.h"
+#include "engine/Engine.h"
 #include "protocol/LcdSettings.h"
 #include "ui/main/QtText.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfrmZoptraMain.h"
 #include "ui_TfrmZoptraMain.h"
-
-#ifdef ZOPTRA_HAVE_ENGINE
-#include "engine/Engine.h"
-#endif
 
 namespace zoptra {
 
@@ -178,10 +175,8 @@ void TfrmZoptraMain::btn_AllDownloadClick() {
         return;
     }
     GatherSettings();
-#ifdef ZOPTRA_HAVE_ENGINE
     const AllDownloadReport report = engine_->AllDownload(*info_);
     Msg(Q(report.jobReport), report.icon);
-#endif
 }
 
 void TfrmZoptraMain::btn_ResetDisplayClick() {

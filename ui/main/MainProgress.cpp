@@ -15,15 +15,9 @@
 #include "core/Clock.h"
 #include "ui/main/QtText.h"
 #include "ui/main/TfrmZoptraMain.h"
-#include "ui_TfrmZoptraMain.h"
-
-#ifdef ZOPTRA_HAVE_PICTURES
 #include "ui/pictures/PictureTab.h"
-#endif
-#ifdef ZOPTRA_HAVE_SERVICETAB
 #include "ui/servicetab/ServiceTab.h"
-#endif
-#include <QTextEdit>
+#include "ui_TfrmZoptraMain.h"
 
 namespace zoptra {
 
@@ -48,18 +42,12 @@ void TfrmZoptraMain::BeginProgress(const std::u16string& stepText, int maximum, 
     cxProgressBar1_->setValue(0);
     cxProgressBar1_->setVisible(true);
     if (kind == 1) {
-#ifdef ZOPTRA_HAVE_SERVICETAB
         serviceTab_->ClearLog();
-#else
-        fallbackLog_->clear();
-#endif
     }
-#ifdef ZOPTRA_HAVE_PICTURES
     if (kind == 2) {
         pictureTab_->SetSlotProgressMax(maximum);
         pictureTab_->SetSlotProgress(0);
     }
-#endif
     ui_->StatusBar1->repaint();
 }
 
@@ -70,24 +58,19 @@ void TfrmZoptraMain::EndProgress() {
     panelSeconds_->clear();
     cxProgressBar1_->setValue(0);
     cxProgressBar1_->setVisible(false);
-#ifdef ZOPTRA_HAVE_PICTURES
     if (pictureTab_) {
         pictureTab_->SetSlotProgress(0);
         pictureTab_->HideSlotProgress();
     }
-#endif
     ui_->StatusBar1->repaint();
 }
 
 void TfrmZoptraMain::StepProgress(int position, int itemPos) {
     CatchUpSeconds();
     cxProgressBar1_->setValue(position);
-#ifdef ZOPTRA_HAVE_PICTURES
     if (IsPictureItem(itemPos)) {
         pictureTab_->SetSlotProgress(position);
     }
-#endif
-    (void)itemPos;
     ui_->StatusBar1->repaint();
 }
 
@@ -96,37 +79,29 @@ void TfrmZoptraMain::ShowItemProgress(const std::u16string& stepText,
     CatchUpSeconds();
     panelStep_->setText(Q(stepText));
     panelData_->setText(Q(dataText));
-#ifdef ZOPTRA_HAVE_PICTURES
     if (IsPictureItem(itemPos)) {
         pictureTab_->ShowSlotProgress(itemPos - 4);
     } else {
         pictureTab_->HideSlotProgress();  // the picture before this item is over
     }
-#endif
-    (void)itemPos;
     repaint();
 }
 
 void TfrmZoptraMain::SetProgressMax(int maximum, int itemPos) {
     CatchUpSeconds();
     cxProgressBar1_->setMaximum(maximum);
-#ifdef ZOPTRA_HAVE_PICTURES
     if (IsPictureItem(itemPos)) {
         pictureTab_->SetSlotProgressMax(maximum);
     }
-#endif
-    (void)itemPos;
     ui_->StatusBar1->repaint();
 }
 
 void TfrmZoptraMain::StopProgressClock() {
     tmr1_.stop();
-#ifdef ZOPTRA_HAVE_PICTURES
     // The job is over and its final box follows. A picture whose size is a whole number of
     // 256-byte blocks ends one step below the bar's maximum (size div 256 + 1), so the bar
     // would still show its last step beside "Done!".
     pictureTab_->HideSlotProgress();
-#endif
 }
 
 void TfrmZoptraMain::tmr1Timer() {

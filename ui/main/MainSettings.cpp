@@ -16,14 +16,9 @@
 #include "ui/main/QtText.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfrmZoptraMain.h"
-#include "ui_TfrmZoptraMain.h"
-
-#ifdef ZOPTRA_HAVE_PICTURES
 #include "ui/pictures/PictureTab.h"
-#endif
-#ifdef ZOPTRA_HAVE_TESTTAB
 #include "ui/testtab/TestTab.h"
-#endif
+#include "ui_TfrmZoptraMain.h"
 
 namespace zoptra {
 
@@ -119,9 +114,7 @@ void TfrmZoptraMain::rg_Down_InterCharChange(int row) {
 void TfrmZoptraMain::rg_Down_CodePageChange(int row) {
     ui_->cbb_CodePage->setCurrentIndex(row);
     ui_->cbb_codepage_maintext->setCurrentIndex(row);
-#ifdef ZOPTRA_HAVE_TESTTAB
     testTab_->SelectCodePageRow(row);
-#endif
 }
 
 void TfrmZoptraMain::cbb_CodePageChange(int row) {
@@ -242,9 +235,7 @@ void TfrmZoptraMain::ShowSettings() {
     f.pnlColorTextHeader->SetColour(form.headerTextColour);
     f.pnlColorBgHeader->SetColour(form.headerBackColour);
     f.rg_brightness->SetItemIndex(form.brightnessRow);
-#ifdef ZOPTRA_HAVE_PICTURES
     pictureTab_->ApplyPlaySettings(form.picReg, form.standbySeconds, form.intervalSeconds);
-#endif
     // Two-line mode hides the last two main text boxes.
     ShowMainTextLines(form.lineMode);
     (form.lineMode == 2 ? f.rbtnTextLine4 : f.rbtnTextLine2)->setChecked(true);
@@ -285,11 +276,9 @@ void TfrmZoptraMain::GatherSettings() {
     form.headerMode = f.rbtnHeaderText->isChecked()      ? kTitleShowsText
                       : f.rbtnHeaderPicture->isChecked() ? kTitleShowsPicture
                                                          : 0;
-#ifdef ZOPTRA_HAVE_PICTURES
     form.picReg = pictureTab_->PicReg();
     form.standbySeconds = pictureTab_->StandbySeconds();
     form.intervalSeconds = pictureTab_->PlayIntervalSeconds();
-#endif
     GatherForm(form, *info_);
     // The boxes show their texts padded to the fields, as they were sent.
     f.edt_line1->setText(Q(form.welcomeLine1));

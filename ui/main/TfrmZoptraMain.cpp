@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "comm/Connection.h"
@@ -24,30 +23,19 @@
 #include "core/DisplayInfo.h"
 #include "core/SystemLanguage.h"
 #include "core/Version.h"
+#include "engine/Engine.h"
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdConnect.h"
+#include "ui/imageconvert/ImageConvert.h"
+#include "ui/imageconvert/ImageConvertHost.h"
 #include "ui/main/FileDialog.h"
 #include "ui/main/LengthLimit.h"
 #include "ui/main/QtText.h"
-#include "ui_TfrmZoptraMain.h"
-
-#ifdef ZOPTRA_HAVE_ENGINE
-#include "engine/Engine.h"
-#endif
-#ifdef ZOPTRA_HAVE_PICTURES
 #include "ui/pictures/PictureTab.h"
-#include "ui/tabs/TabCommands.h"
-#endif
-#ifdef ZOPTRA_HAVE_TESTTAB
-#include "ui/testtab/TestTab.h"
-#endif
-#ifdef ZOPTRA_HAVE_SERVICETAB
 #include "ui/servicetab/ServiceTab.h"
-#endif
-#ifdef ZOPTRA_HAVE_IMAGECONVERT
-#include "ui/imageconvert/ImageConvert.h"
-#include "ui/imageconvert/ImageConvertHost.h"
-#endif
+#include "ui/tabs/TabCommands.h"
+#include "ui/testtab/TestTab.h"
+#include "ui_TfrmZoptraMain.h"
 
 namespace zoptra {
 
@@ -145,39 +133,24 @@ TfrmZoptraMain::~TfrmZoptraMain() {
 }
 
 void TfrmZoptraMain::closeEvent(QCloseEvent* event) {
-#ifdef ZOPTRA_HAVE_ENGINE
     if (engine_ && engine_->IsBusy()) {
         engine_->Abort();
     }
-#endif
     QMainWindow::closeEvent(event);
 }
 
 void TfrmZoptraMain::EmbedTabs() {
-#ifdef ZOPTRA_HAVE_PICTURES
     TabCommands& tabCommands = tabCommands_ ? *tabCommands_ : ProtocolCommands();
     pictureTab_ = new PictureTab(*this, tabCommands, ui_->tsPictureManagement);
     ui_->tsPictureManagement->layout()->addWidget(pictureTab_);
     embeddedTabs_.push_back(pictureTab_);
-#endif
-#ifdef ZOPTRA_HAVE_TESTTAB
     testTab_ = new TestTab(*this, tabCommands, ui_->tsDisplayTest);
     ui_->tsDisplayTest->layout()->addWidget(testTab_);
     embeddedTabs_.push_back(testTab_);
-#endif
-#ifdef ZOPTRA_HAVE_SERVICETAB
     serviceTab_ = new ServiceTab(*this, tabCommands, ui_->tsDownloadFile);
     ui_->tsDownloadFile->layout()->addWidget(serviceTab_);
     embeddedTabs_.push_back(serviceTab_);
-#else
-    fallbackLog_ = new QTextEdit(ui_->tsDownloadFile);
-    fallbackLog_->setObjectName(QStringLiteral("redt_log"));
-    fallbackLog_->setReadOnly(true);
-    ui_->tsDownloadFile->layout()->addWidget(fallbackLog_);
-#endif
-#ifdef ZOPTRA_HAVE_ENGINE
     engine_ = std::make_unique<Engine>(*this);
-#endif
 }
 
 void TfrmZoptraMain::FormCreate() {
@@ -347,13 +320,8 @@ void TfrmZoptraMain::RevealServiceTabs() {
 }
 
 void TfrmZoptraMain::SetModelControlsVisible(int modelRow) {
-#ifdef ZOPTRA_HAVE_PICTURES
     pictureTab_->SetGuestSlotVisible(ModelStoresFilesByName(modelRow));
-#endif
-#ifdef ZOPTRA_HAVE_TESTTAB
     testTab_->SetQrOverPictureVisible(ModelDrawsQrOverPicture(modelRow));
-#endif
-    (void)modelRow;
 }
 
 int TfrmZoptraMain::ModelRow() const {
@@ -406,7 +374,6 @@ QString TfrmZoptraMain::ChooseOpenFile(const QString& filter) {
     return dialogs_->OpenFileName(this, QString(), filter);
 }
 
-#ifdef ZOPTRA_HAVE_IMAGECONVERT
 namespace {
 
 // The image dialog's boxes and file dialogs go through the window's seams too.
@@ -437,20 +404,13 @@ class WindowImageConvertHost : public ImageConvertHost {
 };
 
 }  // namespace
-#endif
 
 bool TfrmZoptraMain::ShowImageConvert(int pictureNo, QImage& bitmap) {
     if (seams_.imageConvert) {
         return seams_.imageConvert(pictureNo, bitmap);
     }
-#ifdef ZOPTRA_HAVE_IMAGECONVERT
     WindowImageConvertHost host(this, *messages_, *dialogs_);
     return zoptra::ShowImageConvert(this, pictureNo, bitmap, host);
-#else
-    (void)pictureNo;
-    (void)bitmap;
-    return false;
-#endif
 }
 
 void TfrmZoptraMain::CodePageRowChosen(int row) {
@@ -460,63 +420,37 @@ void TfrmZoptraMain::CodePageRowChosen(int row) {
 }
 
 void TfrmZoptraMain::StartPictureJob(const std::vector<int>& slotTags) {
-#ifdef ZOPTRA_HAVE_ENGINE
     GatherSettings();
     engine_->StartPictureDownload(ModelRow(), slotTags);
-#else
-    (void)slotTags;
-#endif
 }
 
 void TfrmZoptraMain::StartSingleItemJob(int itemRow, const QString& fileName) {
     (void)fileName;  // the engine asks for it through ChosenFile
-#ifdef ZOPTRA_HAVE_ENGINE
     engine_->StartSingleDownload(ModelRow(), itemRow);
-#else
-    (void)itemRow;
-#endif
 }
 
 void TfrmZoptraMain::StartFontJob() {
-#ifdef ZOPTRA_HAVE_ENGINE
     engine_->StartFontDownload(ModelRow());
-#endif
 }
 
 void TfrmZoptraMain::btn_updateClick() {
-#ifdef ZOPTRA_HAVE_ENGINE
     engine_->StartFirmwareUpdate(ModelRow());
-#endif
 }
 
 std::optional<QImage> TfrmZoptraMain::SlotPicture(int slot) {
-#ifdef ZOPTRA_HAVE_PICTURES
     QImage picture = pictureTab_->SlotPicture(slot);
     if (!picture.isNull()) {
         return picture;
     }
-#endif
-    (void)slot;
     return std::nullopt;
 }
 
 std::string TfrmZoptraMain::ChosenFile() {
-#ifdef ZOPTRA_HAVE_SERVICETAB
     return QFile::encodeName(serviceTab_->ChosenFile()).toStdString();
-#else
-    return {};
-#endif
 }
 
 void TfrmZoptraMain::ShowLogOnRichEdit(const std::u16string& text, bool isError) {
-#ifdef ZOPTRA_HAVE_SERVICETAB
     serviceTab_->ShowLogOnRichEdit(Q(text), isError);
-#else
-    if (isError) {
-        fallbackLog_->setTextColor(Qt::red);
-    }
-    fallbackLog_->append(Q(text));
-#endif
 }
 
 }  // namespace zoptra

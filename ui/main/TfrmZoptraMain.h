@@ -20,7 +20,6 @@
 
 class QLabel;
 class QProgressBar;
-class QTextEdit;
 
 namespace Ui {
 class TfrmZoptraMain;
@@ -156,7 +155,6 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     PictureTab* pictureTab_ = nullptr;
     TestTab* testTab_ = nullptr;
     ServiceTab* serviceTab_ = nullptr;
-    QTextEdit* fallbackLog_ = nullptr;
     std::vector<QWidget*> embeddedTabs_;
     std::unique_ptr<Engine> engine_;
 

@@ -88,7 +88,7 @@ class PictureTab : public QWidget {
     QCheckBox* Box(int tag) const;
     static int TagOf(const QObject* sender);
 
-    std::unique_ptr<Ui::PictureTab> ui_;
+    std::unique_ptr<::Ui::PictureTab> ui_;
     TabContext& context_;
     TabCommands& commands_;
     std::array<bool, kSlotCount> picList_{};

@@ -42,7 +42,7 @@ class ServiceTab : public QWidget {
     void btn_FormatClick();
 
   private:
-    std::unique_ptr<Ui::ServiceTab> ui_;
+    std::unique_ptr<::Ui::ServiceTab> ui_;
     TabContext& context_;
     TabCommands& commands_;
 };

@@ -56,7 +56,7 @@ class TestTab : public QWidget {
     void ShowFailure(const QString& errText);
     int Alignment() const;
 
-    std::unique_ptr<Ui::TestTab> ui_;
+    std::unique_ptr<::Ui::TestTab> ui_;
     TabContext& context_;
     TabCommands& commands_;
 };

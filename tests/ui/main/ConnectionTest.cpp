@@ -13,10 +13,7 @@
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/main/ColorPanel.h"
-
-#ifdef ZOPTRA_HAVE_PICTURES
 #include "ui/pictures/PictureTab.h"
-#endif
 
 namespace zoptra::testing {
 namespace {
@@ -96,12 +93,8 @@ TEST_P(SweepTest, FindsTheDisplayAt38400AndShowsItsControls) {
         EXPECT_EQ(Find<QLabel>(*window, "lbl_show_currentVersion")->text(), "");
     }
     EXPECT_EQ(Find<QLabel>(*window, "lbl_show_latestVersion")->text(), "V14");
-#ifdef ZOPTRA_HAVE_PICTURES
     EXPECT_EQ(!Find<QWidget>(*window, "cxImage86")->isHidden(), c.guestSlot);
-#endif
-#ifdef ZOPTRA_HAVE_TESTTAB
     EXPECT_EQ(!Find<QWidget>(*window, "btn_ShowQrCodeAt")->isHidden(), c.qrOverPicture);
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SweepTest,
@@ -152,9 +145,7 @@ TEST_F(WindowTest, AFailedSweepAfterAGoodOneKeepsTheWindowEnabled) {
     EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
     EXPECT_EQ(window->ModelRow(), 6);
     EXPECT_FALSE(TabShown(*window, "tsFirmwareUpdates"));
-#ifdef ZOPTRA_HAVE_PICTURES
     EXPECT_TRUE(Find<QWidget>(*window, "cxImage86")->isHidden());
-#endif
 }
 
 TEST_F(WindowTest, GetSettingFillsEveryControlFromTheDisplay) {
@@ -206,11 +197,9 @@ TEST_F(WindowTest, GetSettingFillsEveryControlFromTheDisplay) {
     EXPECT_TRUE(Find<QAbstractButton>(*window, "rbtnHeaderPicture")->isChecked());
     EXPECT_EQ(Find<QLineEdit>(*window, "edtMianText3")->text(), QString(20, 'c'));
     EXPECT_EQ(Find<QLineEdit>(*window, "edtMianText4")->text(), "dd");
-#ifdef ZOPTRA_HAVE_PICTURES
     EXPECT_EQ(window->Pictures()->PicReg(), 0x0205);
     EXPECT_EQ(window->Pictures()->StandbySeconds(), 30);
     EXPECT_EQ(window->Pictures()->PlayIntervalSeconds(), 5);
-#endif
 }
 
 TEST_F(WindowTest, GetSettingFromNoDisplayIsAnError) {
@@ -225,7 +214,6 @@ TEST_F(WindowTest, GetSettingFromNoDisplayIsAnError) {
     EXPECT_EQ(info, before);
 }
 
-#ifdef ZOPTRA_HAVE_ENGINE
 // The report's lines: label filled up to 30 characters, then the result.
 QStringList ReportLines(const QString& report) {
     EXPECT_TRUE(report.startsWith("Download: \r\n\r\n"));
@@ -287,7 +275,6 @@ TEST_F(WindowTest, AllDownloadAnsweredNoSendsNothing) {
     window->btn_AllDownloadClick();
     EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to download all settings?"});
 }
-#endif
 
 }  // namespace
 }  // namespace zoptra::testing

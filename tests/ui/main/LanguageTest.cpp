@@ -79,18 +79,12 @@ TEST_F(WindowTest, TheTabsTakeTheirChineseCaptionsFromTheWindow) {
         const char16_t* chinese;
         const char* english;
     } cases[] = {
-#ifdef ZOPTRA_HAVE_TESTTAB
         {"btn_TextSend", u"显示文本", "Display Text"},
         {"lbl_PicNo", u"图片序号：", "Picture No:"},
         {"btn_203F", u"InterChar 0x20~0x3F", "InterChar 0x20~0x3F"},
-#endif
-#ifdef ZOPTRA_HAVE_PICTURES
         {"chkSelectALL", u"全选", "Select All"},
         {"lbl_standbytime_memo", u"(0~120秒,0:不播放)", "(0~120s,0: Not Play)"},
-#endif
-#ifdef ZOPTRA_HAVE_SERVICETAB
         {"btn_Format", u"Format", "Format"},
-#endif
         {"lbl_codepage_hint_maintext", u"（仅为文本做编码转换）",
          "(For text encoding conversion only)"},
     };

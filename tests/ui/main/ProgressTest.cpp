@@ -17,18 +17,11 @@
 
 #include "comm/Connection.h"
 #include "core/Clock.h"
+#include "engine/Engine.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
-
-#ifdef ZOPTRA_HAVE_ENGINE
-#include "engine/Engine.h"
-#endif
-#ifdef ZOPTRA_HAVE_PICTURES
 #include "ui/pictures/PictureTab.h"
-#endif
-#ifdef ZOPTRA_HAVE_SERVICETAB
 #include "ui/servicetab/ServiceTab.h"
-#endif
 
 namespace zoptra::testing {
 namespace {
@@ -92,7 +85,6 @@ TEST_F(WindowTest, AfterACatchUpTheNextTickComesAtTheNextWholeSecond) {
     EXPECT_EQ(SecondsPanel(*window), "");
 }
 
-#ifdef ZOPTRA_HAVE_ENGINE
 // The window as the engine sees it, noting panel 3 and the clock at every step.
 class NotingWindow : public TfrmZoptraMain {
   public:
@@ -138,9 +130,7 @@ TEST_F(WindowTest, AllDownloadShowsTheElapsedSecondsAsItGoes) {
     EXPECT_GE(distinct.size(), 3) << seen.join(QStringLiteral(",")).toStdString();
     EXPECT_EQ(SecondsPanel(window), "");  // EndProgress empties it
 }
-#endif
 
-#if defined(ZOPTRA_HAVE_ENGINE) && defined(ZOPTRA_HAVE_PICTURES)
 // Notes whether the slot bar is hidden when each box is shown.
 class BarWatchingMessages : public ScriptedMessages {
   public:
@@ -283,11 +273,8 @@ TEST_F(KeyedDisplayTest, ClosingTheWindowDuringATransferLeavesTheDisplayAtTheOpe
     ASSERT_TRUE(display->WaitQuiet(std::chrono::seconds(5)));
     EXPECT_EQ(display->LineBaud(), 9600u);
     EXPECT_EQ(CommBaudRate, 9600);
-#ifdef ZOPTRA_HAVE_SERVICETAB
     EXPECT_TRUE(window->Service()->LogText().contains("Download interrupted!"));
-#endif
 }
-#endif
 
 }  // namespace
 }  // namespace zoptra::testing

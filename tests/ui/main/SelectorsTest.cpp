@@ -10,10 +10,7 @@
 
 #include "tests/ui/main/WindowFixture.h"
 #include "ui/main/ColorPanel.h"
-
-#ifdef ZOPTRA_HAVE_TESTTAB
 #include "ui/testtab/TestTab.h"
-#endif
 
 namespace zoptra::testing {
 namespace {
@@ -26,14 +23,10 @@ class SelectorTest : public WindowTest {
         std::vector<int> rows{Find<RadioGroup>(*window, "rg_Down_CodePage")->ItemIndex(),
                               Find<QComboBox>(*window, "cbb_CodePage")->currentIndex(),
                               Find<QComboBox>(*window, "cbb_codepage_maintext")->currentIndex()};
-#ifdef ZOPTRA_HAVE_TESTTAB
         rows.push_back(window->Testing()->CodePageRow());
-#endif
         return rows;
     }
-    std::vector<int> All(int row) {
-        return std::vector<int>(Rows().size(), row);
-    }
+    std::vector<int> All(int row) { return std::vector<int>(Rows().size(), row); }
 
     void Choose(const char* comboName, int row) {
         auto* combo = Find<QComboBox>(*window, comboName);

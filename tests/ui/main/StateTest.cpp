@@ -11,13 +11,8 @@
 #include "comm/Connection.h"
 #include "core/Clock.h"
 #include "tests/ui/main/WindowFixture.h"
-
-#ifdef ZOPTRA_HAVE_PICTURES
 #include "ui/pictures/PictureTab.h"
-#endif
-#ifdef ZOPTRA_HAVE_SERVICETAB
 #include "ui/servicetab/ServiceTab.h"
-#endif
 
 namespace zoptra::testing {
 namespace {
@@ -155,7 +150,6 @@ TEST_F(WindowTest, TheProgressDisplayCountsSecondsAndEnds) {
 namespace zoptra::testing {
 namespace {
 
-#ifdef ZOPTRA_HAVE_SERVICETAB
 TEST_F(WindowTest, TheLogViewTakesLinesAndIsEmptiedByAProgressOfKindOne) {
     auto window = MakeWindow();
     window->ShowLogOnRichEdit(u"CP437_40x40 not supported", true);
@@ -166,9 +160,7 @@ TEST_F(WindowTest, TheLogViewTakesLinesAndIsEmptiedByAProgressOfKindOne) {
     window->BeginProgress(u"", 100, 1);
     EXPECT_TRUE(window->Service()->LogText().isEmpty());
 }
-#endif
 
-#ifdef ZOPTRA_HAVE_PICTURES
 TEST_F(WindowTest, APictureItemDrivesTheSlotBarAndOtherItemsOnlyTheMainBar) {
     auto window = MakeWindow();
     QProgressBar* slotBar = window->Pictures()->SlotProgressBar();
@@ -197,7 +189,6 @@ TEST_F(WindowTest, TheShowSelectionTravelsBetweenRecordAndPictureTab) {
     EXPECT_EQ(info.into_lun_bo, 120);
     EXPECT_EQ(info.lun_time, 10);
 }
-#endif
 
 }  // namespace
 }  // namespace zoptra::testing
@@ -214,7 +205,6 @@ TEST_F(WindowTest, PortErrorsFollowTheSystemLanguage) {
     EXPECT_EQ(messages.shown[0].text, QString::fromUtf16(u" 打开串口出错，此串口不存在或被占用!"));
 }
 
-#ifdef ZOPTRA_HAVE_TESTTAB
 TEST_F(WindowTest, TheServiceCodeTypedIntoTheTestTextShowsTheHiddenTabs) {
     auto window = MakeWindow();
     auto* tabs = Find<QTabWidget>(*window, "PageControl1");
@@ -222,9 +212,7 @@ TEST_F(WindowTest, TheServiceCodeTypedIntoTheTestTextShowsTheHiddenTabs) {
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsDownloadFile"))));
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsFirmwareUpdates"))));
 }
-#endif
 
-#ifdef ZOPTRA_HAVE_ENGINE
 TEST_F(WindowTest, UpdateAsksFirstAndNoSendsNothing) {
     commands.model = 5;
     auto window = MakeWindow();
@@ -235,7 +223,6 @@ TEST_F(WindowTest, UpdateAsksFirstAndNoSendsNothing) {
     EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to upgrade the firmware?"});
     EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
 }
-#endif
 
 }  // namespace
 }  // namespace zoptra::testing
