@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder, removed with everything in it when the object goes: a member or local for one
+// test, a function-local static for the whole test program.
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +11,8 @@ namespace zoptra::testing_support {
 
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zoptra-core-XXXXXX");
+    explicit TempDir(const std::string& prefix = "zoptra-core") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX"));
         path_ =
             ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
     }

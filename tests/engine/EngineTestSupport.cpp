@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <fstream>
 
+#include "tests/core/TempDir.h"
+
 namespace zoptra::testing {
 
 void EnsureCoreApplication() {
@@ -30,13 +32,8 @@ bool RunUntil(const std::function<bool()>& condition, int guardMs) {
 }
 
 std::string WriteTempFile(const std::string& name, const std::string& bytes) {
-    static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zoptra-engine-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::filesystem::path(made ? made : pattern);
-    }();
-    const std::filesystem::path file = folder / name;
+    static const testing_support::TempDir folder("zoptra-engine");
+    const std::filesystem::path file = folder.path() / name;
     std::ofstream(file, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file.string();

@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "protocol/Lcd.h"
 #include "protocol/LcdConnect.h"
+#include "tests/core/TempDir.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 
 namespace zoptra::faults {
@@ -29,13 +30,8 @@ constexpr int kCp850Row = 5;  // item "CP850": flash address 00032000, file 850_
 constexpr unsigned kDisplayBaud = 38400;
 
 std::filesystem::path TestFolder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zoptra-faults-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::filesystem::path(made ? made : pattern);
-    }();
-    return folder;
+    static const testing_support::TempDir folder("zoptra-faults");
+    return folder.path();
 }
 
 std::string WriteFile(const std::string& name, const std::string& bytes) {

@@ -16,6 +16,7 @@
 #include "comm/Connection.h"
 #include "engine/Engine.h"
 #include "protocol/LcdPort.h"
+#include "tests/core/TempDir.h"
 #include "tests/faults/HeadlessHost.h"
 #include "tests/faults/SimulatedLine.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -32,9 +33,6 @@ class JobsInARow : public ::testing::Test {
   protected:
     void SetUp() override {
         EnsureApplication();
-        folder = std::filesystem::temp_directory_path() /
-                 ("zoptra-jobs-in-a-row-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
         item.resize(3000);
         for (std::size_t i = 0; i < item.size(); ++i)
             item[i] = static_cast<char>(i * 13 % 256);
@@ -63,7 +61,8 @@ class JobsInARow : public ::testing::Test {
 
     StepClock clock;
     ScopedClock useClock{clock};
-    std::filesystem::path folder;
+    testing_support::TempDir folderOfTheTest{"zoptra-jobs-in-a-row"};
+    const std::filesystem::path& folder = folderOfTheTest.path();
     std::string item;
     HeadlessHost host;
     Engine engine{host};
