@@ -1,5 +1,8 @@
 #include "comm/Comm.h"
 
+#include "comm/PortPaths.h"
+#include "comm/SystemRoot.h"
+#include "comm/VirtualPorts.h"
 #include "core/Utf.h"
 
 namespace zoptra {
@@ -7,12 +10,10 @@ namespace {
 
 thread_local PortOpenFailure t_lastOpenFailure = PortOpenFailure::None;
 
-// A bare name such as ttyUSB0 means the device of that name.
-std::string DevicePathOf(const std::u16string& portName) {
-    std::string path = Utf16ToUtf8(portName);
-    if (!path.empty() && path.find('/') == std::string::npos)
-        path.insert(0, "/dev/");
-    return path;
+// What open() is given: a device node inside the system root (a test tree), any other path
+// as it stands.
+std::string OpenablePath(const std::string& devicePath) {
+    return devicePath.rfind("/dev/", 0) == 0 ? Rooted(devicePath) : devicePath;
 }
 
 }  // namespace
@@ -21,7 +22,13 @@ std::uint8_t CommOpen(CommHandle& handle, const std::u16string& portName, std::i
     t_lastOpenFailure = PortOpenFailure::None;
     if (handle != nullptr)
         return kCommAlreadyOpen;
-    PortOpenOutcome outcome = ActivePortOpener()(DevicePathOf(portName), baudRate);
+    const std::string path = DevicePathOf(Utf16ToUtf8(portName));
+    // A virtual display's link that no display holds may lead to somebody's terminal now.
+    if (IsVirtualPortPath(path) && !LiveVirtualPort(path)) {
+        t_lastOpenFailure = PortOpenFailure::VirtualDisplayGone;
+        return kCommOpenFailed;
+    }
+    PortOpenOutcome outcome = ActivePortOpener()(OpenablePath(path), baudRate);
     if (outcome.port && outcome.failure == PortOpenFailure::None) {
         handle = outcome.port.release();
         return kCommOpened;

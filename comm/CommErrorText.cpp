@@ -57,6 +57,9 @@ std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure fai
         case PortOpenFailure::NotFound:
             return chinese ? u"此串口不存在（设备是否已拔出？）。"
                            : u"There is no such port (was the adapter unplugged?).";
+        case PortOpenFailure::VirtualDisplayGone:
+            return chinese ? u"此虚拟显示屏已不再运行，其链接已失效。"
+                           : u"The virtual display of this link is no longer running.";
         default:
             return {};
     }

@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "comm/SystemRoot.h"
+#include "comm/VirtualPorts.h"
 #include "core/Utf.h"
 
 namespace zoptra {
@@ -26,9 +27,9 @@ bool IsPlaceholderUart(const fs::path& ttyEntry) {
     return in && (in >> type) && type == 0;
 }
 
-bool ListSysfsTtys(const std::string& sysClassTty, std::vector<std::string>& out) {
+bool ListSysfsTtys(std::vector<PortIdentity>& out) {
     std::error_code ec;
-    fs::directory_iterator it(sysClassTty, ec);
+    fs::directory_iterator it(Rooted("/sys/class/tty"), ec);
     if (ec)
         return false;
     for (const fs::directory_entry& entry : it) {
@@ -37,7 +38,7 @@ bool ListSysfsTtys(const std::string& sysClassTty, std::vector<std::string>& out
             continue;
         if (IsPlaceholderUart(entry.path()))
             continue;
-        out.push_back("/dev/" + entry.path().filename().string());
+        out.push_back(IdentifyTty(entry.path().filename().string()));
     }
     return true;
 }
@@ -51,8 +52,10 @@ bool IsOwnPrivateFolder(const fs::path& dir) {
     return st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Links of running virtual displays; a link whose pty is gone (a display that crashed) is left out.
-void ListVirtualPorts(const std::string& dir, std::vector<std::string>& out) {
+// Links of running virtual displays; the link of a display that is gone is removed, so that a
+// pty number given to somebody else's terminal is never offered.
+void ListVirtualPorts(std::vector<PortIdentity>& out) {
+    const std::string dir = VirtualPortDirectory();
     if (!IsOwnPrivateFolder(dir) || !IsOwnPrivateFolder(fs::path(dir).parent_path()))
         return;
     std::error_code ec;
@@ -63,9 +66,13 @@ void ListVirtualPorts(const std::string& dir, std::vector<std::string>& out) {
         std::error_code linkError;
         if (!entry.is_symlink(linkError))
             continue;
-        if (!fs::exists(entry.path(), linkError))
+        const std::string link = entry.path().string();
+        const PortIdentity port = IdentifyPort(link);
+        if (port.terminal.empty()) {
+            RemoveDeadVirtualPort(link);
             continue;
-        out.push_back(entry.path().string());
+        }
+        out.push_back(port);
     }
 }
 
@@ -75,40 +82,41 @@ std::string Lowered(std::string text) {
     return text;
 }
 
-// Names equal but for case keep one fixed order.
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    const std::string la = Lowered(a);
-    const std::string lb = Lowered(b);
-    return la != lb ? la < lb : a < b;
+// By kind first; names equal but for case keep one fixed order.
+bool ListedBefore(const PortIdentity& a, const PortIdentity& b) {
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
+    const std::string la = Lowered(a.path);
+    const std::string lb = Lowered(b.path);
+    return la != lb ? la < lb : a.path < b.path;
 }
 
 }  // namespace
 
-bool GetSerialPortListFrom(const std::string& sysClassTty, const std::string& virtualPortDir,
-                           std::vector<std::u16string>& list, std::u16string& errText) {
-    std::vector<std::string> found;
-    if (!ListSysfsTtys(sysClassTty, found)) {
+bool ListSerialPorts(std::vector<PortIdentity>& ports, std::u16string& errText) {
+    std::vector<PortIdentity> found;
+    if (!ListSysfsTtys(found)) {
         errText = kListError;
         return false;
     }
-    ListVirtualPorts(virtualPortDir, found);
-    std::sort(found.begin(), found.end(), LessIgnoringCase);
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    list.clear();
-    for (const std::string& path : found)
-        list.push_back(Utf8ToUtf16(path));
+    ListVirtualPorts(found);
+    std::sort(found.begin(), found.end(), ListedBefore);
+    found.erase(
+        std::unique(found.begin(), found.end(),
+                    [](const PortIdentity& a, const PortIdentity& b) { return a.path == b.path; }),
+        found.end());
+    ports = std::move(found);
     return true;
 }
 
 bool GetSerialPortList(std::vector<std::u16string>& list, std::u16string& errText) {
-    return GetSerialPortListFrom("/sys/class/tty", VirtualPortDirectory(), list, errText);
-}
-
-std::string VirtualPortDirectory() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && *runtime != '\0')
-        return std::string(runtime) + "/zoptra/ports";
-    return "/tmp/zoptra-" + std::to_string(::getuid()) + "/ports";
+    std::vector<PortIdentity> ports;
+    if (!ListSerialPorts(ports, errText))
+        return false;
+    list.clear();
+    for (const PortIdentity& port : ports)
+        list.push_back(Utf8ToUtf16(port.path));
+    return true;
 }
 
 }  // namespace zoptra

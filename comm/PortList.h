@@ -1,23 +1,22 @@
 #pragma once
 // The serial ports the system knows: the ttys that sysfs shows with a device behind them, and
-// the ports that running virtual displays have registered.
+// the ports that running virtual displays have registered. USB adapters come first, then
+// virtual displays, then built-in ports, so that the first port listed is the likely display;
+// within each kind the paths are sorted ignoring case (/dev/ttyUSB10 before /dev/ttyUSB2).
 
 #include <string>
 #include <vector>
 
+#include "comm/PortIdentity.h"
+
 namespace zoptra {
 
-// Replaces list with the port paths sorted ignoring case (/dev/ttyUSB10 before /dev/ttyUSB2)
-// and returns true; when /sys/class/tty cannot be read: errText :=
-// "Error opening registry key for serial port list", false, list untouched.
+// Replaces ports with every port and what is known of it, and returns true; when
+// /sys/class/tty cannot be read: errText := "Error opening registry key for serial port list",
+// false, ports untouched. Links of virtual displays that are gone are removed on the way.
+bool ListSerialPorts(std::vector<PortIdentity>& ports, std::u16string& errText);
+
+// The same list as paths only.
 bool GetSerialPortList(std::vector<std::u16string>& list, std::u16string& errText);
-
-// The same, with the sysfs folder and the virtual-port folder given (tests).
-bool GetSerialPortListFrom(const std::string& sysClassTty, const std::string& virtualPortDir,
-                           std::vector<std::u16string>& list, std::u16string& errText);
-
-// Where virtual displays register their pty: $XDG_RUNTIME_DIR/zoptra/ports, or
-// /tmp/zoptra-<uid>/ports when XDG_RUNTIME_DIR is unset or empty.
-std::string VirtualPortDirectory();
 
 }  // namespace zoptra

@@ -14,12 +14,13 @@ namespace zoptra {
 // Why an open failed, beyond the open-result code (which is 2 or 3 for all of these).
 enum class PortOpenFailure {
     None,
-    NotFound,          // no such device
-    Busy,              // held by another handle or program (lock or TIOCEXCL)
-    PermissionDenied,  // the user may not open the device (not in the dialout group)
-    NotATerminal,      // the path is not a serial device
-    SetupFailed,       // the terminal settings could not be read (open-result code 3)
-    Other,             // any other error of open()
+    NotFound,            // no such device
+    Busy,                // held by another handle or program (lock or TIOCEXCL)
+    PermissionDenied,    // the user may not open the device (not in the dialout group)
+    NotATerminal,        // the path is not a serial device
+    SetupFailed,         // the terminal settings could not be read (open-result code 3)
+    VirtualDisplayGone,  // a virtual display's link whose display no longer runs
+    Other,               // any other error of open()
 };
 
 struct PortOpenOutcome {

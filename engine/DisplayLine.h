@@ -25,6 +25,9 @@ class DisplayLine {
     // The key file's warning of the last CheckDevice (readable by group or others), for the
     // operator; empty when there is none.
     virtual std::u16string KeyFileWarning() { return {}; }
+    // A remark about the line since the last Open for the job's log (the adapter's latency
+    // timer could not be lowered ...); empty when there is none.
+    virtual std::u16string LineNote() { return {}; }
     virtual bool IsOpen() = 0;
     virtual Status Open() = 0;  // at the operator's port and speed
     virtual Status WaitDevice(bool keepOpen) = 0;

@@ -67,6 +67,14 @@ class Engine::Impl {
             host_.ShowLogOnRichEdit(keyFileWarning_, true);
             keyFileWarning_.clear();
         }
+        ShowLineNote();
+    }
+    // Beside the key file's warning: both concern the job about to run.
+    void ShowLineNote() {
+        const std::u16string note = line_->LineNote();
+        if (!note.empty()) {
+            host_.ShowLogOnRichEdit(note, false);
+        }
     }
 
     void Refuse(const std::u16string& text, JobEnd end = JobEnd::NotStarted) {

@@ -1,6 +1,10 @@
+#include <optional>
+
 #include "comm/Comm.h"
 #include "comm/Connection.h"
+#include "comm/LatencyTimer.h"
 #include "comm/Vfd.h"
+#include "core/Utf.h"
 #include "engine/DisplayLine.h"
 #include "engine/Engine.h"
 #include "protocol/LcdAuth.h"
@@ -55,14 +59,22 @@ class ProtocolLine final : public DisplayLine {
     Status Open() override {
         std::u16string err;
         const bool ok = LcdOpen(CommPortName, CommBaudRate, err) == 1;
+        if (ok) {
+            // Transfers open the line here: its adapter answers at once until Close.
+            lowLatency_.emplace(Utf16ToUtf8(CommPortName));
+        }
         return FromBool(ok, std::move(err));
     }
+    std::u16string LineNote() override { return lowLatency_ ? lowLatency_->Note() : u""; }
     Status WaitDevice(bool keepOpen) override {
         std::u16string err;
         const bool ok = LcdWaitDevice(err, keepOpen);
         return FromBool(ok, std::move(err));
     }
-    void Close() override { LcdClose(); }
+    void Close() override {
+        LcdClose();
+        lowLatency_.reset();
+    }
     std::int32_t OperatorBaudRate() override { return CommBaudRate; }
     void SetDisplayLinkSpeed(std::int32_t baudRate) override {
         std::u16string err;
@@ -123,6 +135,7 @@ class ProtocolLine final : public DisplayLine {
 
   private:
     std::u16string keyFileWarning_;
+    std::optional<LowLatencyGuard> lowLatency_;
 };
 
 }  // namespace

@@ -1,46 +1,16 @@
 #include "tools/vdisplay/PortLink.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
-#include <vector>
-
-#include "tools/vdisplay/VirtualDisplay.h"
 
 namespace zoptra {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool AllDigits(const std::string& s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// The pid in "<MODEL>-<pid>" or "<MODEL>-<pid>-<n>", or -1.
-long PidOfLinkName(const std::string& name) {
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    for (std::size_t dash; (dash = name.find('-', at)) != std::string::npos; at = dash + 1) {
-        parts.push_back(name.substr(at, dash - at));
-    }
-    parts.push_back(name.substr(at));
-    if (parts.size() < 2 || !AllDigits(parts.back())) {
-        return -1;
-    }
-    const std::string& pid = parts.size() >= 3 && AllDigits(parts[parts.size() - 2])
-                                 ? parts[parts.size() - 2]
-                                 : parts.back();
-    return pid.size() > 9 ? -1 : std::strtol(pid.c_str(), nullptr, 10);
-}
-
-bool ProcessGone(long pid) {
-    return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
 
 std::string SafeName(const std::string& model) {
     std::string name;
@@ -77,38 +47,40 @@ bool PrivateDirectory(const fs::path& dir, std::string* error) {
 
 }  // namespace
 
-fs::path VirtualPortsDirectory() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) {
-        return fs::path(runtime) / "zoptra" / "ports";
-    }
-    return fs::path("/tmp") / ("zoptra-" + std::to_string(getuid())) / "ports";
-}
-
 PortLink::~PortLink() {
     Remove();
 }
 
 bool PortLink::Create(const std::string& modelName, const std::string& target, std::string* error) {
     Remove();
-    const fs::path dir = VirtualPortsDirectory();
+    const fs::path dir = VirtualPortDirectory();
     if (!PrivateDirectory(dir, error)) {
         return false;
     }
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.is_symlink(ec) && ProcessGone(PidOfLinkName(entry.path().filename().string()))) {
-            fs::remove(entry.path(), ec);
+        if (entry.is_symlink(ec)) {
+            RemoveDeadVirtualPort(entry.path().string());
         }
     }
     const std::string base = SafeName(modelName) + "-" + std::to_string(getpid());
     for (int n = 1; n < 1000; ++n) {
         const fs::path candidate = dir / (n == 1 ? base : base + "-" + std::to_string(n));
+        std::error_code exists;
+        if (fs::is_symlink(candidate, exists)) {
+            continue;
+        }
+        // The lock first: a lister that finds the link finds it held.
+        if (!claim_.Claim(candidate.string(), {modelName, target}, error)) {
+            return false;
+        }
         if (symlink(target.c_str(), candidate.c_str()) == 0) {
             path_ = candidate;
             return true;
         }
-        if (errno != EEXIST) {
+        const int failure = errno;
+        claim_.Release();
+        if (failure != EEXIST) {
             break;
         }
     }
@@ -124,6 +96,7 @@ void PortLink::Remove() {
         fs::remove(path_, ec);
         path_.clear();
     }
+    claim_.Release();
 }
 
 }  // namespace zoptra

@@ -1,9 +1,12 @@
 #pragma once
 // The link by which a running virtual display makes its pty known to the tool's port list:
-// <VirtualPortsDirectory()>/<MODEL>-<pid> pointing at /dev/pts/N, removed at exit.
+// <VirtualPortDirectory()>/<MODEL>-<pid> pointing at /dev/pts/N, with the lock file that proves
+// the display alive (comm/VirtualPorts.h); both removed at exit.
 
 #include <filesystem>
 #include <string>
+
+#include "comm/VirtualPorts.h"
 
 namespace zoptra {
 
@@ -15,13 +18,14 @@ class PortLink {
     PortLink& operator=(const PortLink&) = delete;
 
     // Creates the link (a second display of the same model in one process gets "-2", ...).
-    // Links of processes that no longer run are removed first. False with a text on failure.
+    // Links of displays that are gone are removed first. False with a text on failure.
     bool Create(const std::string& modelName, const std::string& target, std::string* error);
     void Remove();
     const std::filesystem::path& Path() const { return path_; }
 
   private:
     std::filesystem::path path_;
+    VirtualPortClaim claim_;
 };
 
 }  // namespace zoptra

@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "tools/vdisplay/PtySpeed.h"
 
@@ -18,6 +22,31 @@ namespace {
 
 std::string ErrnoText(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
+}
+
+// Whether any process holds a flock on the file (device, inode): /proc/locks lists each lock
+// held as "N: FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF" (major and minor in
+// hex); waiters are shown with "->" and hold nothing. Looking there takes no lock of our own,
+// so a tool that opens the port at this moment is never turned away.
+bool FlockHeldOn(dev_t device, ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        char kind[16] = {};
+        unsigned major = 0;
+        unsigned minor = 0;
+        unsigned long long number = 0;
+        if (line.find("->") != std::string::npos ||
+            std::sscanf(line.c_str(), "%*d: %15s %*s %*s %*d %x:%x:%llu", kind, &major, &minor,
+                        &number) != 4) {
+            continue;
+        }
+        if (std::strcmp(kind, "FLOCK") == 0 && major == ::major(device) &&
+            minor == ::minor(device) && number == inode) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -90,6 +119,23 @@ int PtyLine::Unread() const {
         return 0;
     }
     return n;
+}
+
+}  // namespace zoptra
+
+namespace zoptra {
+
+bool PtyLine::ReleaseAbandonedExclusive() {
+    int exclusive = 0;
+    if (slave_ < 0 || ioctl(slave_, TIOCGEXCL, &exclusive) != 0 || exclusive == 0) {
+        return false;
+    }
+    struct stat st {};
+    // The tool takes its lock before it sets the flag and drops it only by closing.
+    if (fstat(slave_, &st) != 0 || FlockHeldOn(st.st_dev, st.st_ino)) {
+        return false;
+    }
+    return ioctl(slave_, TIOCNXCL) == 0;
 }
 
 }  // namespace zoptra

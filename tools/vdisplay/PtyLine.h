@@ -27,6 +27,12 @@ class PtyLine {
     // Bytes the tool has written that the display has not read yet.
     int Unread() const;
 
+    // Clears the exclusive flag (TIOCEXCL) that a tool left set when it ended without closing
+    // the port (killed): the flag belongs to the pty, which the display keeps open, so it would
+    // refuse every later open by a user who is not root. A tool that still holds its lock on
+    // the port keeps its flag. True when a flag was cleared.
+    bool ReleaseAbandonedExclusive();
+
   private:
     int master_ = -1;
     int slave_ = -1;

@@ -29,6 +29,7 @@ constexpr std::size_t kPacedBacklog = 4096;
 // Answers are bounded: a tool that never reads cannot make the display grow without end.
 constexpr std::size_t kMaxOutbox = 1 << 20;
 constexpr milliseconds kIdleTick{100};
+constexpr milliseconds kExclusiveCheck{20};
 // Paced answers go out in pieces this small, each when its bytes would have crossed the line.
 constexpr std::size_t kPacedPiece = 16;
 // How long the display must stay quiet before WaitQuiet believes it.
@@ -109,6 +110,17 @@ struct VirtualDisplay::Impl {
     void WriteDueLocked(Steady::time_point now, bool& blocked);
     Steady::time_point NextWakeLocked(Steady::time_point now) const;
     bool QuietLocked() const;
+
+    // A killed tool leaves the pty's exclusive flag set; looked at every kExclusiveCheck at
+    // most, and at least once per idle tick.
+    Steady::time_point nextExclusiveCheck{};
+    void ReleaseAbandonedExclusive() {
+        const auto now = Steady::now();
+        if (now >= nextExclusiveCheck && line.IsOpen()) {
+            nextExclusiveCheck = now + kExclusiveCheck;
+            line.ReleaseAbandonedExclusive();
+        }
+    }
 };
 
 void VirtualDisplay::Impl::FeedLocked(const std::string& bytes, Steady::time_point now) {
@@ -233,6 +245,8 @@ void VirtualDisplay::Impl::Loop() {
             reading = wantInput && line.Unread() > 0;
         }
         changed.notify_all();
+
+        ReleaseAbandonedExclusive();
 
         pollfd fds[2] = {{wake[0], POLLIN, 0}, {-1, 0, 0}};
         if (line.IsOpen()) {

@@ -33,7 +33,7 @@ struct VirtualDisplayOptions {
     DisplayFaults faults;
     bool pace = false;                        // pace both directions at the line speed
     std::chrono::milliseconds turnaround{0};  // before every answer
-    bool registerPort = true;                 // the link under VirtualPortsDirectory()
+    bool registerPort = true;                 // the link under VirtualPortDirectory()
     // The display's own clock runs this many times faster than real time: its pacing, its
     // pauses and its give-up rule all count on it. Tests raise it so that seconds of a paced
     // line pass in a fraction of a second; 1 everywhere else.
@@ -89,9 +89,5 @@ DisplayKeys GenerateDisplayKeys();
 // Writes a key file for keys (mode 0600, replaced atomically). False with a text on failure.
 bool WriteDisplayKeyFile(const std::filesystem::path& file, const DisplayKeys& keys,
                          std::string* error = nullptr);
-
-// Where running virtual displays register their ports: $XDG_RUNTIME_DIR/zoptra/ports, or
-// /tmp/zoptra-<uid>/ports when XDG_RUNTIME_DIR is unset.
-std::filesystem::path VirtualPortsDirectory();
 
 }  // namespace zoptra

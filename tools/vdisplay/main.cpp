@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "comm/VirtualPorts.h"
 #include "core/KeyFile.h"
 #include "core/Utf.h"
 #include "core/Version.h"
@@ -65,7 +66,7 @@ int Fail(const std::string& text) {
 
 // A key file of fresh keys beside the port links, private to the user.
 bool WriteFreshKeyFile(const DisplayKeys& keys, std::filesystem::path& path, std::string* error) {
-    path = VirtualPortsDirectory().parent_path() /
+    path = std::filesystem::path(VirtualPortDirectory()).parent_path() /
            ("vdisplay-keys-" + std::to_string(getpid()) + ".conf");
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

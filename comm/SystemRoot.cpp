@@ -1,0 +1,48 @@
+#include "comm/SystemRoot.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace zoptra {
+namespace {
+
+std::string& CurrentRoot() {
+    static std::string root = [] {
+        const char* env = std::getenv("ZOPTRA_SYSTEM_ROOT");
+        std::string r = env != nullptr ? env : "";
+        while (r.size() > 1 && r.back() == '/')
+            r.pop_back();
+        return r == "/" ? std::string() : r;
+    }();
+    return root;
+}
+
+}  // namespace
+
+const std::string& SystemRoot() {
+    return CurrentRoot();
+}
+
+std::string Rooted(std::string_view absolutePath) {
+    const std::string& root = CurrentRoot();
+    if (root.empty() || absolutePath.empty() || absolutePath.front() != '/')
+        return std::string(absolutePath);
+    return root + std::string(absolutePath);
+}
+
+std::string Unrooted(std::string_view rootedPath) {
+    const std::string& root = CurrentRoot();
+    if (root.empty() || rootedPath.size() <= root.size() ||
+        rootedPath.substr(0, root.size()) != root || rootedPath[root.size()] != '/')
+        return std::string(rootedPath);
+    return std::string(rootedPath.substr(root.size()));
+}
+
+ScopedSystemRoot::ScopedSystemRoot(std::string root)
+    : previous_(std::exchange(CurrentRoot(), std::move(root))) {}
+
+ScopedSystemRoot::~ScopedSystemRoot() {
+    CurrentRoot() = std::move(previous_);
+}
+
+}  // namespace zoptra
