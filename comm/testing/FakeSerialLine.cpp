@@ -19,7 +19,7 @@ class FakeSerialPort final : public SerialPort {
 
     bool SetBaudRate(std::int32_t baudRate) override {
         std::lock_guard lock(line_.mutex_);
-        if (line_.refuseBaud_ || line_.hungUp_)
+        if (line_.hungUp_)
             return false;
         line_.baudRates_.push_back(baudRate);
         return true;
@@ -207,11 +207,6 @@ void FakeSerialLine::FailOpens(PortOpenFailure failure, int systemError) {
     openErrno_ = systemError;
 }
 
-void FakeSerialLine::RefuseBaudRates(bool on) {
-    std::lock_guard lock(mutex_);
-    refuseBaud_ = on;
-}
-
 PortOpenOutcome FakeSerialLine::Open(std::int32_t baudRate) {
     std::lock_guard lock(mutex_);
     PortOpenOutcome out;
@@ -226,8 +221,7 @@ PortOpenOutcome FakeSerialLine::Open(std::int32_t baudRate) {
     }
     open_ = true;
     ++openCount_;
-    if (!refuseBaud_)
-        baudRates_.push_back(baudRate);
+    baudRates_.push_back(baudRate);
     out.port = std::make_unique<FakeSerialPort>(*this);
     return out;
 }

@@ -53,7 +53,6 @@ class FakeSerialLine {
     void StallWrites(bool on);                // writes wait out their bound and time out
     void FailWrites(PortWriteResult result);  // Written restores normal writes
     void FailOpens(PortOpenFailure failure, int systemError = 0);  // None restores normal opens
-    void RefuseBaudRates(bool on);                                 // SetBaudRate reports false
 
   private:
     friend class FakeSerialPort;
@@ -79,7 +78,6 @@ class FakeSerialLine {
     bool open_ = false;
     bool hungUp_ = false;
     bool stallWrites_ = false;
-    bool refuseBaud_ = false;
     int openCount_ = 0;
     int readCalls_ = 0;
     PortWriteResult writeFailure_ = PortWriteResult::Written;

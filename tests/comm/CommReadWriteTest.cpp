@@ -1,3 +1,5 @@
+// The Comm functions over the scripted line: their texts, null handles and the time bounds of
+// their waits, measured on a clock that only moves when a wait moves it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,37 +30,6 @@ class CommReadWriteTest : public ::testing::Test {
     CommHandle port = nullptr;
     std::u16string err;
 };
-
-TEST_F(CommReadWriteTest, ReadWithNothingWaitingFailsAtOnce) {
-    std::string data = "old";
-    EXPECT_FALSE(CommRead(port, data, err));
-    EXPECT_EQ(data, "");
-    EXPECT_EQ(err, u"Failed to read data");
-    EXPECT_EQ(Elapsed(), 0ns);
-}
-
-TEST_F(CommReadWriteTest, ReadReturnsAtMost4096AndLeavesTheRest) {
-    std::string waiting(5000, '\0');
-    for (std::size_t i = 0; i < waiting.size(); ++i)
-        waiting[i] = static_cast<char>(i % 251);
-    line.FeedReceived(waiting);
-
-    std::string a, b, c;
-    ASSERT_TRUE(CommRead(port, a, err));
-    EXPECT_EQ(err, u"OK");
-    ASSERT_TRUE(CommRead(port, b, err));
-    EXPECT_FALSE(CommRead(port, c, err));
-    EXPECT_EQ(a.size(), 4096u);
-    EXPECT_EQ(b.size(), 904u);
-    EXPECT_EQ(a + b, waiting);
-}
-
-TEST_F(CommReadWriteTest, ReadKeepsZeroBytes) {
-    line.FeedReceived(Hex("00 41 00 FF"));
-    std::string data;
-    ASSERT_TRUE(CommRead(port, data, err));
-    EXPECT_EQ(data, Hex("00 41 00 FF"));
-}
 
 TEST_F(CommReadWriteTest, BytesFedForLaterAreNotThereBeforeTheirTime) {
     line.FeedAfter(50ms, "late");
@@ -106,19 +77,6 @@ TEST_F(CommReadWriteTest, OtherDeviceErrorsOfAWriteCountAsDone) {
     line.FailWrites(PortWriteResult::Failed);
     EXPECT_TRUE(CommWrite(port, "abc", err));
     EXPECT_EQ(err, u"OK");
-}
-
-TEST_F(CommReadWriteTest, HungUpLineFailsReadsWritesAndWaitsAtOnce) {
-    line.FeedReceived("lost");
-    line.HangUp();
-    std::string data;
-    EXPECT_FALSE(CommRead(port, data, err));
-    EXPECT_EQ(err, u"Failed to read data");
-    EXPECT_FALSE(CommWrite(port, "abc", err));
-    EXPECT_EQ(err, u"Serial port disconnected !");
-    EXPECT_EQ(CommWaitReceive(port, 10s), PortWaitResult::HungUp);
-    EXPECT_TRUE(CommIsHungUp(port));
-    EXPECT_EQ(Elapsed(), 0ns);
 }
 
 TEST_F(CommReadWriteTest, ReceiveWaitEndsWhenTheFirstByteArrives) {

@@ -1,4 +1,5 @@
-// The termios port against real pseudo-terminals: the kernel's behaviour, not a script.
+// The termios port against real pseudo-terminals: what only a real terminal has (locks, termios,
+// the line given back at close). The rules every port keeps are in SerialPortContractTest.cpp.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "comm/Comm.h"
 
@@ -38,15 +38,6 @@ class PtyTest : public ::testing::Test {
     }
 
     std::u16string SlaveName() const { return std::filesystem::path(slavePath).u16string(); }
-
-    void WriteToMaster(const std::string& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
-            ASSERT_GT(n, 0);
-            done += static_cast<std::size_t>(n);
-        }
-    }
 
     // What the port sent, as the master sees it (waits for the bytes, gives up after 5 s).
     std::string ReadFromMaster(std::size_t count) {
@@ -158,72 +149,6 @@ TEST_F(PtyTest, ClosingGivesTheLineBackAsItWasFound) {
     ASSERT_EQ(::ioctl(keeper, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0);
     ::close(keeper);
-}
-
-TEST_F(PtyTest, WritesEveryByteUnchanged) {
-    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
-    const std::string bytes("\x02\x07\x16\x01\n\r\x00\xFF\x11\x13", 10);
-    EXPECT_TRUE(CommWrite(first, bytes, err));
-    EXPECT_EQ(err, u"OK");
-    EXPECT_EQ(ReadFromMaster(bytes.size()), bytes);
-}
-
-TEST_F(PtyTest, ReadTakesAtMost4096AndTheRestComesWithLaterReads) {
-    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
-    std::string sent(5000, '\0');
-    for (std::size_t i = 0; i < sent.size(); ++i)
-        sent[i] = static_cast<char>(i % 251);
-    std::thread writer([&] { WriteToMaster(sent); });
-
-    std::string got;
-    std::size_t largest = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + 5s;
-    while (got.size() < sent.size() && std::chrono::steady_clock::now() < giveUp) {
-        if (CommWaitReceive(first, 100ms) != PortWaitResult::Readable)
-            continue;
-        std::this_thread::sleep_for(20ms);  // let the line discipline take in what it can
-        std::string piece;
-        if (!CommRead(first, piece, err))
-            continue;
-        largest = std::max(largest, piece.size());
-        got += piece;
-    }
-    writer.join();
-    EXPECT_EQ(got, sent);
-    EXPECT_LE(largest, 4096u);
-    EXPECT_GT(largest, 1000u);  // a read takes all that waits, not a byte at a time
-}
-
-TEST_F(PtyTest, ReadWithNothingWaitingReturnsAtOnce) {
-    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
-    std::string data;
-    EXPECT_FALSE(CommRead(first, data, err));
-    EXPECT_EQ(err, u"Failed to read data");
-    EXPECT_FALSE(CommIsHungUp(first));
-    EXPECT_EQ(CommWaitReceive(first, 1ms), PortWaitResult::TimedOut);
-}
-
-TEST_F(PtyTest, ClosingTheMasterHangsThePortUpForGood) {
-    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
-    ::close(master);
-    master = -1;
-
-    EXPECT_EQ(CommWaitReceive(first, 10s), PortWaitResult::HungUp);
-    std::string data;
-    EXPECT_FALSE(CommRead(first, data, err));
-    EXPECT_TRUE(CommIsHungUp(first));
-    EXPECT_FALSE(CommWrite(first, "abc", err));
-    EXPECT_EQ(err, u"Serial port disconnected !");
-    EXPECT_EQ(CommWaitReceive(first, 10s), PortWaitResult::HungUp);
-}
-
-TEST_F(PtyTest, ReadNoticesTheHangUpWithoutAWait) {
-    ASSERT_EQ(CommOpen(first, SlaveName(), 9600), 1);
-    ::close(master);
-    master = -1;
-    std::string data;
-    EXPECT_FALSE(CommRead(first, data, err));
-    EXPECT_TRUE(CommIsHungUp(first));
 }
 
 }  // namespace

@@ -1,0 +1,220 @@
+// The rules every SerialPort keeps, checked against the scripted line the other tests use and
+// against the termios port on a real pseudo-terminal: a fake that drifts from the kernel's
+// behaviour would let the tests above it pass for a tool that fails on a real line.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Bytes.h"
+#include "comm/Comm.h"
+#include "comm/testing/FakeSerialLine.h"
+#include "core/Clock.h"
+
+namespace zoptra {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Hex;
+
+// The scripted line, on a clock that only moves when a wait moves it.
+class FakeLineBackend {
+  public:
+    static constexpr const char* kName = "FakeSerialLine";
+    static constexpr bool kWholeReads = true;  // a read takes all that waits, up to its limit
+
+    std::u16string PortName() const { return u"/dev/ttyUSB0"; }
+    void Feed(const std::string& bytes) { line_.FeedReceived(bytes); }
+    std::string Sent(std::size_t) const { return line_.Written(); }
+    void HangUp() { line_.HangUp(); }
+    // Nothing moves bytes on behind a scripted line: what was fed is there at once.
+    void LetBytesArrive() {}
+    bool TookNoTime() const { return clock_.Now() == begin_; }
+
+  private:
+    ManualClock clock_;
+    ScopedClock useClock_{clock_};
+    Clock::time_point begin_ = clock_.Now();
+    ScopedFakePorts ports_;
+    FakeSerialLine& line_ = ports_.Add("/dev/ttyUSB0");
+};
+
+// The termios port on the far end of a pseudo-terminal whose master plays the display.
+class PtyBackend {
+  public:
+    static constexpr const char* kName = "Pty";
+    static constexpr bool kWholeReads = false;  // the line discipline hands bytes on in pieces
+
+    PtyBackend() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            slave_ = ::ptsname(master_);
+    }
+    ~PtyBackend() { CloseMaster(); }
+    PtyBackend(const PtyBackend&) = delete;
+    PtyBackend& operator=(const PtyBackend&) = delete;
+
+    std::u16string PortName() const { return std::filesystem::path(slave_).u16string(); }
+
+    void Feed(const std::string& bytes) {
+        writer_ = std::thread([this, bytes] {
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+                if (n <= 0)
+                    return;
+                done += static_cast<std::size_t>(n);
+            }
+        });
+    }
+
+    // What the port sent, as the master sees it (gives up after 5 s: a bound against a hang).
+    std::string Sent(std::size_t count) {
+        std::string got;
+        const auto giveUp = std::chrono::steady_clock::now() + 5s;
+        while (got.size() < count && std::chrono::steady_clock::now() < giveUp) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            char buf[256];
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n > 0)
+                got.append(buf, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    void HangUp() { CloseMaster(); }
+
+    // The kernel moves written bytes to the other end a moment later, in pieces; a short pause
+    // lets the line discipline take in what it can before the port reads.
+    void LetBytesArrive() { std::this_thread::sleep_for(20ms); }
+
+    // The real clock runs: "at once" means far less than the waits of 10 s the tests ask for.
+    bool TookNoTime() const { return std::chrono::steady_clock::now() - begin_ < 2s; }
+
+  private:
+    void CloseMaster() {
+        if (writer_.joinable())
+            writer_.join();
+        if (master_ >= 0)
+            ::close(master_);
+        master_ = -1;
+    }
+
+    int master_ = -1;
+    std::string slave_;
+    std::thread writer_;
+    std::chrono::steady_clock::time_point begin_ = std::chrono::steady_clock::now();
+};
+
+template <typename Backend>
+class SerialPortContract : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(CommOpen(port, backend.PortName(), 9600), 1); }
+    void TearDown() override { CommCloseHandle(port); }
+
+    // Reads until `count` bytes have come or nothing more comes; the sizes of the reads too.
+    std::string ReadAll(std::size_t count, std::size_t& largest) {
+        std::string got;
+        largest = 0;
+        while (got.size() < count && CommWaitReceive(port, 1s) == PortWaitResult::Readable) {
+            backend.LetBytesArrive();
+            std::string piece;
+            if (!CommRead(port, piece, err))
+                break;
+            largest = std::max(largest, piece.size());
+            got += piece;
+        }
+        return got;
+    }
+
+    Backend backend;
+    CommHandle port = nullptr;
+    std::u16string err;
+};
+
+struct BackendName {
+    template <typename Backend>
+    static std::string GetName(int) {
+        return Backend::kName;
+    }
+};
+
+using Backends = ::testing::Types<FakeLineBackend, PtyBackend>;
+TYPED_TEST_SUITE(SerialPortContract, Backends, BackendName);
+
+TYPED_TEST(SerialPortContract, ReadWithNothingWaitingFailsAtOnceAndIsNoHangUp) {
+    std::string data = "old";
+    EXPECT_FALSE(CommRead(this->port, data, this->err));
+    EXPECT_EQ(data, "");
+    EXPECT_EQ(this->err, u"Failed to read data");
+    EXPECT_FALSE(CommIsHungUp(this->port));
+    EXPECT_TRUE(this->backend.TookNoTime());
+    EXPECT_EQ(CommWaitReceive(this->port, 1ms), PortWaitResult::TimedOut);
+}
+
+TYPED_TEST(SerialPortContract, ReadTakesAtMost4096AndTheRestComesWithLaterReads) {
+    std::string sent(5000, '\0');
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>(i % 251);  // zero bytes included
+    this->backend.Feed(sent);
+    std::size_t largest = 0;
+    EXPECT_EQ(this->ReadAll(sent.size(), largest), sent);
+    EXPECT_LE(largest, 4096u);
+    EXPECT_GT(largest, 1000u);  // a read takes all that waits, not a byte at a time
+    if constexpr (TypeParam::kWholeReads) {
+        EXPECT_EQ(largest, 4096u);
+    }
+}
+
+TYPED_TEST(SerialPortContract, WritesEveryByteUnchanged) {
+    const std::string bytes = Hex("02 07 16 01 0A 0D 00 FF 11 13");
+    EXPECT_TRUE(CommWrite(this->port, bytes, this->err));
+    EXPECT_EQ(this->err, u"OK");
+    EXPECT_EQ(this->backend.Sent(bytes.size()), bytes);
+}
+
+TYPED_TEST(SerialPortContract, ReceiveWaitEndsWhenAByteArrives) {
+    this->backend.Feed("x");
+    EXPECT_EQ(CommWaitReceive(this->port, 10s), PortWaitResult::Readable);
+    EXPECT_TRUE(this->backend.TookNoTime());
+    std::size_t largest = 0;
+    EXPECT_EQ(this->ReadAll(1, largest), "x");
+}
+
+TYPED_TEST(SerialPortContract, PurgeDropsWhatIsWaiting) {
+    this->backend.Feed("junk");
+    ASSERT_EQ(CommWaitReceive(this->port, 10s), PortWaitResult::Readable);
+    this->backend.LetBytesArrive();
+    CommPurgeInput(this->port);
+    std::string data;
+    EXPECT_FALSE(CommRead(this->port, data, this->err));
+    EXPECT_EQ(data, "");
+}
+
+// A line that is gone stays gone: no read, write or wait pretends otherwise, and none waits.
+TYPED_TEST(SerialPortContract, HangUpFailsReadsWritesAndWaitsAtOnceAndForGood) {
+    this->backend.Feed("lost");
+    this->backend.HangUp();
+    std::string data;
+    EXPECT_FALSE(CommRead(this->port, data, this->err));  // noticed without a wait first
+    EXPECT_EQ(this->err, u"Failed to read data");
+    EXPECT_TRUE(CommIsHungUp(this->port));
+    EXPECT_FALSE(CommWrite(this->port, "abc", this->err));
+    EXPECT_EQ(this->err, u"Serial port disconnected !");
+    EXPECT_EQ(CommWaitReceive(this->port, 10s), PortWaitResult::HungUp);
+    EXPECT_EQ(CommWaitReceive(this->port, 10s), PortWaitResult::HungUp);
+    EXPECT_TRUE(CommIsHungUp(this->port));
+    EXPECT_TRUE(this->backend.TookNoTime());
+}
+
+}  // namespace
+}  // namespace zoptra
