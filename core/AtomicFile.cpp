@@ -134,4 +134,15 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
     return Refused(path, "is a block device");
 }
 
+Status ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    Target target{path};
+    // lstat, not stat: a link at the name is what gets replaced, not what it points to.
+    if (::lstat(path.c_str(), &target.st) == 0) {
+        if (S_ISDIR(target.st.st_mode))
+            return Refused(path, "is a folder");
+        target.exists = S_ISREG(target.st.st_mode);
+    }
+    return ReplaceRegularFile(path, target, bytes);
+}
+
 }  // namespace zoptra

@@ -16,4 +16,9 @@ namespace zoptra {
 // the file and the reason, and leaves any old file as it was.
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// For a file the program keeps up to date in a folder others may write to (the virtual
+// display's picture): the name itself becomes a regular file with exactly bytes, replaced in
+// the same way. A link planted at the name is replaced, never followed; a folder is refused.
+Status ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace zoptra

@@ -156,5 +156,33 @@ TEST(AtomicFileTest, ASocketIsRefusedAndStays) {
     ::close(fd);
 }
 
+// The name itself is what gets replaced: whatever a link there points to is never written, and
+// an old regular file keeps its rights.
+TEST(AtomicFileTest, ReplacingTheNameReplacesALinkAndKeepsAFilesRights) {
+    TempDir dir;
+    const auto target = dir.Write("target", "keep me");
+    const auto link = dir.path() / "picture.png";
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(ReplaceFileAtomically(link, "new").ok());
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadAll(link), "new");
+    EXPECT_EQ(ReadAll(target), "keep me");
+
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(ReplaceFileAtomically(target, "newer").ok());
+    EXPECT_EQ(ReadAll(target), "newer");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(FilesIn(dir.path()), 2u) << "no temporary file stays behind";
+
+    const auto folder = dir.path() / "folder";
+    std::filesystem::create_directory(folder);
+    const Status refused = ReplaceFileAtomically(folder, "x");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(Utf16ToUtf8(refused.error()).find("folder"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
 }  // namespace
 }  // namespace zoptra

@@ -11,6 +11,11 @@
 #include <mutex>
 #include <thread>
 
+#include <QBuffer>
+#include <QByteArray>
+
+#include "core/AtomicFile.h"
+#include "core/Utf.h"
 #include "tools/vdisplay/DisplayRender.h"
 #include "tools/vdisplay/PortLink.h"
 #include "tools/vdisplay/PtyLine.h"
@@ -448,9 +453,21 @@ bool VirtualDisplay::RenderPng(const std::filesystem::path& file, std::string* e
         }
         return false;
     }
-    if (!image.save(QString::fromStdString(file.string()), "PNG")) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         if (error) {
-            *error = "cannot write " + file.string();
+            *error = "cannot encode the picture as PNG";
+        }
+        return false;
+    }
+    // A reader of the file never sees half a picture, and a link planted at its name is replaced
+    // instead of having what it points to overwritten.
+    const Status written = ReplaceFileAtomically(
+        file, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    if (!written.ok()) {
+        if (error) {
+            *error = Utf16ToUtf8(written.error());
         }
         return false;
     }

@@ -2,9 +2,12 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <filesystem>
 
+#include "tests/core/TempDir.h"
 #include "tests/tools/vdisplay/SimulatorFixture.h"
 #include "tools/vdisplay/DisplayRender.h"
+#include "tools/vdisplay/VirtualDisplay.h"
 
 namespace zoptra::test {
 namespace {
@@ -74,6 +77,36 @@ TEST_F(RenderTest, TheQrBitmapIsDrawnWhereItsAlignmentPutsIt) {
     const int middle = image.height() / 2;
     EXPECT_EQ(image.pixel(20, middle), Rgb(0, 0, 0));
     EXPECT_EQ(image.pixel(image.width() - 20, middle), Rgb(0xF8, 0xFC, 0xF8));
+}
+
+// The picture file is kept up to date while the display runs, often in a shared folder: it is
+// replaced whole, so a reader never sees half a picture and a link planted at its name is
+// replaced instead of having what it points to overwritten.
+TEST_F(RenderTest, ThePictureFileIsReplacedWholeAndALinkAtItsNameIsNotFollowed) {
+    testing_support::TempDir dir;
+    const auto precious = dir.Write("precious.conf", "keep me");
+    const auto file = dir.path() / "display.png";
+    std::filesystem::create_symlink(precious, file);
+    VirtualDisplayOptions options;
+    options.modelName = "TQ410-MKD";
+    options.registerPort = false;
+    VirtualDisplay display(options);
+    std::string error;
+    ASSERT_TRUE(display.RenderPng(file, &error)) << error;
+    EXPECT_TRUE(testing_support::ReadAll(precious) == "keep me") << "the link's target was written";
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(QImage(QString::fromStdString(file.string())).size(), QSize(800, 480));
+    // Nothing of the write is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2);
+
+    // A folder in its place is refused with a text, and stays as it was.
+    const auto folder = dir.path() / "folder.png";
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(display.RenderPng(folder, &error));
+    EXPECT_NE(error.find("folder.png"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 }  // namespace
