@@ -39,6 +39,13 @@ std::string PictureBytes(const ItemRequest& request, EngineHost& host) {
     if (!picture || picture->isNull()) {
         return {};
     }
+    // A picture made for another model's slot would be cut or stretched by the conversion.
+    if (picture->width() != size.width || picture->height() != size.height) {
+        host.ShowLogOnRichEdit(WrongSizeLine(ItemName(request.pos), picture->width(),
+                                             picture->height(), size.width, size.height),
+                               true);
+        return {};
+    }
     // PictureMode 0 (a picture row sent from the service tab before any picture job) takes the
     // same form as mode 1: nothing else would give the display a picture it can show.
     if (ModelStoresFilesByName(request.modelRow) || request.pos == kLastPicturePos) {

@@ -19,7 +19,8 @@ struct ItemRequest {
 };
 
 // Empty when the item has no bytes: no such resource, no chosen file, a file that cannot be
-// read (or is larger than kMaxItemFileBytes), a slot without a picture of the operator's.
+// read (or is larger than kMaxItemFileBytes), a slot without a picture of the operator's, or
+// with one of another size than the model's slot (refused with a red line in the log).
 std::string ProduceItemBytes(const ItemRequest& request, EngineHost& host);
 
 }  // namespace zoptra

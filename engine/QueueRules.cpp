@@ -93,6 +93,13 @@ std::u16string NotSupportedLine(std::string_view name) {
     return ToText(name) + u" [Failed]:not suport";
 }
 
+std::u16string WrongSizeLine(std::string_view name, int width, int height, int slotWidth,
+                             int slotHeight) {
+    return ToText(name) + u" [Failed]:the picture is " + ToText(std::to_string(width)) + u"*" +
+           ToText(std::to_string(height)) + u", this display takes " +
+           ToText(std::to_string(slotWidth)) + u"*" + ToText(std::to_string(slotHeight));
+}
+
 std::u16string DoneText(int succeeded, int failed) {
     return u"Done! [Succeed " + ToText(std::to_string(succeeded)) + u" / Failed " +
            ToText(std::to_string(failed)) + u"]";

@@ -41,6 +41,9 @@ inline constexpr std::int32_t kTransferBaudRate = 115200;
 std::u16string SucceedLine(std::string_view name);
 std::u16string CrcFailedLine(std::string_view name);
 std::u16string NotSupportedLine(std::string_view name);
+// A slot picture of another size than the connected model's slot: it is not sent.
+std::u16string WrongSizeLine(std::string_view name, int width, int height, int slotWidth,
+                             int slotHeight);
 std::u16string DoneText(int succeeded, int failed);
 std::u16string CountText(int count, int total);  // count " of  " total
 std::u16string DownloadStepText(std::string_view name);

@@ -352,6 +352,22 @@ TEST_F(QueueJobs, PictureJobSendsJpegFilesOnRow5) {
     EXPECT_EQ(LastBox().text, u"Done! [Succeed 2 / Failed 0]");
 }
 
+// A picture made for another model's slot (a 480 x 272 picture kept after connecting to an
+// 800 x 480 model) is refused with a red line; the slots that fit still go.
+TEST_F(QueueJobs, PictureJobRefusesASlotPictureOfAnotherSize) {
+    host.pictures[76] = QImage(480, 272, QImage::Format_RGB32);
+    host.pictures[77] = QImage(800, 480, QImage::Format_RGB32);
+    host.pictures[77].fill(Qt::blue);
+    Run([&] { return engine->StartPictureDownload(2, {76, 77}); });
+    EXPECT_EQ(line->stored.size(), 1u);
+    EXPECT_EQ(line->stored.count("005B7000"), 0u) << "Picture_1 is not sent";
+    EXPECT_EQ(host.log, (std::vector<testing::LogLine>{
+                            {u"Picture_1 [Failed]:the picture is 480*272, this display takes "
+                             u"800*480",
+                             true}}));
+    EXPECT_EQ(LastBox().text, u"Done! [Succeed 1 / Failed 0]");
+}
+
 TEST_F(QueueJobs, PictureJobSwitchesBackWhenTheDisplayIsLostAtTheTransferSpeed) {
     host.pictures[76] = QImage(480, 272, QImage::Format_RGB32);
     line->waitDeviceResults = {Status::Ok(), Status::Fail(u"Failed to read data")};

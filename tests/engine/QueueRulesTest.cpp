@@ -106,7 +106,10 @@ TEST(QueueRules, PicturesTakeTheSizeOfTheirSlotOnThePanel) {
     };
     for (const Row& c : cases) {
         testing::RecordingHost host;
-        QImage picture(64, 48, QImage::Format_RGB32);
+        // The picture has the slot's size, as the picture tab makes it; where the slot is not
+        // offered any picture gives nothing.
+        QImage picture(c.width > 0 ? c.width : 64, c.height > 0 ? c.height : 48,
+                       QImage::Format_RGB32);
         picture.fill(Qt::red);
         for (int slot = 72; slot <= 86; ++slot) {
             host.pictures[slot] = picture;

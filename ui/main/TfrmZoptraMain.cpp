@@ -24,6 +24,7 @@
 #include "core/SystemLanguage.h"
 #include "core/Version.h"
 #include "engine/Engine.h"
+#include "engine/QueueRules.h"
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdConnect.h"
 #include "ui/imageconvert/ImageConvert.h"
@@ -343,6 +344,7 @@ void TfrmZoptraMain::btnConnectClick() {
     ui_->cbbDisplayMode->setCurrentIndex(model);
     actBtnEnable();
     SetModelControlsVisible(model);
+    ClearSlotsNotFitting(model);
     const std::optional<std::uint32_t> version = LcdConnectFollowUp(model, *commands_, [&] {
         Msg(Q(ConnectedText(model)), MsgIcon::Information);
         SetFirmwareTabVisible(false);
@@ -355,6 +357,23 @@ void TfrmZoptraMain::btnConnectClick() {
     if (FirmwareIsOutdated(*version)) {
         SetFirmwareTabVisible(true);
         Msg(Q(kFirmwareOutdatedText), MsgIcon::Warning);
+    }
+}
+
+// Pictures made for another model's slot sizes would go out at the wrong size: they are taken
+// out, and the log says which.
+void TfrmZoptraMain::ClearSlotsNotFitting(int modelRow) {
+    const auto sizeText = [](QSize size) {
+        return QStringLiteral("%1*%2").arg(size.width()).arg(size.height());
+    };
+    for (const PictureTab::ClearedSlot& cleared : pictureTab_->ClearSlotsNotFitting(modelRow)) {
+        const QString fits = cleared.slot.isEmpty()
+                                 ? QStringLiteral("this display has no such slot")
+                                 : QStringLiteral("this display takes ") + sizeText(cleared.slot);
+        const QString line = Latin(ItemName(cleared.tag + 4)) +
+                             QStringLiteral(": the picture is ") + sizeText(cleared.picture) +
+                             QStringLiteral(", ") + fits + QStringLiteral("; the slot is cleared");
+        ShowLogOnRichEdit(line.toStdU16String(), false);
     }
 }
 

@@ -120,6 +120,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void actSelectLanguage();
     void FillInterChars();
     void SetModelControlsVisible(int modelRow);
+    void ClearSlotsNotFitting(int modelRow);
     void SetFirmwareTabVisible(bool visible);
     void SetTabVisible(QWidget* page, bool visible);
     void CatchUpSeconds();

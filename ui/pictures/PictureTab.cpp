@@ -265,11 +265,29 @@ void PictureTab::Button21Click() {
     if (!IsSlotTag(tag)) {
         return;
     }
+    RestorePlaceholder(tag);
+}
+
+void PictureTab::RestorePlaceholder(int tag) {
     pictures_[IndexOf(tag)] = QImage();
     ShowInSlot(tag, QImage());
     Box(tag)->setChecked(false);
     picList_[IndexOf(tag)] = false;
     LoadPlaceholder(tag);
+}
+
+std::vector<PictureTab::ClearedSlot> PictureTab::ClearSlotsNotFitting(int modelRow) {
+    std::vector<ClearedSlot> cleared;
+    for (int tag = kFirstSlotTag; tag <= kLastSlotTag; ++tag) {
+        const QImage& picture = pictures_[IndexOf(tag)];
+        const SlotSize slot = SlotPictureSize(tag, modelRow);
+        if (picture.isNull() || picture.size() == QSize(slot.width, slot.height)) {
+            continue;
+        }
+        cleared.push_back({tag, picture.size(), QSize(slot.width, slot.height)});
+        RestorePlaceholder(tag);
+    }
+    return cleared;
 }
 
 void PictureTab::CheckBox76Click() {

@@ -53,6 +53,15 @@ class PictureTab : public QWidget {
     // is unticked; a ticked placeholder stays ticked and is not sent.
     std::vector<int> CollectDownloadSlots();
 
+    // A slot picture made at another model's slot size. Connecting to a model clears every slot
+    // whose picture is not that model's size (as "-" does) and hands back what was cleared.
+    struct ClearedSlot {
+        int tag;
+        QSize picture;
+        QSize slot;  // empty where the model has no such slot
+    };
+    std::vector<ClearedSlot> ClearSlotsNotFitting(int modelRow);
+
     // Show selection and play settings.
     std::uint16_t PicReg() const;
     int SelectedCount() const;
@@ -80,6 +89,7 @@ class PictureTab : public QWidget {
     void changeEvent(QEvent* event) override;  // captions follow the installed translator
 
   private:
+    void RestorePlaceholder(int tag);
     void WireSlots();
     void LoadPlaceholder(int tag);
     void cxImage76Click(int tag);
