@@ -184,17 +184,31 @@ std::shared_ptr<const SingleBytePage> SingleBytePageOf(const PageName& name) {
     return page;
 }
 
-std::string EncodeSingleByte(const SingleBytePage& page, std::u16string_view text) {
+// Each character that becomes the unmappable mark is appended to lost, when it is given.
+void NoteLost(std::u16string* lost, std::u16string_view character) {
+    if (lost != nullptr)
+        lost->append(character);
+}
+
+std::string EncodeSingleByte(const SingleBytePage& page, std::u16string_view text,
+                             std::u16string* lost) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            ++i;  // a pair is one character, and no single-byte page holds it
+            // A pair is one character, and no single-byte page holds it.
+            NoteLost(lost, text.substr(i, 2));
+            ++i;
             out.push_back(kUnmappable);
             continue;
         }
         const auto it = page.encode.find(text[i]);
-        out.push_back(it != page.encode.end() ? static_cast<char>(it->second) : kUnmappable);
+        if (it == page.encode.end()) {
+            NoteLost(lost, text.substr(i, 1));
+            out.push_back(kUnmappable);
+        } else {
+            out.push_back(static_cast<char>(it->second));
+        }
     }
     return out;
 }
@@ -229,7 +243,8 @@ bool ConvertPiece(Converter& cd, std::string_view piece, std::string& out) {
     return true;
 }
 
-Result<std::string> EncodeMultiByte(const PageName& name, std::u16string_view text) {
+Result<std::string> EncodeMultiByte(const PageName& name, std::u16string_view text,
+                                    std::u16string* lost) {
     Converter cd(name.iconvName, "UTF-16LE");
     if (!cd.valid())
         return Result<std::string>::Fail(NotAvailable(name.codePage));
@@ -248,6 +263,8 @@ Result<std::string> EncodeMultiByte(const PageName& name, std::u16string_view te
         if (!ConvertPiece(cd, ToUtf16Le(text.substr(i, width)), out)) {
             const bool standIn =
                 width == 1 && c >= kPrivateUseBase + 0x80 && c <= kPrivateUseBase + 0xFF;
+            if (!standIn)
+                NoteLost(lost, text.substr(i, width));
             out.push_back(standIn ? static_cast<char>(c - kPrivateUseBase) : kUnmappable);
         }
         i += width;
@@ -304,17 +321,21 @@ bool IsSingleByteCodePage(int codePage) {
 }
 
 Result<std::string> WideToCodePage(std::u16string_view text, int codePage) {
+    return WideToCodePage(text, codePage, nullptr);
+}
+
+Result<std::string> WideToCodePage(std::u16string_view text, int codePage, std::u16string* lost) {
     const PageName* name = FindPage(codePage);
     if (!name)
         return Result<std::string>::Fail(NotAvailable(codePage));
     // The original converts an empty text as a zero-terminated one.
     const std::u16string_view source = text.empty() ? std::u16string_view(u"\0", 1) : text;
     if (!name->singleByte)
-        return EncodeMultiByte(*name, source);
+        return EncodeMultiByte(*name, source, lost);
     const auto page = SingleBytePageOf(*name);
     if (!page)
         return Result<std::string>::Fail(NotAvailable(codePage));
-    return Result<std::string>::Ok(EncodeSingleByte(*page, source));
+    return Result<std::string>::Ok(EncodeSingleByte(*page, source, lost));
 }
 
 Result<std::u16string> CodePageToWide(std::string_view data, int codePage) {

@@ -18,6 +18,8 @@
 namespace zoptra {
 
 Result<std::string> WideToCodePage(std::u16string_view text, int codePage);
+// The same, appending to lost each character of the text that became "?", in order.
+Result<std::string> WideToCodePage(std::u16string_view text, int codePage, std::u16string* lost);
 Result<std::u16string> CodePageToWide(std::string_view data, int codePage);
 
 // The iconv name of a code page ("CP437", "ISO-8859-7" for 28597), or nothing when the number

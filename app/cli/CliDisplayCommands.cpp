@@ -11,6 +11,7 @@
 #include "comm/Vfd.h"
 #include "core/Catalogues.h"
 #include "core/CodePage.h"
+#include "core/CodePageCoverage.h"
 #include "core/SystemLanguage.h"
 #include "core/Utf.h"
 #include "imaging/PictureBytes.h"
@@ -154,16 +155,52 @@ int RunIdentify(Session& s) {
     return kExitDone;
 }
 
-int PrepareText(Session& s) {
-    int codePageRow = 0;
-    if (const auto name = s.line.Option("codepage")) {
-        const auto row = CodePageRow(*name);
-        if (!row) {
-            return s.Fail(kExitUsage,
-                          "unknown code page " + *name + " (one of" + CodePageNames() + ")");
-        }
-        codePageRow = *row;
+namespace {
+
+// The code-page row of --codepage: a catalogue name, "auto" for the first row that holds the
+// whole text, CP437 (row 0) without the option. Empty after a failure it reported.
+std::optional<int> TextCodePageRow(Session& s, const std::u16string& text) {
+    const auto name = s.line.Option("codepage");
+    if (!name) {
+        return 0;
     }
+    if (CompareIgnoringCase(*name, "auto") == 0) {
+        const std::vector<int> rows = CodePageRowsHolding(text);
+        if (rows.empty()) {
+            s.Fail(kExitUsage, u"no code page of the catalogue holds the whole text " + text);
+            return std::nullopt;
+        }
+        s.reporter.Line(
+            u"code page: " +
+            std::u16string(CodePages[static_cast<std::size_t>(rows.front())].DisplayName));
+        return rows.front();
+    }
+    const auto row = CodePageRow(*name);
+    if (!row) {
+        s.Fail(kExitUsage, "unknown code page " + *name + " (one of" + CodePageNames() + ")");
+    }
+    return row;
+}
+
+// The characters of the text that the display will show as "?", told before anything is sent.
+void WarnOfLostCharacters(Session& s, const std::u16string& text, int codePageRow) {
+    const TCodePages& page = CodePages[static_cast<std::size_t>(codePageRow)];
+    const Result<std::u16string> lost = CharactersNotInCodePage(text, page.CodePageName);
+    if (!lost || lost->empty()) {
+        return;
+    }
+    s.reporter.Warning(CharactersBecomeText(CharacterCount(*lost)) + u" in " +
+                       std::u16string(page.DisplayName) + u": " + CharacterList(*lost));
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const std::u16string_view character : CharactersOf(*lost)) {
+        list.push_back(Utf16ToUtf8(character));
+    }
+    s.result["lost"] = list;
+}
+
+}  // namespace
+
+int PrepareText(Session& s) {
     if (const auto at = s.line.Option("at")) {
         const std::size_t comma = at->find(',');
         const auto row = NumberIn(at->substr(0, comma), 1, 4);
@@ -182,7 +219,14 @@ int PrepareText(Session& s) {
     if (!text) {
         return kExitUsage;
     }
-    const int codePage = CodePages[static_cast<std::size_t>(codePageRow)].CodePageName;
+    const std::optional<int> codePageRow = TextCodePageRow(s, *text);
+    if (!codePageRow) {
+        return kExitUsage;
+    }
+    s.result["codepage"] =
+        Utf16ToUtf8(CodePages[static_cast<std::size_t>(*codePageRow)].DisplayName);
+    WarnOfLostCharacters(s, *text, *codePageRow);
+    const int codePage = CodePages[static_cast<std::size_t>(*codePageRow)].CodePageName;
     const Result<std::string> bytes = WideToCodePage(*text, codePage);
     if (!bytes) {
         return s.Fail(kExitUsage, bytes.error());

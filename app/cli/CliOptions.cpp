@@ -182,7 +182,7 @@ std::string UsageText() {
            "  identify                           find the display: model, speed, firmware\n"
            "  get-settings [-o FILE]             read the display's settings\n"
            "  apply FILE                         send every setting of a settings file\n"
-           "  text TEXT [--at ROW,COL] [--codepage NAME]\n"
+           "  text TEXT [--at ROW,COL] [--codepage NAME|auto]\n"
            "  clear | restart | factory-reset | format\n"
            "  brightness LEVEL                   1 to 4: 20, 40, 60, 100 %\n"
            "  show-picture N                     stored picture 1 to 10\n"

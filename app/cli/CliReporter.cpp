@@ -138,6 +138,16 @@ void Reporter::Error(std::string_view utf8) {
     }
 }
 
+void Reporter::Warning(std::u16string_view text) {
+    ClearBar();
+    const std::string line = Utf8(text);
+    err_ << "zoptra-cli: warning: " << line << '\n';
+    err_.flush();
+    if (json_) {
+        Emit({{"type", "warning"}, {"text", line}});
+    }
+}
+
 void Reporter::Result(nlohmann::ordered_json result) {
     if (!json_) {
         return;

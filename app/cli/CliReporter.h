@@ -1,7 +1,7 @@
 #pragma once
 // Everything zoptra-cli says. Plain mode: the system's texts one a line on stdout, errors on
 // stderr, a progress bar on stderr when it is a terminal. JSON mode: one object per line on
-// stdout, each with a "type" ("progress", "log", "message", "line", "error", "result").
+// stdout, each with a "type" ("progress", "log", "message", "line", "warning", "error", "result").
 
 #include <ostream>
 #include <string>
@@ -34,6 +34,8 @@ class Reporter {
     // A one-line error that ends the command.
     void Error(std::u16string_view text);
     void Error(std::string_view utf8);
+    // A warning that does not end the command (stderr, "zoptra-cli: warning: ...").
+    void Warning(std::u16string_view text);
     // The final object of a JSON run (nothing in plain mode); "type" is set to "result".
     void Result(nlohmann::ordered_json result);
 

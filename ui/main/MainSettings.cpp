@@ -7,6 +7,7 @@
 #include "comm/Connection.h"
 #include "core/Catalogues.h"
 #include "core/CodePage.h"
+#include "core/CodePageCoverage.h"
 #include "core/DisplayInfo.h"
 #include "core/Hex.h"
 #include "core/SettingsForm.h"
@@ -81,10 +82,14 @@ void TfrmZoptraMain::WireHandlers() {
             &TfrmZoptraMain::rg_Down_CodePageChange);
     connect(f.cbb_CodePage, &QComboBox::activated, this, &TfrmZoptraMain::cbb_CodePageChange);
 
-    connect(f.edt_line1, &QLineEdit::textChanged, this,
-            [this](const QString& text) { ui_->lbl_mess1_count->setNum(int(text.size())); });
-    connect(f.edt_line2, &QLineEdit::textChanged, this,
-            [this](const QString& text) { ui_->lbl_mess2_count->setNum(int(text.size())); });
+    connect(f.edt_line1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        ui_->lbl_mess1_count->setNum(int(text.size()));
+        ShowWelcomeCoverage();
+    });
+    connect(f.edt_line2, &QLineEdit::textChanged, this, [this](const QString& text) {
+        ui_->lbl_mess2_count->setNum(int(text.size()));
+        ShowWelcomeCoverage();
+    });
     connect(f.edt_line1, &QLineEdit::editingFinished, this, [this] { ShowLineHex(1); });
     connect(f.edt_line2, &QLineEdit::editingFinished, this, [this] { ShowLineHex(2); });
     connect(f.mmo_line1_hex, &QTextEdit::textChanged, this, [this] { DecodeLineFromHex(1); });
@@ -97,6 +102,7 @@ void TfrmZoptraMain::WireHandlers() {
                               f.pnlColorBgText, f.pnlColorTextFooter, f.pnlColorBgFooter}) {
         connect(panel, &ColorPanel::pressed, this, [this, panel] { PickColour(panel); });
     }
+    ShowWelcomeCoverage();
 }
 
 // --- code-page selectors ---------------------------------------------------------------
@@ -114,6 +120,7 @@ void TfrmZoptraMain::rg_Down_InterCharChange(int row) {
 void TfrmZoptraMain::rg_Down_CodePageChange(int row) {
     ui_->cbb_CodePage->setCurrentIndex(row);
     ui_->cbb_codepage_maintext->setCurrentIndex(row);
+    ShowWelcomeCoverage();
     testTab_->SelectCodePageRow(row);
 }
 
@@ -125,6 +132,31 @@ void TfrmZoptraMain::cbb_CodePageChange(int row) {
 }
 
 // --- welcome lines and main text ---------------------------------------------------------
+
+void TfrmZoptraMain::ShowWelcomeCoverage() {
+    ::Ui::TfrmZoptraMain& f = *ui_;
+    const int page = WelcomeCodePage();
+    std::u16string warning;
+    const std::pair<QLineEdit*, QLabel*> lines[] = {{f.edt_line1, f.lbl_mess1_count},
+                                                    {f.edt_line2, f.lbl_mess2_count}};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto [box, counter] = lines[k];
+        const std::u16string lost = CharactersNotInCodePage(Text(box), page).value_or(u"");
+        const std::u16string count = CharactersBecomeText(CharacterCount(lost));
+        counter->setToolTip(lost.empty() ? QString() : Q(count + u": " + CharacterList(lost)));
+        if (!lost.empty()) {
+            warning += (warning.empty() ? u"" : u"   ") +
+                       std::u16string(k == 0 ? u"Line 1: " : u"Line 2: ") + count;
+        }
+    }
+    f.lbl_welcome_coverage->setText(Q(warning));
+    f.lbl_welcome_coverage->setVisible(!warning.empty());
+    f.lbl_codepage_hint_welmsg->setVisible(warning.empty());
+    const std::vector<int> rows = CodePageRowsHolding(Text(f.edt_line1) + Text(f.edt_line2));
+    f.cbb_CodePage->setToolTip(
+        rows.empty() ? QStringLiteral("No code page of the list holds both lines")
+                     : QStringLiteral("Both lines fit in: ") + Q(CodePageRowNames(rows)));
+}
 
 void TfrmZoptraMain::ShowLineHex(int line) {
     QLineEdit* box = line == 1 ? ui_->edt_line1 : ui_->edt_line2;

@@ -136,6 +136,10 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
 
     // Welcome lines and main text.
     void ShowLineHex(int line);
+    // The characters of the welcome lines that the selected code page turns into "?": the
+    // counters' tooltips list them, a red line beside the code-page box counts them, and the
+    // box's tooltip names the pages that hold both lines.
+    void ShowWelcomeCoverage();
     void DecodeLineFromHex(int line);
     void ShowMainTextLines(int lineMode);
     void PickColour(ColorPanel* panel);

@@ -11,6 +11,7 @@
 #include "comm/Connection.h"
 #include "core/Catalogues.h"
 #include "core/CodePage.h"
+#include "core/CodePageCoverage.h"
 #include "core/SystemLanguage.h"
 #include "core/TextPad.h"
 #include "protocol/DisplayModels.h"
@@ -86,6 +87,8 @@ TestTab::TestTab(TabContext& context, TabCommands& commands, QWidget* parent)
     connect(ui_->btn_ShowQrCode, &QPushButton::clicked, this, &TestTab::btn_ShowQrCodeClick);
     connect(ui_->btn_ShowQrCodeAt, &QPushButton::clicked, this, &TestTab::btn_ShowQrCodeAtClick);
     connect(ui_->edt_Text, &QLineEdit::textChanged, this, &TestTab::edt_TextChange);
+    connect(ui_->cbb_codepage_test, &QComboBox::currentIndexChanged, this,
+            &TestTab::ShowTextCoverage);
     actButtonCreatExecute();
     SetQrOverPictureVisible(false);
 }
@@ -232,7 +235,27 @@ void TestTab::btn_ShowQrCodeAtClick() {
     }
 }
 
+void TestTab::ShowTextCoverage() {
+    const std::u16string text = ToU16(ui_->edt_Text->text());
+    const int row = CodePageRow();
+    const std::u16string lost =
+        row < 0 || row >= static_cast<int>(CodePages.size())
+            ? std::u16string()
+            : CharactersNotInCodePage(text, CodePages[static_cast<std::size_t>(row)].CodePageName)
+                  .value_or(u"");
+    const std::u16string count = CharactersBecomeText(CharacterCount(lost));
+    ui_->lbl_text_coverage->setText(lost.empty() ? QString() : FromU16(count));
+    ui_->lbl_text_coverage->setToolTip(lost.empty() ? QString()
+                                                    : FromU16(count + u": " + CharacterList(lost)));
+    const std::vector<int> rows = CodePageRowsHolding(text);
+    ui_->cbb_codepage_test->setToolTip(
+        rows.empty()
+            ? QStringLiteral("No code page of the list holds the whole text")
+            : QStringLiteral("The whole text fits in: ") + FromU16(CodePageRowNames(rows)));
+}
+
 void TestTab::edt_TextChange(const QString& text) {
+    ShowTextCoverage();
     if (text == QString::fromUtf16(kServiceCode)) {
         context_.RevealServiceTabs();
     }

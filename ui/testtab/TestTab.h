@@ -49,6 +49,10 @@ class TestTab : public QWidget {
     void btn_ShowQrCodeClick();
     void btn_ShowQrCodeAtClick();
     void edt_TextChange(const QString& text);
+    // The characters of the text that the chosen code page turns into "?", counted in red beside
+    // the text and listed in its tooltip; the code-page box's tooltip names the pages that hold
+    // the whole text.
+    void ShowTextCoverage();
 
   private:
     void actButtonCreatExecute();

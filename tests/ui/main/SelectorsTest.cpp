@@ -153,5 +153,47 @@ TEST_F(SelectorTest, AColourPanelTakesTheChosenColourAndKeepsItOnCancel) {
     EXPECT_EQ(info.bm_back_rgb_565, (0x12 >> 3) << 11 | (0x34 >> 2) << 5 | (0x56 >> 3));
 }
 
+// While a welcome line is typed, the characters the chosen page turns into "?" are counted
+// beside the code-page box and listed in the counter's tooltip.
+TEST_F(SelectorTest, WelcomeLinesTellWhichCharactersBecomeQuestionMarks) {
+    struct Case {
+        int codePageRow;
+        const char16_t* line1;
+        const char16_t* line2;
+        const char* warning;  // empty: every character fits, the hint is back
+        const char16_t* counter1Tip;
+    } cases[] = {
+        {0, u"TOTAL 5", u"THANK YOU", "", u""},
+        {0, u"\u03BB\u20AC 5", u"OK", "Line 1: 2 characters become ?",
+         u"2 characters become ?: \u03BB \u20AC"},
+        {0, u"A", u"\u03BB\u03BB", "Line 2: 1 character becomes ?", u""},
+        {1, u"\u03BB\u03A9", u"\u20AC", "Line 2: 1 character becomes ?", u""},  // CP737
+        {22, u"\u03BB\u20AC", u"", "", u""},                                    // WCP1253
+    };
+    auto* coverage = Find<QLabel>(*window, "lbl_welcome_coverage");
+    auto* hint = Find<QLabel>(*window, "lbl_codepage_hint_welmsg");
+    for (const Case& c : cases) {
+        Choose("cbb_CodePage", c.codePageRow);
+        Find<QLineEdit>(*window, "edt_line1")->setText(QString::fromUtf16(c.line1));
+        Find<QLineEdit>(*window, "edt_line2")->setText(QString::fromUtf16(c.line2));
+        EXPECT_EQ(coverage->text().toStdString(), c.warning) << c.codePageRow;
+        EXPECT_EQ(coverage->isVisibleTo(window.get()), *c.warning != 0);
+        EXPECT_EQ(hint->isVisibleTo(window.get()), *c.warning == 0);
+        EXPECT_EQ(Find<QLabel>(*window, "lbl_mess1_count")->toolTip(),
+                  QString::fromUtf16(c.counter1Tip));
+    }
+}
+
+TEST_F(SelectorTest, TheCodePageBoxNamesThePagesThatHoldBothLines) {
+    Find<QLineEdit>(*window, "edt_line1")->setText(QString::fromUtf16(u"\u03BB"));
+    Find<QLineEdit>(*window, "edt_line2")->setText(QString::fromUtf16(u"\u20AC"));
+    const QString tip = Find<QComboBox>(*window, "cbb_CodePage")->toolTip();
+    EXPECT_TRUE(tip.contains("WCP1253")) << tip.toStdString();
+    EXPECT_FALSE(tip.contains("CP737,")) << tip.toStdString();  // no euro in CP737
+    Find<QLineEdit>(*window, "edt_line2")->setText(QString::fromUtf16(u"\u0E01\u0634"));
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_CodePage")->toolTip(),
+              "No code page of the list holds both lines");
+}
+
 }  // namespace
 }  // namespace zoptra::testing

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -300,6 +301,32 @@ TEST_F(TestTabTest, TranslatorChangesTableCaptionsOnly) {
     EXPECT_EQ(range, QStringLiteral("InterChar 0x20~0x3F"));
     EXPECT_EQ(text, QStringLiteral("typed"));
     EXPECT_EQ(Find<QPushButton>("btn_textText_center")->text(), QStringLiteral("Center"));
+}
+
+TEST_F(TestTabTest, TheTextTellsWhichCharactersBecomeQuestionMarks) {
+    struct Case {
+        int codePageRow;
+        const char16_t* text;
+        const char* count;
+        const char16_t* tip;
+    } cases[] = {
+        {0, u"TOTAL 12.50", "", u""},
+        {0, u"\u03BB 5 \u03BB", "1 character becomes ?", u"1 character becomes ?: \u03BB"},
+        {16, u"\u4F60\u597D\u20AC\uD55C", "1 character becomes ?",
+         u"1 character becomes ?: \uD55C"},  // CP936_GBK
+        {1, u"\u03BB", "", u""},
+    };
+    QLabel* label = Find<QLabel>("lbl_text_coverage");
+    for (const Case& c : cases) {
+        Find<QComboBox>("cbb_codepage_test")->setCurrentIndex(c.codePageRow);
+        Text()->setText(QString::fromUtf16(c.text));
+        EXPECT_EQ(label->text().toStdString(), c.count) << c.codePageRow;
+        EXPECT_EQ(label->toolTip(), QString::fromUtf16(c.tip));
+    }
+    // Choosing another page tells again.
+    Find<QComboBox>("cbb_codepage_test")->setCurrentIndex(0);
+    EXPECT_EQ(label->text().toStdString(), "1 character becomes ?");
+    EXPECT_TRUE(Find<QComboBox>("cbb_codepage_test")->toolTip().contains("CP737"));
 }
 
 }  // namespace
