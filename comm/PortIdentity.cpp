@@ -77,6 +77,26 @@ std::string PortDescription(const PortIdentity& port) {
     return "built-in serial port";
 }
 
+std::string PortLabel(const PortIdentity& port) {
+    return PortShortName(port) + " \u2014 " + PortDescription(port);
+}
+
+std::vector<std::string> PortIdentityDetails(const PortIdentity& port) {
+    std::vector<std::string> lines;
+    const auto add = [&lines](const char* label, const std::string& value) {
+        if (!value.empty())
+            lines.push_back(std::string(label) + ": " + value);
+    };
+    add("driver", port.driver);
+    add("manufacturer", port.manufacturer);
+    add("product", port.product);
+    add("serial number", port.serial);
+    add("by-id", port.byIdLink);
+    add("model", port.model);
+    add("pty", port.terminal);
+    return lines;
+}
+
 std::string PortKindName(PortKind kind) {
     switch (kind) {
         case PortKind::UsbAdapter:

@@ -36,7 +36,15 @@ std::string PortShortName(const PortIdentity& port);
 // "built-in serial port".
 std::string PortDescription(const PortIdentity& port);
 
-// "kind: usb|virtual|built-in" as the CLI and the doctor name it.
+// The name and the description, as a port list shows them: "ttyUSB0 — FT232R USB UART
+// (0403:6001)" (UTF-8).
+std::string PortLabel(const PortIdentity& port);
+
+// What is known beyond the description, one "label: value" line each (driver, manufacturer,
+// serial number, by-id link, latency timer, a virtual display's pty); empty values left out.
+std::vector<std::string> PortIdentityDetails(const PortIdentity& port);
+
+// "usb", "virtual" or "built-in", as the CLI and the doctor name the kinds.
 std::string PortKindName(PortKind kind);
 
 // The identity of one tty by its kernel name, read from sysfs (inside the system root).

@@ -76,8 +76,9 @@ class SettingsFileSafety : public ::testing::Test {
         seams.messages = &boxes;
         seams.dialogs = &dialogs;
         seams.languageId = [] { return std::uint16_t{0x0409}; };
-        seams.portList = [](std::vector<std::u16string>& list, std::u16string&) {
-            list = {u"/dev/ttyNONE0"};
+        seams.portList = [](std::vector<PortIdentity>& list, std::u16string&) {
+            list.assign(1, PortIdentity{});
+            list[0].path = "/dev/ttyNONE0";
             return true;
         };
         seams.info = &info;

@@ -72,7 +72,7 @@ void TfrmZoptraMain::WireHandlers() {
     connect(f.btn_Exit, &QPushButton::clicked, this, &QWidget::close);
 
     connect(f.cbb_SerialPort, &QComboBox::activated, this,
-            [this] { CommPortName = ui_->cbb_SerialPort->currentText().toStdU16String(); });
+            [this] { CommPortName = ui_->cbb_SerialPort->CurrentPort().toStdU16String(); });
     connect(f.cbb_SerialPort, &PortComboBox::aboutToShowPopup, this,
             &TfrmZoptraMain::cbb_SerialPortDropDown);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/PortIdentity.h"
 #include "engine/EngineHost.h"
 #include "protocol/LcdConnect.h"
 
@@ -77,7 +78,7 @@ Dialogs& StandardDialogs();
 WindowCommands& DisplayWindowCommands();
 
 // What a window is built with. Null members take the defaults above; languageId defaults to
-// SystemLanguageId(), portList to GetSerialPortList, info to the one DisplayInfo, imageConvert
+// SystemLanguageId(), portList to ListSerialPorts, info to the one DisplayInfo, imageConvert
 // to the image conversion dialog (true with the picture in the bitmap when one was confirmed).
 struct MainWindowSeams {
     MessageBoxes* messages = nullptr;
@@ -85,7 +86,7 @@ struct MainWindowSeams {
     WindowCommands* commands = nullptr;
     TabCommands* tabCommands = nullptr;
     std::function<std::uint16_t()> languageId;
-    std::function<bool(std::vector<std::u16string>&, std::u16string&)> portList;
+    std::function<bool(std::vector<PortIdentity>&, std::u16string&)> portList;
     TDisplayInfo* info = nullptr;
     std::function<bool(int pictureNo, QImage& bitmap)> imageConvert;
 };

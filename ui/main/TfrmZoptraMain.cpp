@@ -174,14 +174,14 @@ void TfrmZoptraMain::FormCreate() {
     Crc16Init();
     // 8. and 15. are the test tab's and the picture tab's own construction.
     // 9.
-    QStringList ports;
+    std::vector<PortEntry> ports;
     std::u16string errText;
     if (!ListPorts(ports, errText)) {
         Msg(Q(errText), MsgIcon::Error);
     }
     ui_->cbb_SerialPort->SetPorts(ports);
     // 10.
-    CommPortName = ui_->cbb_SerialPort->currentText().toStdU16String();
+    CommPortName = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
     CommBaudRate = ui_->cbb_BaudRate->currentText().toInt();
     // 11. The transfer event belongs to the engine's receive path.
     // 12.
@@ -201,14 +201,19 @@ void TfrmZoptraMain::FormCreate() {
     ui_->lbl_show_latestVersion->setText(QStringLiteral("V%1").arg(kLatestFirmwareVersion));
 }
 
-bool TfrmZoptraMain::ListPorts(QStringList& ports, std::u16string& errText) {
-    std::vector<std::u16string> found;
+bool TfrmZoptraMain::ListPorts(std::vector<PortEntry>& ports, std::u16string& errText) {
+    std::vector<PortIdentity> found;
     const bool listed =
-        seams_.portList ? seams_.portList(found, errText) : GetSerialPortList(found, errText);
+        seams_.portList ? seams_.portList(found, errText) : ListSerialPorts(found, errText);
     ports.clear();
     if (listed) {
-        for (const std::u16string& port : found) {
-            ports << Q(port);
+        for (const PortIdentity& port : found) {
+            QString tip = QString::fromStdString(port.path);
+            for (const std::string& line : PortIdentityDetails(port)) {
+                tip += u'\n' + QString::fromStdString(line);
+            }
+            ports.push_back(
+                {QString::fromStdString(port.path), QString::fromStdString(PortLabel(port)), tip});
         }
     }
     return listed;
@@ -216,13 +221,13 @@ bool TfrmZoptraMain::ListPorts(QStringList& ports, std::u16string& errText) {
 
 void TfrmZoptraMain::cbb_SerialPortDropDown() {
     // A list that cannot be read now stays as it was; its error was shown at start-up.
-    QStringList ports;
+    std::vector<PortEntry> ports;
     std::u16string errText;
     if (!ListPorts(ports, errText)) {
         return;
     }
     ui_->cbb_SerialPort->SetPorts(ports);
-    CommPortName = ui_->cbb_SerialPort->currentText().toStdU16String();
+    CommPortName = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
 }
 
 void TfrmZoptraMain::FillLists() {

@@ -16,6 +16,7 @@
 #include "core/Clock.h"
 #include "engine/EngineHost.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/PortComboBox.h"
 #include "ui/tabs/TabContext.h"
 
 class QLabel;
@@ -116,7 +117,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void EmbedTabs();
     void WireHandlers();
     void FillLists();
-    bool ListPorts(QStringList& ports, std::u16string& errText);
+    bool ListPorts(std::vector<PortEntry>& ports, std::u16string& errText);
     void actSelectLanguage();
     void FillInterChars();
     void SetModelControlsVisible(int modelRow);

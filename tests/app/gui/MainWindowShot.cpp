@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <cstdio>
 
+#include "core/Utf.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/TfrmZoptraMain.h"
 
@@ -38,8 +39,8 @@ int main(int argc, char* argv[]) {
     zoptra::MainWindowSeams seams;
     seams.messages = &boxes;
     if (port != u"auto") {
-        seams.portList = [port](std::vector<std::u16string>& list, std::u16string&) {
-            list = {port};
+        seams.portList = [port](std::vector<zoptra::PortIdentity>& list, std::u16string&) {
+            list.assign(1, zoptra::IdentifyPort(zoptra::Utf16ToUtf8(port)));
             return true;
         };
     }

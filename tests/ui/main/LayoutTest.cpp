@@ -7,9 +7,12 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "comm/Connection.h"
+#include "core/Utf.h"
 #include "tests/ui/main/WindowFixture.h"
+#include "ui/main/PortComboBox.h"
 
 namespace zoptra::testing {
 namespace {
@@ -62,20 +65,21 @@ class PortListTest : public WindowTest {
   protected:
     std::unique_ptr<TfrmZoptraMain> MakeListingWindow() {
         MainWindowSeams seams = MakeSeams(0x0409, false, {});
-        seams.portList = [this](std::vector<std::u16string>& list, std::u16string& errText) {
+        seams.portList = [this](std::vector<PortIdentity>& list, std::u16string& errText) {
             if (failing) {
                 errText = u"no list";
                 return false;
             }
-            list = system;
+            list = identities.empty() ? PortsAt(system) : identities;
             return true;
         };
         return std::make_unique<TfrmZoptraMain>(std::move(seams));
     }
+    // The paths behind the entries.
     static QStringList Entries(QComboBox& box) {
         QStringList entries;
         for (int i = 0; i < box.count(); ++i) {
-            entries << box.itemText(i);
+            entries << box.itemData(i).toString();
         }
         return entries;
     }
@@ -84,6 +88,7 @@ class PortListTest : public WindowTest {
         box.hidePopup();
     }
     std::vector<std::u16string> system;
+    std::vector<PortIdentity> identities;  // when set, instead of system
     bool failing = false;
 };
 
@@ -115,9 +120,9 @@ TEST_P(PortRefreshTest, OpeningTheListReadsThePortsAgainAndKeepsTheChoice) {
     }
     EXPECT_EQ(Entries(*box), later);
     const QString selected = QString::fromUtf16(c.selected);
-    EXPECT_EQ(box->currentText(), selected);
+    EXPECT_EQ(static_cast<PortComboBox*>(box)->CurrentPort(), selected);
     EXPECT_EQ(QString::fromStdU16String(CommPortName), selected);
-    EXPECT_EQ(box->toolTip(), selected);
+    EXPECT_EQ(box->toolTip().section(u'\n', 0, 0), selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,20 +153,49 @@ TEST_F(PortListTest, AListThatCannotBeReadLeavesTheEntriesAsTheyWere) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(PortListTest, TheOpenListShowsWholePathsAndTheBoxTipTheChosenOne) {
-    system = {u"/dev/ttyS0", kLink};
+// The entries name the port and what tells it apart; the value used is the path, and the
+// tip holds the path and the whole identity.
+TEST_F(PortListTest, EntriesShowTheIdentityAndKeepThePathAsTheValue) {
+    PortIdentity adapter;
+    adapter.path = "/dev/ttyUSB0";
+    adapter.kind = PortKind::UsbAdapter;
+    adapter.driver = "ftdi_sio";
+    adapter.vendorId = "0403";
+    adapter.productId = "6001";
+    adapter.manufacturer = "FTDI";
+    adapter.product = "FT232R USB UART";
+    adapter.serial = "A50285BI";
+    adapter.byIdLink = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    PortIdentity display;
+    display.path = Utf16ToUtf8(kLink);
+    display.kind = PortKind::VirtualDisplay;
+    display.model = "TQ630-MK";
+    identities = {adapter, display};
     auto window = MakeListingWindow();
     window->show();
     auto* box = Find<QComboBox>(*window, "cbb_SerialPort");
-    EXPECT_EQ(box->toolTip(), "/dev/ttyS0");
-    const int linkWidth =
-        box->view()->fontMetrics().horizontalAdvance(QString::fromStdU16String(kLink));
-    ASSERT_GT(linkWidth, box->width());  // the case this is about: the box itself is narrower
+    EXPECT_EQ(box->itemText(0), QString::fromUtf8("ttyUSB0 \u2014 FT232R USB UART (0403:6001)"));
+    EXPECT_EQ(box->itemText(1),
+              QString::fromUtf8("TQ630-MK-123456 \u2014 virtual display TQ630-MK"));
+    EXPECT_EQ(CommPortName, u"/dev/ttyUSB0");
+    EXPECT_EQ(box->toolTip(), QString::fromUtf8("/dev/ttyUSB0\n"
+                                                "driver: ftdi_sio\n"
+                                                "manufacturer: FTDI\n"
+                                                "product: FT232R USB UART\n"
+                                                "serial number: A50285BI\n"
+                                                "by-id: ") +
+                                  QString::fromStdString(adapter.byIdLink));
+
+    const int widest = std::max(box->view()->fontMetrics().horizontalAdvance(box->itemText(0)),
+                                box->view()->fontMetrics().horizontalAdvance(box->itemText(1)));
+    ASSERT_GT(widest, box->width());  // the case this is about: the box itself is narrower
     box->showPopup();
-    EXPECT_GE(box->view()->viewport()->width(), linkWidth);
+    EXPECT_GE(box->view()->viewport()->width(), widest);
     box->hidePopup();
     box->setCurrentIndex(1);
-    EXPECT_EQ(box->toolTip(), QString::fromStdU16String(kLink));
+    emit box->activated(1);
+    EXPECT_EQ(CommPortName, kLink);
+    EXPECT_EQ(box->toolTip(), QString::fromStdU16String(kLink) + "\nmodel: TQ630-MK");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(WindowTest, AnUnreadablePortListIsReportedAndTheWindowStillOpens) {
     seams.commands = &commands;
     seams.info = &info;
     seams.languageId = [] { return std::uint16_t{0x0409}; };
-    seams.portList = [](std::vector<std::u16string>&, std::u16string& errText) {
+    seams.portList = [](std::vector<PortIdentity>&, std::u16string& errText) {
         errText = u"Error opening registry key for serial port list";
         return false;
     };

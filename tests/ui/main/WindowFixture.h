@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/DisplayInfo.h"
+#include "core/Utf.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfrmZoptraMain.h"
@@ -174,6 +175,17 @@ class WindowTest : public ::testing::Test {
         return std::make_unique<TfrmZoptraMain>(MakeSeams(languageId, realCommands, ports));
     }
 
+    // Ports known by their paths alone.
+    static std::vector<PortIdentity> PortsAt(const std::vector<std::u16string>& paths) {
+        std::vector<PortIdentity> ports;
+        for (const std::u16string& path : paths) {
+            PortIdentity port;
+            port.path = Utf16ToUtf8(path);
+            ports.push_back(port);
+        }
+        return ports;
+    }
+
     // The seams MakeWindow builds its window with (for windows of a test's own class).
     MainWindowSeams MakeSeams(std::uint16_t languageId, bool realCommands,
                               std::vector<std::u16string> ports) {
@@ -182,8 +194,8 @@ class WindowTest : public ::testing::Test {
         seams.dialogs = &dialogs;
         seams.commands = realCommands ? nullptr : &commands;
         seams.languageId = [languageId] { return languageId; };
-        seams.portList = [ports](std::vector<std::u16string>& list, std::u16string&) {
-            list = ports;
+        seams.portList = [ports](std::vector<PortIdentity>& list, std::u16string&) {
+            list = PortsAt(ports);
             return true;
         };
         seams.info = &info;
