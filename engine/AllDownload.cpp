@@ -74,7 +74,7 @@ AllDownloadRun::AllDownloadRun(std::vector<AllDownloadCommand> commands, Display
     : commands_(std::move(commands)), line_(line), host_(host) {}
 
 void AllDownloadRun::Begin() {
-    host_.BeginProgress(u"All Settings Downloading......", 100, 0);
+    host_.BeginProgress(u"All Settings Downloading......", 100, ProgressKind::Settings);
 }
 
 void AllDownloadRun::SendNext() {

@@ -53,7 +53,7 @@ class AllDownloadRun {
   public:
     AllDownloadRun(std::vector<AllDownloadCommand> commands, DisplayLine& line, EngineHost& host);
 
-    // BeginProgress("All Settings Downloading......", 100, kind 0).
+    // BeginProgress("All Settings Downloading......", 100, ProgressKind::Settings).
     void Begin();
     bool AtEnd() const { return next_ >= commands_.size(); }
     // Sends the next command, shows its progress and waits for the display where it says so.

@@ -154,7 +154,7 @@ bool Engine::StartPictureDownload(int modelRow, const std::vector<int>& slotTags
     if (!e.Preamble()) {
         return false;
     }
-    e.host_.BeginProgress(u"", 100, 2);
+    e.host_.BeginProgress(u"", 100, ProgressKind::Pictures);
     e.ShowKeyFileWarning();
     state.JobReport = std::u16string(kJobReportHead);
     e.host_.SetWindowEnabled(false);
@@ -191,7 +191,7 @@ bool Engine::StartSingleDownload(int modelRow, int itemRow) {
     state.DownList[static_cast<std::size_t>(itemRow + 1)] = true;
     ResetCounters(state);
     state.IsDownResource = false;
-    e.host_.BeginProgress(u"", 100, 1);
+    e.host_.BeginProgress(u"", 100, ProgressKind::Items);
     e.ShowKeyFileWarning();
     e.host_.SetWindowEnabled(false);
     state.DownloadPos = itemRow + 1;
@@ -211,7 +211,7 @@ bool Engine::StartFontDownload(int modelRow) {
     DownloadState& state = e.queue_.State();
     e.queue_.SwitchLinkSpeed(kTransferBaudRate);
     state.IsDownResource = true;
-    e.host_.BeginProgress(u"", 100, 1);
+    e.host_.BeginProgress(u"", 100, ProgressKind::Items);
     e.ShowKeyFileWarning();
     state.JobReport = std::u16string(kJobReportHead);
     e.host_.SetWindowEnabled(false);
@@ -267,7 +267,7 @@ bool Engine::StartFirmwareUpdate(int modelRow) {
     e.queue_.SwitchLinkSpeed(kTransferBaudRate);
     ResetCounters(state);
     state.IsDownResource = true;
-    e.host_.BeginProgress(u"", 100, 1);
+    e.host_.BeginProgress(u"", 100, ProgressKind::Items);
     e.ShowKeyFileWarning();
     e.host_.SetWindowEnabled(false);
     state.DownloadPos = kFirstFontPos;

@@ -32,14 +32,20 @@ struct JobResult {
     std::u16string message;  // the text of the box that ended the job
 };
 
+// What a progress display is begun for; the window empties what belongs to the job.
+enum class ProgressKind {
+    Settings,  // All Download: the bar and its panels only
+    Items,     // the items of the download table: the log view is emptied as well
+    Pictures,  // the picture job: the progress bar over the slots is reset as well
+};
+
 class EngineHost {
   public:
     virtual ~EngineHost() = default;
 
     // Progress display. Positions are positions of the download list (1 to 93); a picture
     // position (77 to 90) also drives the progress bar over that slot's thumbnail.
-    // kind 1 also empties the log view; kind 2 also resets the picture progress bar.
-    virtual void BeginProgress(const std::u16string& stepText, int maximum, int kind) = 0;
+    virtual void BeginProgress(const std::u16string& stepText, int maximum, ProgressKind kind) = 0;
     virtual void EndProgress() = 0;
     virtual void StepProgress(int position, int itemPos) = 0;
     virtual void ShowItemProgress(const std::u16string& stepText, const std::u16string& dataText,

@@ -58,7 +58,7 @@ class ProtocolLine final : public DisplayLine {
     bool IsOpen() override { return LcdHandle() != nullptr; }
     Status Open() override {
         std::u16string err;
-        const bool ok = LcdOpen(CommPortName, CommBaudRate, err) == 1;
+        const bool ok = LcdOpen(CommPortName, CommBaudRate, err) == kLcdOpened;
         if (ok) {
             // Transfers open the line here: its adapter answers at once until Close.
             lowLatency_.emplace(Utf16ToUtf8(CommPortName));

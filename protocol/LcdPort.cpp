@@ -18,14 +18,14 @@ std::uint8_t LcdOpen(const std::u16string& portName, std::int32_t baudRate,
     g_lastOpenFailure = PortOpenFailure::None;
     if (portName.empty()) {
         errText = CommErrorText(SysLangID, kCommOpenFailed);
-        return 2;
+        return kLcdNoPortName;
     }
     const std::uint8_t code = CommOpen(g_lcdHandle, portName, baudRate);
     if (code == kCommOpened)
-        return 1;
+        return kLcdOpened;
     g_lastOpenFailure = CommLastOpenFailure();
     errText = CommErrorText(SysLangID, code);
-    return 3;
+    return kLcdOpenFailed;
 }
 
 PortOpenFailure LcdLastOpenFailure() {

@@ -2,7 +2,7 @@
 // The display port handle and the rule by which every display command gets the port open.
 //
 // Open if needed: when the handle is null, LcdOpen(CommPortName, CommBaudRate); if that does not
-// give 1 the command fails at once with its text and sends nothing.
+// give kLcdOpened the command fails at once with its text and sends nothing.
 // Closes after: LcdClose() before returning on every path, so a command always ends with the
 // port closed, even when it was open before the command began.
 
@@ -17,8 +17,13 @@ namespace zoptra {
 // The text of every command that needs an open port and neither opens nor closes it.
 inline constexpr std::u16string_view kSerialPortNotOpened = u"Serial Port Not Opened!";
 
-// 1 opened; 2 the port name is empty (errText: open text of code 2); 3 opening failed (errText:
-// the text of CommOpen's code). On 1 errText is not touched. Texts use SysLangID.
+// Open-result codes of LcdOpen. On kLcdOpened errText is not touched; otherwise it holds the
+// open text in SysLangID: that of CommOpen's kCommOpenFailed for an empty port name, that of
+// CommOpen's own code when the opening failed.
+inline constexpr std::uint8_t kLcdOpened = 1;
+inline constexpr std::uint8_t kLcdNoPortName = 2;
+inline constexpr std::uint8_t kLcdOpenFailed = 3;
+
 std::uint8_t LcdOpen(const std::u16string& portName, std::int32_t baudRate,
                      std::u16string& errText);
 

@@ -362,7 +362,9 @@ class LineQrPictureSteps : public QrPictureSteps {
   public:
     explicit LineQrPictureSteps(const std::string& file) : file_(Utf8ToUtf16(file)) {}
     bool IsDisplayPortOpen() override { return LcdHandle() != nullptr; }
-    bool OpenDisplayPort() override { return LcdOpen(CommPortName, CommBaudRate, openText) == 1; }
+    bool OpenDisplayPort() override {
+        return LcdOpen(CommPortName, CommBaudRate, openText) == kLcdOpened;
+    }
     void SetLinkSpeed(int baud) override {
         std::u16string ignored;
         (void)LcdSetLinkSpeed(baud, ignored);  // the display answers nothing

@@ -14,7 +14,7 @@ void CliHost::WaitForJob() {
     loop_ = nullptr;
 }
 
-void CliHost::BeginProgress(const std::u16string& stepText, int maximum, int) {
+void CliHost::BeginProgress(const std::u16string& stepText, int maximum, ProgressKind) {
     step_ = stepText;
     maximum_ = maximum;
     position_ = 0;

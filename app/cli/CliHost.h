@@ -30,7 +30,7 @@ class CliHost : public EngineHost {
     // The end of the last job, once JobFinished was called.
     const std::optional<JobResult>& Finished() const { return finished_; }
 
-    void BeginProgress(const std::u16string& stepText, int maximum, int kind) override;
+    void BeginProgress(const std::u16string& stepText, int maximum, ProgressKind kind) override;
     void EndProgress() override;
     void StepProgress(int position, int itemPos) override;
     void ShowItemProgress(const std::u16string& stepText, const std::u16string& dataText,

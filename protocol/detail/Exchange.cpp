@@ -13,7 +13,7 @@ bool Late(Clock::time_point start, std::chrono::nanoseconds limit) {
 bool OpenIfNeeded(std::u16string& errText) {
     if (LcdHandle() != nullptr)
         return true;
-    return LcdOpen(CommPortName, CommBaudRate, errText) == 1;
+    return LcdOpen(CommPortName, CommBaudRate, errText) == kLcdOpened;
 }
 
 CloseAfter::~CloseAfter() {

@@ -120,7 +120,7 @@ TEST_F(AllDownloadJob, EveryCommandReachesTheDisplay) {
     EXPECT_EQ(host.itemTexts.size(), 6u);
     EXPECT_EQ(host.itemTexts.front().first, u"Brightness adjustment ...");
     EXPECT_EQ(host.itemTexts.back().first, u"CodePage Settings ...");
-    EXPECT_EQ(host.beginKinds, (std::vector<int>{0}));
+    EXPECT_EQ(host.beginKinds, (std::vector<ProgressKind>{ProgressKind::Settings}));
     EXPECT_EQ(host.endProgressCalls, 1);
     EXPECT_EQ(LcdHandle(), nullptr);
 }

@@ -8,7 +8,7 @@ namespace zoptra::testing {
 
 using namespace std::string_literals;
 
-void RecordingHost::BeginProgress(const std::u16string&, int, int kind) {
+void RecordingHost::BeginProgress(const std::u16string&, int, ProgressKind kind) {
     beginKinds.push_back(kind);
 }
 

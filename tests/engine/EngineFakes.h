@@ -71,7 +71,7 @@ struct Box {
 
 class RecordingHost : public EngineHost {
   public:
-    void BeginProgress(const std::u16string& stepText, int maximum, int kind) override;
+    void BeginProgress(const std::u16string& stepText, int maximum, ProgressKind kind) override;
     void EndProgress() override { ++endProgressCalls; }
     void StepProgress(int position, int itemPos) override;
     void ShowItemProgress(const std::u16string& stepText, const std::u16string& dataText,
@@ -100,7 +100,7 @@ class RecordingHost : public EngineHost {
     std::vector<LogLine> log;
     std::vector<Box> boxes;
     std::vector<bool> enabledStates;
-    std::vector<int> beginKinds;
+    std::vector<ProgressKind> beginKinds;
     std::vector<std::pair<int, int>> maxima;  // maximum, item position
     std::vector<std::pair<int, int>> steps;   // position, item position
     std::vector<std::pair<std::u16string, std::u16string>> itemTexts;

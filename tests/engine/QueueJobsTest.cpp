@@ -335,7 +335,7 @@ TEST_F(QueueJobs, PictureJobSendsOnlyTheMarkedSlotAsRgb565OnRow1) {
     EXPECT_EQ(stored.substr(0, 2), "\x00\xF8"s);  // pure red, low byte first
     EXPECT_TRUE(host.log.empty());                // pictures get no log line
     EXPECT_EQ(LastBox().text, u"Done! [Succeed 1 / Failed 0]");
-    EXPECT_EQ(host.beginKinds, (std::vector<int>{2}));
+    EXPECT_EQ(host.beginKinds, (std::vector<ProgressKind>{ProgressKind::Pictures}));
     EXPECT_EQ(engine->State().PictureMode, 1);
     EXPECT_EQ(engine->State().JobReport, u"Download: \r\n\r\n");
 }

@@ -140,7 +140,7 @@ Outcome RunQrPicture(SimulatedLine& line, const FlowSetup& setup) {
     const std::string file = WriteFile("qr.png", "not read: the loader makes the bitmap");
     const std::string bitmap = Pattern(192 * 192 / 8);
     std::u16string err;
-    if (LcdOpen(CommPortName, CommBaudRate, err) != 1) {
+    if (LcdOpen(CommPortName, CommBaudRate, err) != kLcdOpened) {
         out.text = err;
         return out;
     }

@@ -17,7 +17,7 @@ void EnsureApplication();
 
 class HeadlessHost : public EngineHost {
   public:
-    void BeginProgress(const std::u16string&, int, int) override {}
+    void BeginProgress(const std::u16string&, int, ProgressKind) override {}
     void EndProgress() override {}
     void StepProgress(int, int) override {}
     void ShowItemProgress(const std::u16string&, const std::u16string&, int) override {}

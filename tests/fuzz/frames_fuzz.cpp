@@ -24,7 +24,7 @@ constexpr int kFontPos = 6;
 
 class QuietHost : public EngineHost {
   public:
-    void BeginProgress(const std::u16string&, int, int) override {}
+    void BeginProgress(const std::u16string&, int, ProgressKind) override {}
     void EndProgress() override {}
     void StepProgress(int, int) override {}
     void ShowItemProgress(const std::u16string&, const std::u16string&, int) override {}

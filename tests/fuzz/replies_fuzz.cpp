@@ -50,7 +50,7 @@ bool OneOf(const std::u16string& text, std::initializer_list<std::u16string_view
 // Opens the display port as the transfer jobs do before their primitives.
 void OpenForPrimitive() {
     std::u16string openText;
-    Require(LcdOpen(CommPortName, CommBaudRate, openText) == 1, "the scripted port opens");
+    Require(LcdOpen(CommPortName, CommBaudRate, openText) == kLcdOpened, "the scripted port opens");
 }
 
 }  // namespace

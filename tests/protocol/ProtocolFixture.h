@@ -54,7 +54,7 @@ class ProtocolTest : public ::testing::Test {
     // Opens the display port the way the transfer jobs do before the primitives.
     void OpenPort() {
         std::u16string openText;
-        ASSERT_EQ(LcdOpen(CommPortName, CommBaudRate, openText), 1);
+        ASSERT_EQ(LcdOpen(CommPortName, CommBaudRate, openText), kLcdOpened);
     }
 
     static std::u16string Sent(std::string_view hex) { return u"----> " + Wide(hex); }

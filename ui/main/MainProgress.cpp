@@ -31,7 +31,7 @@ constexpr std::chrono::milliseconds kSecond(1000);
 
 }  // namespace
 
-void TfrmZoptraMain::BeginProgress(const std::u16string& stepText, int maximum, int kind) {
+void TfrmZoptraMain::BeginProgress(const std::u16string& stepText, int maximum, ProgressKind kind) {
     panelStep_->setText(Q(stepText));
     panelData_->clear();
     panelSeconds_->clear();
@@ -41,10 +41,10 @@ void TfrmZoptraMain::BeginProgress(const std::u16string& stepText, int maximum, 
     cxProgressBar1_->setMaximum(maximum);
     cxProgressBar1_->setValue(0);
     cxProgressBar1_->setVisible(true);
-    if (kind == 1) {
+    if (kind == ProgressKind::Items) {
         serviceTab_->ClearLog();
     }
-    if (kind == 2) {
+    if (kind == ProgressKind::Pictures) {
         pictureTab_->SetSlotProgressMax(maximum);
         pictureTab_->SetSlotProgress(0);
     }

@@ -54,7 +54,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     int Fwait() const { return fwait_; }
 
     // EngineHost
-    void BeginProgress(const std::u16string& stepText, int maximum, int kind) override;
+    void BeginProgress(const std::u16string& stepText, int maximum, ProgressKind kind) override;
     void EndProgress() override;
     void StepProgress(int position, int itemPos) override;
     void ShowItemProgress(const std::u16string& stepText, const std::u16string& dataText,

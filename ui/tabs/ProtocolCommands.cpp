@@ -72,7 +72,7 @@ class LineCommands final : public TabCommands {
     bool IsDisplayPortOpen() override { return LcdHandle() != nullptr; }
     bool OpenDisplayPort() override {
         std::u16string errText;
-        return LcdOpen(CommPortName, CommBaudRate, errText) == 1;
+        return LcdOpen(CommPortName, CommBaudRate, errText) == kLcdOpened;
     }
     void SetLinkSpeed(int baud) override {
         std::u16string errText;

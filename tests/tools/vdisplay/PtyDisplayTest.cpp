@@ -36,7 +36,7 @@ std::string ReadBytes(std::size_t count) {
 
 void OpenPort() {
     std::u16string err;
-    ASSERT_EQ(LcdOpen(CommPortName, CommBaudRate, err), 1) << Utf16ToUtf8(err);
+    ASSERT_EQ(LcdOpen(CommPortName, CommBaudRate, err), kLcdOpened) << Utf16ToUtf8(err);
 }
 
 TEST_F(PtyTest, FindsTheModelAtEachOfTheFiveSpeeds) {

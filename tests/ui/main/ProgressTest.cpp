@@ -46,7 +46,7 @@ TEST_F(WindowTest, ProgressCallsCountTheSecondsTheClockMeasuredWhileTheLoopIsHel
     ManualClock clock;
     ScopedClock useClock(clock);
     auto window = MakeWindow();
-    window->BeginProgress(u"All Settings Downloading......", 100, 0);
+    window->BeginProgress(u"All Settings Downloading......", 100, ProgressKind::Settings);
     const std::vector<ClockStep> steps = {
         {400, [](TfrmZoptraMain& w) { w.StepProgress(0, 0); }, ""},
         {700, [](TfrmZoptraMain& w) { w.ShowItemProgress(u"Header Settings ...", u"", 0); }, "1s"},
@@ -66,7 +66,7 @@ TEST_F(WindowTest, AfterACatchUpTheNextTickComesAtTheNextWholeSecond) {
     ManualClock clock;
     ScopedClock useClock(clock);
     auto window = MakeWindow();
-    window->BeginProgress(u"", 100, 0);
+    window->BeginProgress(u"", 100, ProgressKind::Settings);
     ASSERT_NE(Tmr1(*window), nullptr);
     EXPECT_EQ(Tmr1(*window)->interval(), 1000);
     clock.Advance(milliseconds(2300));
@@ -89,7 +89,7 @@ TEST_F(WindowTest, AfterACatchUpTheNextTickComesAtTheNextWholeSecond) {
 class NotingWindow : public TfrmZoptraMain {
   public:
     using TfrmZoptraMain::TfrmZoptraMain;
-    void BeginProgress(const std::u16string& text, int maximum, int kind) override {
+    void BeginProgress(const std::u16string& text, int maximum, ProgressKind kind) override {
         TfrmZoptraMain::BeginProgress(text, maximum, kind);
         began = ActiveClock().Now();
     }

@@ -122,7 +122,7 @@ TEST_F(WindowTest, TheProgressDisplayCountsSecondsAndEnds) {
     auto* step = Find<QLabel>(*window, "StatusPanel1");
     auto* seconds = Find<QLabel>(*window, "StatusPanel3");
     EXPECT_TRUE(bar->isHidden());
-    window->BeginProgress(u"All Settings Downloading......", 100, 0);
+    window->BeginProgress(u"All Settings Downloading......", 100, ProgressKind::Settings);
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(step->text(), "All Settings Downloading......");
@@ -140,7 +140,7 @@ TEST_F(WindowTest, TheProgressDisplayCountsSecondsAndEnds) {
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(step->text(), "");
     EXPECT_EQ(seconds->text(), "");
-    window->BeginProgress(u"", 10, 0);
+    window->BeginProgress(u"", 10, ProgressKind::Settings);
     EXPECT_EQ(window->Fwait(), 0);
 }
 
@@ -150,21 +150,21 @@ TEST_F(WindowTest, TheProgressDisplayCountsSecondsAndEnds) {
 namespace zoptra::testing {
 namespace {
 
-TEST_F(WindowTest, TheLogViewTakesLinesAndIsEmptiedByAProgressOfKindOne) {
+TEST_F(WindowTest, TheLogViewTakesLinesAndIsEmptiedByAProgressOfItems) {
     auto window = MakeWindow();
     window->ShowLogOnRichEdit(u"CP437_40x40 not supported", true);
     window->ShowLogOnRichEdit(u"second line", false);
     EXPECT_EQ(window->Service()->LogText(), "CP437_40x40 not supported\nsecond line");
-    window->BeginProgress(u"", 100, 0);
+    window->BeginProgress(u"", 100, ProgressKind::Settings);
     EXPECT_FALSE(window->Service()->LogText().isEmpty());
-    window->BeginProgress(u"", 100, 1);
+    window->BeginProgress(u"", 100, ProgressKind::Items);
     EXPECT_TRUE(window->Service()->LogText().isEmpty());
 }
 
 TEST_F(WindowTest, APictureItemDrivesTheSlotBarAndOtherItemsOnlyTheMainBar) {
     auto window = MakeWindow();
     QProgressBar* slotBar = window->Pictures()->SlotProgressBar();
-    window->BeginProgress(u"", 100, 2);
+    window->BeginProgress(u"", 100, ProgressKind::Pictures);
     window->ShowItemProgress(u"step", u"data", 80);
     EXPECT_FALSE(slotBar->isHidden());
     window->StepProgress(40, 80);

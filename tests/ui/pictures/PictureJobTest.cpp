@@ -35,7 +35,7 @@ class TabHost : public EngineHost {
     std::optional<JobResult> finished;
     std::vector<int> progressSlots;
 
-    void BeginProgress(const std::u16string&, int, int) override {}
+    void BeginProgress(const std::u16string&, int, ProgressKind) override {}
     void EndProgress() override { tab->HideSlotProgress(); }
     void StepProgress(int position, int itemPos) override {
         if (itemPos >= 77 && itemPos <= 90) {
