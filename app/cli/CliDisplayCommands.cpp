@@ -212,8 +212,8 @@ int PrepareText(Session& s) {
                           "of 1 to 20, not " +
                               *at);
         }
-        s.plan.row = *row;
-        s.plan.column = *column;
+        s.plan.textRow = *row;
+        s.plan.textColumn = *column;
     }
     const auto text = TestText(s, s.line.positional[0]);
     if (!text) {
@@ -237,10 +237,10 @@ int PrepareText(Session& s) {
 
 int RunText(Session& s) {
     std::u16string errText;
-    const bool ok = s.plan.row > 0 ? VfdSendTextAt(static_cast<std::uint8_t>(s.plan.row),
-                                                   static_cast<std::uint8_t>(s.plan.column),
-                                                   s.plan.bytes, errText)
-                                   : VfdSendText(s.plan.bytes, errText);
+    const bool ok = s.plan.textRow > 0 ? VfdSendTextAt(static_cast<std::uint8_t>(s.plan.textRow),
+                                                       static_cast<std::uint8_t>(s.plan.textColumn),
+                                                       s.plan.bytes, errText)
+                                       : VfdSendText(s.plan.bytes, errText);
     return Done(s, ok, errText);
 }
 
@@ -270,13 +270,14 @@ int PrepareBrightness(Session& s) {
         return s.Fail(kExitUsage, "brightness LEVEL is 1 to 4 (20, 40, 60, 100 %), not " +
                                       s.line.positional[0]);
     }
-    s.plan.row = *level;
+    s.plan.brightness = *level;
     return kExitDone;
 }
 
 int RunBrightness(Session& s) {
     std::u16string errText;
-    return Done(s, VfdSetBrightness(static_cast<std::uint8_t>(s.plan.row), errText), errText);
+    return Done(s, VfdSetBrightness(static_cast<std::uint8_t>(s.plan.brightness), errText),
+                errText);
 }
 
 int PrepareShowPicture(Session& s) {
@@ -285,13 +286,13 @@ int PrepareShowPicture(Session& s) {
         return s.Fail(kExitUsage,
                       "show-picture N is a stored picture 1 to 10, not " + s.line.positional[0]);
     }
-    s.plan.row = *number;
+    s.plan.pictureNo = *number;
     return kExitDone;
 }
 
 int RunShowPicture(Session& s) {
     std::u16string errText;
-    return Done(s, LcdShowPicture(static_cast<std::uint8_t>(s.plan.row), errText), errText);
+    return Done(s, LcdShowPicture(static_cast<std::uint8_t>(s.plan.pictureNo), errText), errText);
 }
 
 int PrepareCharsetTest(Session& s) {
@@ -340,7 +341,7 @@ int PrepareQr(Session& s) {
         if (!number) {
             return s.Fail(kExitUsage, "--picture is a stored picture 1 to 10, not " + *picture);
         }
-        s.plan.number = *number;
+        s.plan.pictureNo = *number;
     }
     const auto text = TestText(s, s.line.positional[0]);
     if (!text) {
@@ -414,8 +415,8 @@ int RunQr(Session& s) {
         return s.Fail(kExitUsage, name + " draws no QR codes: use qr --image FILE");
     }
     const auto alignment = static_cast<std::uint8_t>(s.plan.alignment);
-    const bool ok = s.plan.number > 0
-                        ? LcdShowQrCodeAt(alignment, static_cast<std::uint8_t>(s.plan.number),
+    const bool ok = s.plan.pictureNo > 0
+                        ? LcdShowQrCodeAt(alignment, static_cast<std::uint8_t>(s.plan.pictureNo),
                                           s.plan.bytes, errText)
                         : LcdShowQrCode(alignment, 0, s.plan.bytes, errText);
     return Done(s, ok, errText);

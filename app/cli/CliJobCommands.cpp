@@ -108,7 +108,7 @@ int PrepareDownload(Session& s) {
     if (!row) {
         return s.Fail(kExitUsage, "no item " + name + " in the item table");
     }
-    s.plan.row = *row;
+    s.plan.itemRow = *row;
     if (PictureSlotOfItemRow(*row) != 0) {
         const Result<QImage> picture = LoadPicture(file);
         if (!picture) {
@@ -125,13 +125,13 @@ int PrepareDownload(Session& s) {
 }
 
 int RunDownload(Session& s) {
-    if (const int slot = PictureSlotOfItemRow(s.plan.row); slot != 0) {
+    if (const int slot = PictureSlotOfItemRow(s.plan.itemRow); slot != 0) {
         if (const int status = PutPictureIntoSlot(s, slot); status != kExitDone) {
             return status;
         }
     }
     s.host.SetChosenFile(s.plan.file);
-    return RunJob(s, [&](Engine& e) { return e.StartSingleDownload(s.model, s.plan.row); });
+    return RunJob(s, [&](Engine& e) { return e.StartSingleDownload(s.model, s.plan.itemRow); });
 }
 
 int PrepareDownloadPicture(Session& s) {
@@ -143,16 +143,16 @@ int PrepareDownloadPicture(Session& s) {
     if (!picture) {
         return s.Fail(kExitUsage, picture.error());
     }
-    s.plan.number = *slot;
+    s.plan.slot = *slot;
     s.plan.picture = *picture;
     return kExitDone;
 }
 
 int RunDownloadPicture(Session& s) {
-    if (const int status = PutPictureIntoSlot(s, s.plan.number); status != kExitDone) {
+    if (const int status = PutPictureIntoSlot(s, s.plan.slot); status != kExitDone) {
         return status;
     }
-    return RunJob(s, [&](Engine& e) { return e.StartPictureDownload(s.model, {s.plan.number}); });
+    return RunJob(s, [&](Engine& e) { return e.StartPictureDownload(s.model, {s.plan.slot}); });
 }
 
 int RunUpdateFirmware(Session& s) {

@@ -25,9 +25,12 @@ enum class Needs {
 // The inputs a command checked before anything was sent.
 struct Plan {
     std::string bytes;  // a text, a character range or a QR text, ready for the display
-    int row = 0;        // text position (0: none), brightness level, picture number, item row
-    int column = 0;
-    int number = 0;  // QR picture number (0: none), picture slot
+    int textRow = 0;    // where a text goes (0: at the cursor)
+    int textColumn = 0;
+    int brightness = 0;  // level 1 to 8
+    int pictureNo = 0;   // a picture stored on the display (0 under a QR code: none)
+    int slot = 0;        // a picture slot, 73 to 86
+    int itemRow = 0;     // a row of the download item table
     int alignment = 2;
     std::string file;  // a settings, item, picture or output file
     QImage picture;
