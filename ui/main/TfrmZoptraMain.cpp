@@ -186,7 +186,7 @@ void TfrmZoptraMain::FormCreate() {
     // 11. The transfer event belongs to the engine's receive path.
     // 12.
     actBtnDisable();
-    ui_->grp_Settings->setEnabled(true);
+    connectionLock_.Unlock();
     ui_->cbb_BaudRate->setEnabled(false);
     ui_->cbbDisplayMode->setEnabled(false);
     // 13.
@@ -303,8 +303,14 @@ void TfrmZoptraMain::actBtnDisable() {
 }
 
 void TfrmZoptraMain::SetWindowEnabled(bool enabled) {
-    ui_->PageControl1->setEnabled(enabled);
-    ui_->grp_Settings->setEnabled(enabled);
+    if (enabled) {
+        tabsLock_.Unlock();
+        connectionLock_.Unlock();
+    } else {
+        tabsLock_.Lock(ui_->PageControl1);
+        connectionLock_.Lock(ui_->grp_Settings);
+    }
+    pictureTab_->SetShowClicksEnabled(enabled);
     for (QPushButton* button :
          {ui_->btn_Default, ui_->btn_loadsettings, ui_->btn_savesettings, ui_->btn_GetSetting,
           ui_->btn_AllDownload, ui_->btn_ResetDisplay, ui_->btn_RestartDisplay}) {

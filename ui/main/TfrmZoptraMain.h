@@ -15,6 +15,7 @@
 
 #include "core/Clock.h"
 #include "engine/EngineHost.h"
+#include "ui/main/ControlLock.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/PortComboBox.h"
 #include "ui/tabs/TabContext.h"
@@ -171,6 +172,10 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     QTimer tmr1_;
     int fwait_ = 0;
     Clock::time_point progressStart_{};
+
+    // The controls disabled while no display is connected or a job runs.
+    ControlLock tabsLock_;
+    ControlLock connectionLock_;
 
     QTranslator translator_;
     bool translatorInstalled_ = false;

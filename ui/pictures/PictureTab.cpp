@@ -310,7 +310,9 @@ bool PictureTab::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const int tag = TagOf(watched);
         if (IsShowTag(tag)) {
-            cxImage76Click(tag);
+            if (showClicks_) {
+                cxImage76Click(tag);
+            }
             return true;
         }
     }

@@ -62,6 +62,9 @@ class PictureTab : public QWidget {
     };
     std::vector<ClearedSlot> ClearSlotsNotFitting(int modelRow);
 
+    // While a job runs the thumbnails keep their colours but a click shows nothing.
+    void SetShowClicksEnabled(bool enabled) { showClicks_ = enabled; }
+
     // Show selection and play settings.
     std::uint16_t PicReg() const;
     int SelectedCount() const;
@@ -90,6 +93,7 @@ class PictureTab : public QWidget {
 
   private:
     void RestorePlaceholder(int tag);
+    bool showClicks_ = true;
     void WireSlots();
     void LoadPlaceholder(int tag);
     void cxImage76Click(int tag);

@@ -65,14 +65,14 @@ TEST_P(SweepTest, FindsTheDisplayAt38400AndShowsItsControls) {
     const SweepCase& c = GetParam();
     auto display = StartDisplay(Options(c.model, c.version, 38400));
     auto window = MakeWindow(0x0409, true, {PortOf(*display)});
-    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    ExpectTabControlsEnabled(*window, false);
     window->btnConnectClick();
 
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "38400");
     EXPECT_EQ(CommBaudRate, 38400);
     EXPECT_EQ(window->ModelRow(), c.row);
     EXPECT_EQ(Find<QComboBox>(*window, "cbbDisplayMode")->currentText(), c.model);
-    EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    ExpectTabControlsEnabled(*window, true);
     EXPECT_TRUE(Find<QWidget>(*window, "btn_AllDownload")->isEnabled());
     EXPECT_FALSE(Find<QWidget>(*window, "cbb_BaudRate")->isEnabled());
 
@@ -116,7 +116,7 @@ TEST_F(WindowTest, ASweepWithoutAPortFailsAtEverySpeed) {
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "115200");
     EXPECT_EQ(CommBaudRate, 115200);
-    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    ExpectTabControlsEnabled(*window, false);
 }
 
 TEST_F(WindowTest, ARefusedOpenAddsItsAdviceOnASecondLine) {
@@ -133,7 +133,7 @@ TEST_F(WindowTest, ARefusedOpenAddsItsAdviceOnASecondLine) {
               "Permission denied: add your user to the dialout group "
               "(sudo usermod -aG dialout $USER), then log out and in again.");
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
-    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    ExpectTabControlsEnabled(*window, false);
 }
 
 TEST_F(WindowTest, AFailedSweepAfterAGoodOneKeepsTheWindowEnabled) {
@@ -142,7 +142,7 @@ TEST_F(WindowTest, AFailedSweepAfterAGoodOneKeepsTheWindowEnabled) {
     window->btnConnectClick();
     commands.model = -1;
     window->btnConnectClick();
-    EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    ExpectTabControlsEnabled(*window, true);
     EXPECT_EQ(window->ModelRow(), 6);
     EXPECT_FALSE(TabShown(*window, "tsFirmwareUpdates"));
     EXPECT_TRUE(Find<QWidget>(*window, "cxImage86")->isHidden());

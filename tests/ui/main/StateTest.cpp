@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,7 +29,7 @@ TEST_F(WindowTest, AtStartOnlyTheConnectionGroupAndExitAreUsable) {
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(window->font().family(), "Arial");
     EXPECT_EQ(window->font().pixelSize(), 14);
-    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    ExpectTabControlsEnabled(*window, false);
     EXPECT_TRUE(Find<QWidget>(*window, "grp_Settings")->isEnabled());
     EXPECT_TRUE(Find<QWidget>(*window, "btnConnect")->isEnabled());
     EXPECT_FALSE(Find<QWidget>(*window, "cbb_BaudRate")->isEnabled());
@@ -73,22 +74,38 @@ TEST_F(WindowTest, AnUnreadablePortListIsReportedAndTheWindowStillOpens) {
     EXPECT_EQ(CommPortName, u"");
 }
 
-TEST_F(WindowTest, ConnectedEnablesEverythingAndBusyDisablesTheConnectionGroupToo) {
+TEST_F(WindowTest, ConnectedEnablesEverythingAndBusyDisablesOnlyWhatStartsOrChangesSomething) {
     commands.model = 2;
     auto window = MakeWindow();
     window->btnConnectClick();
     EXPECT_EQ(commands.sent, (std::vector<std::string>{"FindDevice", "ClearDisplay"}));
-    EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    ExpectTabControlsEnabled(*window, true);
     for (const char* name : RowButtons()) {
         EXPECT_TRUE(Find<QWidget>(*window, name)->isEnabled()) << name;
     }
     window->actBtnDisable();
-    EXPECT_FALSE(Find<QWidget>(*window, "grp_Settings")->isEnabled());
-    EXPECT_FALSE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "btnConnect")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "cbb_SerialPort")->isEnabled());
+    ExpectTabControlsEnabled(*window, false);
     EXPECT_TRUE(Find<QWidget>(*window, "btn_Exit")->isEnabled());
+    // The thumbnails keep their colours, but a click shows no picture while busy.
+    messages.shown.clear();
+    auto* thumbnail = Find<QWidget>(*window, "cxImage76");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                        thumbnail->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(thumbnail, &release);
+    EXPECT_TRUE(messages.shown.empty()) << "nothing was sent to the display";
     window->actBtnEnable();
-    EXPECT_TRUE(Find<QWidget>(*window, "grp_Settings")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(*window, "btnConnect")->isEnabled());
     EXPECT_FALSE(Find<QWidget>(*window, "cbb_BaudRate")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "cbbDisplayMode")->isEnabled());
+    ExpectTabControlsEnabled(*window, true);
+    // Controls the program disabled on its own stay disabled: "Download" of one item waits
+    // for a chosen file.
+    EXPECT_FALSE(Find<QWidget>(*window, "btn_CharacterSetDownSingle")->isEnabled());
+    QApplication::sendEvent(thumbnail, &release);
+    EXPECT_FALSE(messages.shown.empty()) << "the click reaches the (absent) display again";
 }
 
 TEST_F(WindowTest, TheSweepTriesTheSpeedsInOrder) {
@@ -221,7 +238,7 @@ TEST_F(WindowTest, UpdateAsksFirstAndNoSendsNothing) {
     messages.answers = {MsgAnswer::No};
     window->btn_updateClick();
     EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to upgrade the firmware?"});
-    EXPECT_TRUE(Find<QWidget>(*window, "PageControl1")->isEnabled());
+    ExpectTabControlsEnabled(*window, true);
 }
 
 }  // namespace

@@ -209,6 +209,21 @@ class WindowTest : public ::testing::Test {
         return child;
     }
 
+    // While no display is connected or a job runs, the controls on the tabs that start or
+    // change something are disabled, one of each kind checked here; what the tabs only show
+    // (the log, the thumbnails, the labels) keeps its normal colours.
+    void ExpectTabControlsEnabled(TfrmZoptraMain& window, bool enabled) {
+        for (const char* name : {"btn_commandSet", "cbb_down_CommandMode", "edt_line1",
+                                 "mmo_line1_hex", "pnlColorTextHeader", "Button22", "CheckBox76",
+                                 "btn_TextSend", "edt_Row", "cbbCharset", "btn_Format"}) {
+            EXPECT_EQ(Find<QWidget>(window, name)->isEnabled(), enabled) << name;
+        }
+        for (const char* name : {"PageControl1", "redt_log", "cxImage76", "cxProgressBar2",
+                                 "lbl_selected_nums", "StatusPanel1"}) {
+            EXPECT_TRUE(Find<QWidget>(window, name)->isEnabled()) << name;
+        }
+    }
+
     std::vector<QString> Texts() const {
         std::vector<QString> texts;
         for (const ShownMessage& m : messages.shown) {
