@@ -1,5 +1,5 @@
 #pragma once
-// A fixture that sets environment variables for one test and puts the old values back.
+// Environment variables set for one test, or for as long as an object lives, and put back.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,14 @@
 
 namespace zoptra {
 
-class ScopedEnvironment : public ::testing::Test {
-  protected:
+// Environment variables changed for a while: the old values come back when the object goes.
+class EnvironmentChanges {
+  public:
+    EnvironmentChanges() = default;
+    ~EnvironmentChanges() { Restore(); }
+    EnvironmentChanges(const EnvironmentChanges&) = delete;
+    EnvironmentChanges& operator=(const EnvironmentChanges&) = delete;
+
     // value nullptr unsets the variable.
     void Set(const char* name, const char* value) {
         if (!saved_.count(name)) {
@@ -24,7 +30,7 @@ class ScopedEnvironment : public ::testing::Test {
             ::unsetenv(name);
         }
     }
-    void TearDown() override {
+    void Restore() {
         for (const auto& [name, value] : saved_) {
             if (value) {
                 ::setenv(name.c_str(), value->c_str(), 1);
@@ -32,10 +38,21 @@ class ScopedEnvironment : public ::testing::Test {
                 ::unsetenv(name.c_str());
             }
         }
+        saved_.clear();
     }
 
   private:
     std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// A fixture that sets environment variables for one test and puts the old values back.
+class ScopedEnvironment : public ::testing::Test {
+  protected:
+    void Set(const char* name, const char* value) { changes_.Set(name, value); }
+    void TearDown() override { changes_.Restore(); }
+
+  private:
+    EnvironmentChanges changes_;
 };
 
 }  // namespace zoptra

@@ -5,18 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "comm/Connection.h"
 #include "core/Crc16.h"
 #include "engine/DisplayLine.h"
 #include "engine/Engine.h"
 #include "protocol/LcdPort.h"
 #include "resources/BuiltinResources.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/tools/vdisplay/KeyedDisplays.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 
 namespace zoptra::testing {
@@ -44,15 +43,8 @@ class VirtualDisplayJobs : public ::testing::Test {
         options.baud = 19200;
         options.faults = faults;
         options.registerPort = false;
-        display = std::make_unique<VirtualDisplay>(options);
-        std::string error;
-        ASSERT_TRUE(display->Start(&error)) << error;
-        const std::string keyFile = WriteTempFile("keys-" + std::to_string(row) + ".conf", "");
-        ASSERT_TRUE(WriteDisplayKeyFile(keyFile, display->Keys(), &error)) << error;
-        setenv("ZOPTRA_KEY_FILE", keyFile.c_str(), 1);
-        const std::string port = display->PortPath();
-        CommPortName = std::u16string(port.begin(), port.end());
-        CommBaudRate = 19200;
+        display = keyed.Start(options);
+        ASSERT_NE(display, nullptr);
         auto ownedWatchdog = std::make_unique<ManualWatchdog>();
         watchdog = ownedWatchdog.get();
         engine = std::make_unique<Engine>(host, MakeProtocolLine(), std::move(ownedWatchdog));
@@ -70,6 +62,7 @@ class VirtualDisplayJobs : public ::testing::Test {
     Box LastBox() const { return host.boxes.empty() ? Box{} : host.boxes.back(); }
     const JobResult& Result() const { return host.results.back(); }
 
+    test::KeyedDisplays keyed;
     RecordingHost host;
     std::unique_ptr<VirtualDisplay> display;
     ManualWatchdog* watchdog = nullptr;
@@ -223,7 +216,7 @@ TEST_F(VirtualDisplayJobs, AKeyFileOthersMayReadIsNamedInTheLog) {
         {perms::owner_read | perms::owner_write, false},
     };
     StartDisplay(1, DisplayFaults{});
-    const std::string keyFile = std::getenv("ZOPTRA_KEY_FILE");
+    const std::string keyFile = keyed.KeyFile().string();
     for (const Case& c : cases) {
         std::filesystem::permissions(keyFile, c.mode);
         host.results.clear();

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include "app/cli/CliRun.h"
+#include "tests/tools/vdisplay/KeyedDisplays.h"
 
 namespace zoptra::cli::testing {
 
@@ -76,26 +77,16 @@ std::filesystem::path TempFolder() {
 std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned baud,
                                              DisplayFaults faults, unsigned firmwareVersion,
                                              std::optional<TDisplayInfo> settings) {
-    static const DisplayKeys keys = GenerateDisplayKeys();
-    static const std::filesystem::path keyFile = [] {
-        const auto file = TempFolder() / "display-keys.conf";
-        std::string error;
-        EXPECT_TRUE(WriteDisplayKeyFile(file, keys, &error)) << error;
-        setenv("ZOPTRA_KEY_FILE", file.c_str(), 1);
-        return file;
-    }();
+    // One key file for the whole test program.
+    static const test::KeyedDisplays keyed;
     VirtualDisplayOptions options;
     options.modelName = model;
     options.baud = baud;
-    options.keys = keys;
     options.faults = faults;
     options.firmwareVersion = firmwareVersion;
     options.settings = settings;
     options.registerPort = false;
-    auto display = std::make_unique<VirtualDisplay>(options);
-    std::string error;
-    EXPECT_TRUE(display->Start(&error)) << error;
-    return display;
+    return keyed.Start(options);
 }
 
 Clock::time_point QuickClock::Now() const {

@@ -74,7 +74,7 @@ TEST_F(PtyTest, AuthenticationNeedsTheSameKeys) {
     EXPECT_TRUE(LcdCheckDevice(err)) << Utf16ToUtf8(err);
     EXPECT_EQ(err, u"OK");
 
-    UseKeyFile(GenerateDisplayKeys(), "other.conf");
+    keyed_.UseKeys(GenerateDisplayKeys());
     EXPECT_FALSE(LcdCheckDevice(err));
     EXPECT_EQ(err, u"Check failed !");
 }
@@ -304,7 +304,7 @@ TEST_F(PtyTest, ThePortIsRegisteredWhileTheDisplayRuns) {
     {
         VirtualDisplay& display = Start("TQ630--MK");
         link = display.LinkPath();
-        EXPECT_EQ(link.parent_path(), dir_ / "zoptra" / "ports");
+        EXPECT_EQ(link.parent_path(), keyed_.Folder() / "zoptra" / "ports");
         EXPECT_EQ(link.filename().string(), "TQ630--MK-" + std::to_string(::getpid()));
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), display.PortPath());
         VirtualDisplayOptions second;

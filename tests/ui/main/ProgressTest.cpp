@@ -8,16 +8,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 #include "comm/Connection.h"
 #include "core/Clock.h"
 #include "engine/Engine.h"
+#include "tests/tools/vdisplay/KeyedDisplays.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/pictures/PictureTab.h"
@@ -153,35 +151,13 @@ struct SlotJobCase {
 // Windows on a virtual display that shares its generated keys with the tool.
 class KeyedDisplayTest : public WindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        if (const char* old = std::getenv("ZOPTRA_KEY_FILE")) {
-            savedKeyFile = old;
-        }
-        const std::filesystem::path keyFile =
-            dir.filePath(QStringLiteral("keys.conf")).toStdString();
-        std::string error;
-        ASSERT_TRUE(WriteDisplayKeyFile(keyFile, keys, &error)) << error;
-        ::setenv("ZOPTRA_KEY_FILE", keyFile.c_str(), 1);
-    }
-    void TearDown() override {
-        if (savedKeyFile.empty()) {
-            ::unsetenv("ZOPTRA_KEY_FILE");
-        } else {
-            ::setenv("ZOPTRA_KEY_FILE", savedKeyFile.c_str(), 1);
-        }
-    }
     std::unique_ptr<VirtualDisplay> StartDisplay(const char* model, bool pace) {
         VirtualDisplayOptions options;
         options.modelName = model;
         options.baud = 9600;
-        options.keys = keys;
         options.pace = pace;
         options.registerPort = false;
-        auto display = std::make_unique<VirtualDisplay>(options);
-        std::string error;
-        EXPECT_TRUE(display->Start(&error)) << error;
-        return display;
+        return keyed.Start(options);
     }
     // A window connected to the display, whose "+" buttons put in a plain picture.
     std::unique_ptr<TfrmZoptraMain> ConnectedWindow(const VirtualDisplay& display) {
@@ -210,9 +186,7 @@ class KeyedDisplayTest : public WindowTest {
         return done();
     }
 
-    QTemporaryDir dir;
-    DisplayKeys keys = GenerateDisplayKeys();
-    std::string savedKeyFile;
+    test::KeyedDisplays keyed;
     BarWatchingMessages boxes;
 };
 
@@ -221,6 +195,7 @@ class SlotBarTest : public KeyedDisplayTest, public ::testing::WithParamInterfac
 TEST_P(SlotBarTest, TheSlotBarIsGoneWhenDoneIsShown) {
     const SlotJobCase& c = GetParam();
     auto display = StartDisplay(c.model, false);
+    ASSERT_NE(display, nullptr);
     auto window = ConnectedWindow(*display);
     ASSERT_EQ(window->ModelRow(), VirtualModelRow(c.model));
     Press(*window, QStringLiteral("Button%1").arg(c.plusButton));
@@ -255,6 +230,7 @@ TEST_F(KeyedDisplayTest, ClosingTheWindowDuringATransferLeavesTheDisplayAtTheOpe
     // A paced line: picture 1 (261120 bytes) takes about 23 s at 115200 baud, so the window
     // closes in the middle of it.
     auto display = StartDisplay("TQ410--MKB", true);
+    ASSERT_NE(display, nullptr);
     auto window = ConnectedWindow(*display);
     window->show();
     Press(*window, QStringLiteral("Button2"));

@@ -2,9 +2,6 @@
 // through the real engine and protocol, as RGB565 to a display that stores by flash address
 // and as JPEG files to one that stores files by name, and arrive unchanged.
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,12 +10,11 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 
-#include "comm/Connection.h"
 #include "engine/Engine.h"
 #include "imaging/PictureBytes.h"
 #include "resources/DownloadItems.h"
+#include "tests/tools/vdisplay/KeyedDisplays.h"
 #include "tests/ui/tabs/TabFakes.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/pictures/PictureTab.h"
@@ -88,9 +84,7 @@ std::string FileNameOfSlot(int tag) {
 
 class PictureJobTest : public ::testing::TestWithParam<const char*> {
   protected:
-    QTemporaryDir dir;
-    DisplayKeys keys = GenerateDisplayKeys();
-    std::string savedKeyFile;
+    test::KeyedDisplays keyed;
     std::unique_ptr<VirtualDisplay> display;
     TabHost host;
     JobContext context;
@@ -98,39 +92,18 @@ class PictureJobTest : public ::testing::TestWithParam<const char*> {
     std::unique_ptr<PictureTab> tab;
 
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        if (const char* old = std::getenv("ZOPTRA_KEY_FILE")) {
-            savedKeyFile = old;
-        }
-        const std::filesystem::path keyFile =
-            dir.filePath(QStringLiteral("keys.conf")).toStdString();
-        std::string error;
-        ASSERT_TRUE(WriteDisplayKeyFile(keyFile, keys, &error)) << error;
-        ::setenv("ZOPTRA_KEY_FILE", keyFile.c_str(), 1);
-
         VirtualDisplayOptions options;
         options.modelName = GetParam();
         options.baud = 9600;
-        options.keys = keys;
         options.registerPort = false;
-        display = std::make_unique<VirtualDisplay>(options);
-        ASSERT_TRUE(display->Start(&error)) << error;
-        const std::string port = display->PortPath();
-        CommPortName = std::u16string(port.begin(), port.end());
-        CommBaudRate = 9600;
+        display = keyed.Start(options);
+        ASSERT_NE(display, nullptr);
 
         context.modelRow = VirtualModelRow(GetParam());
         engine = std::make_unique<Engine>(host);
         context.engine = engine.get();
         tab = std::make_unique<PictureTab>(context, ProtocolCommands());
         host.tab = tab.get();
-    }
-    void TearDown() override {
-        if (savedKeyFile.empty()) {
-            ::unsetenv("ZOPTRA_KEY_FILE");
-        } else {
-            ::setenv("ZOPTRA_KEY_FILE", savedKeyFile.c_str(), 1);
-        }
     }
     void Press(int button) {
         tab->findChild<QPushButton*>(QStringLiteral("Button%1").arg(button))->click();
