@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,37 @@
 namespace zoptra {
 namespace {
 
-TEST(CataloguesTest, TablesHoldTheirRowCounts) {
-    EXPECT_EQ(DisplayBaudRates.size(), 5u);
-    EXPECT_EQ(PortBaudRates.size(), 5u);
-    EXPECT_EQ(CommandModes.size(), 15u);
-    EXPECT_EQ(InterChars.size(), 20u);
-    EXPECT_EQ(CodePages.size(), 27u);
+// A table declared with more rows than it is given compiles and fills the rest with empty rows,
+// which the window would list as blank entries: every row must carry a name and its own number.
+template <typename Row, std::size_t N, typename Name, typename Number>
+void ExpectEveryRowFilledAndDistinct(const std::array<Row, N>& table, Name name, Number number) {
+    std::set<std::int32_t> numbers;
+    for (std::size_t row = 0; row < N; ++row) {
+        EXPECT_FALSE(name(table[row]).empty()) << "row " << row << " is empty";
+        EXPECT_TRUE(numbers.insert(number(table[row])).second)
+            << "row " << row << " repeats number " << number(table[row]);
+    }
+}
+
+TEST(CataloguesTest, EveryRowHasANameAndANumberOfItsOwn) {
+    ExpectEveryRowFilledAndDistinct(
+        DisplayBaudRates, [](const TBaudRates& r) { return r.BaudRateName; },
+        [](const TBaudRates& r) { return r.BaudRateNo; });
+    ExpectEveryRowFilledAndDistinct(
+        PortBaudRates, [](const TBaudRates& r) { return r.BaudRateName; },
+        [](const TBaudRates& r) { return r.BaudRateNo; });
+    ExpectEveryRowFilledAndDistinct(
+        CommandModes, [](const TCommandModes& r) { return r.CommandName; },
+        [](const TCommandModes& r) { return r.CommandNo; });
+    ExpectEveryRowFilledAndDistinct(
+        InterChars, [](const TInterChars& r) { return r.DisplayNameEn; },
+        [](const TInterChars& r) { return r.InterCharNo; });
+    ExpectEveryRowFilledAndDistinct(
+        CodePages, [](const TCodePages& r) { return r.DisplayName; },
+        [](const TCodePages& r) { return r.CodePageNoNew; });
+    for (const TInterChars& r : InterChars) {
+        EXPECT_FALSE(r.DisplayNameZh.empty()) << r.DisplayNameEn;
+    }
 }
 
 TEST(CataloguesTest, BothBaudTablesMeanTheSameSpeedPerRow) {

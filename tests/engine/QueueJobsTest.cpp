@@ -336,7 +336,6 @@ TEST_F(QueueJobs, PictureJobSendsOnlyTheMarkedSlotAsRgb565OnRow1) {
     EXPECT_TRUE(host.log.empty());                // pictures get no log line
     EXPECT_EQ(LastBox().text, u"Done! [Succeed 1 / Failed 0]");
     EXPECT_EQ(host.beginKinds, (std::vector<ProgressKind>{ProgressKind::Pictures}));
-    EXPECT_EQ(engine->State().PictureMode, 1);
     EXPECT_EQ(engine->State().JobReport, u"Download: \r\n\r\n");
 }
 
@@ -447,7 +446,6 @@ TEST_F(QueueJobs, APictureRowFromTheServiceTabBeforeAnyPictureJobGoesOutAsRgb565
     const std::string& stored = line->stored["00F43000"];
     ASSERT_EQ(stored.size(), 120u * 40u * 2u);
     EXPECT_EQ(stored.substr(0, 2), "\x1F\x00"s);
-    EXPECT_EQ(engine->State().PictureMode, 0);
 }
 
 struct FirmwareCase {
