@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: once plainly, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Both builds are unoptimised: the suite's
-# time goes into compiling, and most of its tests wait on a line rather than compute.
+# Sets up, builds and runs the whole test suite: once plainly (and checks the Debian package made
+# from that build), once under AddressSanitizer and UndefinedBehaviorSanitizer. Both builds are
+# unoptimised: the suite's time goes into compiling, and most of its tests wait on a line rather
+# than compute.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -11,6 +12,9 @@ parallel=$((jobs * 2 > 4 ? jobs * 2 : 4))
 
 "$top/scripts/build.sh" "$top/build-tests" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0
 (cd "$top/build-tests" && ctest --output-on-failure --parallel "$parallel" --timeout 300)
+# The Debian package, made from the plain build (stripped): lintian, the desktop entry, the
+# metadata and the manual pages, and its programs run from its files alone.
+"$top/scripts/check-package.sh" "$top/build-tests"
 
 if [ "${ZOPTRA_SKIP_SANITIZERS:-0}" != 1 ]; then
   "$top/scripts/build.sh" "$top/build-asan" -DZOPTRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \

@@ -10,7 +10,7 @@ completion=$1
 cli=$2
 vdisplay=$3
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=help-words.sh
+# shellcheck source-path=SCRIPTDIR source=help-words.sh
 source "$here/help-words.sh"
 # shellcheck source=/dev/null
 source "$completion"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Words of a program's usage text (--help), for the tests that keep the manual pages and the
 # bash completion in step with it. Sourced; each function reads the text on stdin.
 #

@@ -18,7 +18,7 @@ help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help) || {
   exit 1
 }
 
-# shellcheck source=help-words.sh
+# shellcheck source-path=SCRIPTDIR source=help-words.sh
 source "$(dirname "$0")/help-words.sh"
 help_options=$(help_options <<<"$help")
 help_names=$(help_names <<<"$help")
@@ -33,11 +33,11 @@ compare() {
   missing=$(comm -23 <(printf '%s\n' "$from_help") <(printf '%s\n' "$from_page") | grep . )
   extra=$(comm -13 <(printf '%s\n' "$from_help") <(printf '%s\n' "$from_page") | grep . )
   if [ -n "$missing" ]; then
-    echo "$name: $what in --help but not in $(basename "$page"):" $missing
+    echo "$name: $what in --help but not in $(basename "$page"):" "${missing//$'\n'/ }"
     status=1
   fi
   if [ -n "$extra" ]; then
-    echo "$name: $what in $(basename "$page") but not in --help:" $extra
+    echo "$name: $what in $(basename "$page") but not in --help:" "${extra//$'\n'/ }"
     status=1
   fi
 }
