@@ -5,17 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace zoptra {
+#include "resources/DownloadPositions.h"
 
-// Positions of the download list: position p is row p - 1 of the item table.
-inline constexpr int kFirstFontPos = 1;
-inline constexpr int kLastFontPos = 76;
-inline constexpr int kFirstPicturePos = 77;
-inline constexpr int kLastPicturePos = 90;
-inline constexpr int kSystemPos = 91;
-inline constexpr int kBig52GbkPos = 92;
-inline constexpr int kFirmwarePos = 93;
-inline constexpr int kEndMarkPos = 94;
+namespace zoptra {
 
 struct DownloadState {
     std::array<bool, kEndMarkPos + 1> DownList{};

@@ -8,6 +8,7 @@
 #include "protocol/DisplayModels.h"
 #include "resources/BuiltinResources.h"
 #include "resources/DownloadItems.h"
+#include "resources/DownloadPositions.h"
 #include "resources/ResourceNames.h"
 
 namespace zoptra {
@@ -142,7 +143,7 @@ bool Engine::StartPictureDownload(int modelRow, const std::vector<int>& slotTags
     DownloadState& state = e.queue_.State();
     SetDownListNull(state);
     for (const int slot : slotTags) {
-        const int pos = slot + 4;
+        const int pos = PosOfSlot(slot);
         if (IsPicturePos(pos)) {
             state.DownList[static_cast<std::size_t>(pos)] = true;
         }
@@ -188,13 +189,13 @@ bool Engine::StartSingleDownload(int modelRow, int itemRow) {
     DownloadState& state = e.queue_.State();
     e.queue_.SwitchLinkSpeed(kTransferBaudRate);
     SetDownListNull(state);
-    state.DownList[static_cast<std::size_t>(itemRow + 1)] = true;
+    state.DownList[static_cast<std::size_t>(PosOfItemRow(itemRow))] = true;
     ResetCounters(state);
     state.IsDownResource = false;
     e.host_.BeginProgress(u"", 100, ProgressKind::Items);
     e.ShowKeyFileWarning();
     e.host_.SetWindowEnabled(false);
-    state.DownloadPos = itemRow + 1;
+    state.DownloadPos = PosOfItemRow(itemRow);
     e.queue_.Run();
     return IsBusy();
 }

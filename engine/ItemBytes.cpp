@@ -11,6 +11,7 @@
 #include "imaging/PictureBytes.h"
 #include "protocol/DisplayModels.h"
 #include "resources/BuiltinResources.h"
+#include "resources/DownloadPositions.h"
 #include "resources/ResourceNames.h"
 #include "resources/SlotSizes.h"
 
@@ -21,8 +22,8 @@ std::string ResourceBytes(int pos, int modelRow) {
     if (modelRow < 0 || modelRow >= kDisplayModelCount) {
         return {};
     }
-    const std::string name =
-        ItemResourceName(pos - 1, modelRow, DisplayModels[static_cast<std::size_t>(modelRow)]);
+    const std::string name = ItemResourceName(ItemRowOfPos(pos), modelRow,
+                                              DisplayModels[static_cast<std::size_t>(modelRow)]);
     if (name.empty()) {
         return {};
     }
@@ -31,11 +32,11 @@ std::string ResourceBytes(int pos, int modelRow) {
 }
 
 std::string PictureBytes(const ItemRequest& request, EngineHost& host) {
-    const SlotSize size = SlotPictureSize(request.pos - 4, request.modelRow);
+    const SlotSize size = SlotPictureSize(SlotOfPos(request.pos), request.modelRow);
     if (!size.Offered()) {
         return {};
     }
-    const std::optional<QImage> picture = host.SlotPicture(request.pos - 4);
+    const std::optional<QImage> picture = host.SlotPicture(SlotOfPos(request.pos));
     if (!picture || picture->isNull()) {
         return {};
     }

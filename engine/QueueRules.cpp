@@ -5,15 +5,17 @@
 #include "engine/DownloadState.h"
 #include "protocol/DisplayModels.h"
 #include "resources/DownloadItems.h"
+#include "resources/DownloadPositions.h"
 
 namespace zoptra {
 namespace {
 
 const TDownloadItem* ItemAt(int pos) {
-    if (pos < 1 || pos > kDownloadItemCount) {
+    const int row = ItemRowOfPos(pos);
+    if (row < 0 || row >= kDownloadItemCount) {
         return nullptr;
     }
-    return &DownloadItems[static_cast<std::size_t>(pos - 1)];
+    return &DownloadItems[static_cast<std::size_t>(row)];
 }
 
 std::u16string ToText(std::string_view bytes) {
@@ -36,13 +38,6 @@ bool IsNotSupported(int modelRow, int pos) {
     const TDownloadItem* item = ItemAt(pos);
     return item != nullptr && !ModelStoresFilesByName(modelRow) &&
            item->FlashAddress == kNoFlashAddress;
-}
-
-bool IsFontPos(int pos) {
-    return pos >= kFirstFontPos && pos <= kLastFontPos;
-}
-bool IsPicturePos(int pos) {
-    return pos >= kFirstPicturePos && pos <= kLastPicturePos;
 }
 
 std::string_view ItemName(int pos) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "resources/DownloadPositions.h"
+
 namespace zoptra {
 
 enum class ItemFlow {
@@ -18,9 +20,6 @@ ItemFlow ChooseFlow(int modelRow, int pos);
 
 // Fixed-address models cannot take an item without a flash address.
 bool IsNotSupported(int modelRow, int pos);
-
-bool IsFontPos(int pos);
-bool IsPicturePos(int pos);
 
 // The item's Name, FlashAddress without "0x", FileName; empty outside positions 1 to 93.
 std::string_view ItemName(int pos);

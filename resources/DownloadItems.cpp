@@ -1,4 +1,5 @@
 #include "resources/DownloadItems.h"
+#include "resources/DownloadPositions.h"
 
 namespace zoptra {
 
@@ -144,7 +145,7 @@ int PictureSlotOfItemRow(int row) {
     if (row < kFirstPictureItemRow || row > kLastPictureItemRow) {
         return 0;
     }
-    return row - 3;
+    return SlotOfPos(PosOfItemRow(row));
 }
 
 }  // namespace zoptra

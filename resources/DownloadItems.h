@@ -18,7 +18,7 @@ struct TDownloadItem {
 };
 
 inline constexpr int kDownloadItemCount = 93;
-inline constexpr int kFirstPictureItemRow = 76;  // slot 73; slot t is row t + 3
+inline constexpr int kFirstPictureItemRow = 76;  // slot 73
 inline constexpr int kLastPictureItemRow = 89;   // slot 86
 inline constexpr int kSystemItemRow = 90;
 inline constexpr int kBig5GbkItemRow = 91;

@@ -1,4 +1,5 @@
 #include "resources/ResourceNames.h"
+#include "resources/DownloadPositions.h"
 
 #include "resources/DownloadItems.h"
 
@@ -7,8 +8,6 @@ namespace zoptra {
 namespace {
 
 constexpr std::size_t kFirmwareNameLength = 7;
-constexpr int kFirstSlot = 73;
-constexpr int kLastSlot = 86;
 
 }  // namespace
 

@@ -14,14 +14,12 @@
 #include "protocol/DisplayModels.h"
 #include "resources/AsciiCase.h"
 #include "resources/DownloadItems.h"
+#include "resources/DownloadPositions.h"
 #include "resources/SlotSizes.h"
 
 namespace zoptra::cli {
 
 namespace {
-
-constexpr int kFirstSlot = 73;
-constexpr int kLastSlot = 86;
 
 std::string_view EndName(JobEnd end) {
     switch (end) {

@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include "core/Clock.h"
+#include "resources/DownloadPositions.h"
 #include "ui/main/QtText.h"
 #include "ui/main/TfrmZoptraMain.h"
 #include "ui/pictures/PictureTab.h"
@@ -22,10 +23,6 @@
 namespace zoptra {
 
 namespace {
-
-bool IsPictureItem(int itemPos) {
-    return itemPos >= 77 && itemPos <= 90;
-}
 
 constexpr std::chrono::milliseconds kSecond(1000);
 
@@ -68,7 +65,7 @@ void TfrmZoptraMain::EndProgress() {
 void TfrmZoptraMain::StepProgress(int position, int itemPos) {
     CatchUpSeconds();
     cxProgressBar1_->setValue(position);
-    if (IsPictureItem(itemPos)) {
+    if (IsPicturePos(itemPos)) {
         pictureTab_->SetSlotProgress(position);
     }
     ui_->StatusBar1->repaint();
@@ -79,8 +76,8 @@ void TfrmZoptraMain::ShowItemProgress(const std::u16string& stepText,
     CatchUpSeconds();
     panelStep_->setText(Q(stepText));
     panelData_->setText(Q(dataText));
-    if (IsPictureItem(itemPos)) {
-        pictureTab_->ShowSlotProgress(itemPos - 4);
+    if (IsPicturePos(itemPos)) {
+        pictureTab_->ShowSlotProgress(SlotOfPos(itemPos));
     } else {
         pictureTab_->HideSlotProgress();  // the picture before this item is over
     }
@@ -90,7 +87,7 @@ void TfrmZoptraMain::ShowItemProgress(const std::u16string& stepText,
 void TfrmZoptraMain::SetProgressMax(int maximum, int itemPos) {
     CatchUpSeconds();
     cxProgressBar1_->setMaximum(maximum);
-    if (IsPictureItem(itemPos)) {
+    if (IsPicturePos(itemPos)) {
         pictureTab_->SetSlotProgressMax(maximum);
     }
     ui_->StatusBar1->repaint();

@@ -12,6 +12,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "resources/DownloadPositions.h"
+
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -25,9 +27,8 @@ namespace zoptra {
 class TabContext;
 class TabCommands;
 
-inline constexpr int kFirstSlotTag = 73;
-inline constexpr int kLastSlotTag = 86;
-inline constexpr int kSlotCount = 14;
+inline constexpr int kFirstSlotTag = kFirstSlot;
+inline constexpr int kLastSlotTag = kLastSlot;
 
 class PictureTab : public QWidget {
     Q_OBJECT
