@@ -176,7 +176,7 @@ void TfrmZoptraMain::btn_AllDownloadClick() {
     }
     GatherSettings();
     const AllDownloadReport report = engine_->AllDownload(*info_);
-    Msg(Q(report.jobReport), report.icon);
+    messages_->ShowColumns(this, QStringLiteral("Zoptra"), Q(report.jobReport), report.icon);
 }
 
 void TfrmZoptraMain::btn_ResetDisplayClick() {

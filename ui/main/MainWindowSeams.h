@@ -29,6 +29,13 @@ class MessageBoxes {
     virtual ~MessageBoxes() = default;
     virtual MsgAnswer Show(QWidget* parent, const QString& caption, const QString& text,
                            MsgIcon icon) = 0;
+
+    // A report whose lines are columns (labels padded with blanks to one width, as the All
+    // Download report): shown in a fixed-pitch font, so that the columns line up.
+    virtual void ShowColumns(QWidget* parent, const QString& caption, const QString& text,
+                             MsgIcon icon) {
+        Show(parent, caption, text, icon);
+    }
 };
 
 // File and colour dialogs. An empty file name or no colour means cancelled. Filters are written

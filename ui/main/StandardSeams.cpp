@@ -2,7 +2,13 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+#include <memory>
 
 #include "comm/Vfd.h"
 #include "protocol/LcdConfig.h"
@@ -15,27 +21,70 @@ namespace zoptra {
 
 namespace {
 
+QMessageBox::Icon BoxIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Error:
+            return QMessageBox::Critical;
+        case MsgIcon::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+
+// A box as narrow as "Done!" would leave the window manager too little room for the caption
+// beside its title bar buttons: the box is made at least as wide as the caption in a large
+// bold title font with four button widths beside it.
+void KeepCaptionWhole(QMessageBox& box, const QString& caption) {
+    QFont title = box.font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    const int buttons = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(title).horizontalAdvance(caption) + buttons;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid != nullptr) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+MsgAnswer Run(QMessageBox& box) {
+    return box.exec() == QMessageBox::Yes             ? MsgAnswer::Yes
+           : box.standardButtons() & QMessageBox::Yes ? MsgAnswer::No
+                                                      : MsgAnswer::Ok;
+}
+
+std::unique_ptr<QMessageBox> NewBox(QWidget* parent, const QString& caption, const QString& text,
+                                    MsgIcon icon) {
+    const QMessageBox::StandardButtons buttons =
+        icon == MsgIcon::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    auto box = std::make_unique<QMessageBox>(BoxIcon(icon), caption, text, buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    KeepCaptionWhole(*box, caption);
+    return box;
+}
+
 class WidgetMessageBoxes : public MessageBoxes {
   public:
     MsgAnswer Show(QWidget* parent, const QString& caption, const QString& text,
                    MsgIcon icon) override {
-        switch (icon) {
-            case MsgIcon::Question:
-                return QMessageBox::question(parent, caption, text,
-                                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
-                           ? MsgAnswer::Yes
-                           : MsgAnswer::No;
-            case MsgIcon::Warning:
-                QMessageBox::warning(parent, caption, text);
-                break;
-            case MsgIcon::Error:
-                QMessageBox::critical(parent, caption, text);
-                break;
-            case MsgIcon::Information:
-                QMessageBox::information(parent, caption, text);
-                break;
+        return Run(*NewBox(parent, caption, text, icon));
+    }
+
+    void ShowColumns(QWidget* parent, const QString& caption, const QString& text,
+                     MsgIcon icon) override {
+        // The report's lines end in CR LF; a label shows the CR as a character of its own.
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const std::unique_ptr<QMessageBox> box = NewBox(parent, caption, lines, icon);
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            label->setWordWrap(false);
         }
-        return MsgAnswer::Ok;
+        Run(*box);
     }
 };
 

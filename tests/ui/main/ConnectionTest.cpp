@@ -253,6 +253,7 @@ TEST_F(WindowTest, AllDownloadWithoutADisplayReportsFourteenFailures) {
     EXPECT_EQ(messages.shown[0].text, "Do you want to download all settings?");
     EXPECT_EQ(ReportLines(messages.shown[1].text), Expected(std::vector<bool>(14, false)));
     EXPECT_EQ(messages.shown[1].icon, MsgIcon::Warning);
+    EXPECT_TRUE(messages.shown[1].columns) << "the padded labels line up in a fixed-pitch font";
 }
 
 TEST_F(WindowTest, AllDownloadToASilentDisplayFailsEveryCommand) {

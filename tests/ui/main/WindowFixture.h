@@ -24,6 +24,7 @@ struct ShownMessage {
     QString caption;
     QString text;
     MsgIcon icon;
+    bool columns = false;  // shown in a fixed-pitch font (ShowColumns)
 };
 
 class ScriptedMessages : public MessageBoxes {
@@ -39,6 +40,9 @@ class ScriptedMessages : public MessageBoxes {
         const MsgAnswer answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+    void ShowColumns(QWidget*, const QString& caption, const QString& text, MsgIcon icon) override {
+        shown.push_back({caption, text, icon, true});
     }
     std::vector<ShownMessage> shown;
     std::deque<MsgAnswer> answers;  // for questions; No when empty
