@@ -37,6 +37,8 @@ constexpr milliseconds kIdleTick{100};
 constexpr milliseconds kExclusiveCheck{20};
 // Paced answers go out in pieces this small, each when its bytes would have crossed the line.
 constexpr std::size_t kPacedPiece = 16;
+// Paced input is taken in in pieces of this size (22 ms of line at 115200).
+constexpr std::size_t kPacedInPiece = 256;
 // How long the display must stay quiet before WaitQuiet believes it.
 constexpr milliseconds kSettle{10};
 
@@ -301,9 +303,16 @@ void VirtualDisplay::Impl::Loop() {
             continue;
         }
         if (options.pace) {
-            inLineFree = std::max(inLineFree, now) + LineTime(bytes.size(), speed);
-            inboxBytes += bytes.size();
-            inbox.push_back({inLineFree, bytes});
+            // Each piece arrives on its own, so room for the next read opens while bytes are
+            // still on their way: the line never stands idle between reads, and a display that
+            // reads a little late does not fall behind the line's speed.
+            inLineFree = std::max(inLineFree, now);
+            for (std::size_t at = 0; at < bytes.size(); at += kPacedInPiece) {
+                const std::string piece = bytes.substr(at, kPacedInPiece);
+                inLineFree += LineTime(piece.size(), speed);
+                inboxBytes += piece.size();
+                inbox.push_back({inLineFree, piece});
+            }
         } else {
             LineBusyUntilLocked(now);
             FeedLocked(bytes, now);
