@@ -1,9 +1,6 @@
 #include "app/cli/CliSettings.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
+#include "core/InputFile.h"
 #include "core/SettingsJson.h"
 #include "core/Utf.h"
 
@@ -18,25 +15,12 @@ std::u16string Name(const std::filesystem::path& file) {
 }  // namespace
 
 Result<std::string> ReadSettingsFileBytes(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        return Result<std::string>::Fail(u"Load Settings Error! " + Name(file) + u": no such file");
+    Result<std::string> bytes = ReadInputFile(file, kMaxSettingsJsonLength);
+    if (!bytes) {
+        return Result<std::string>::Fail(u"Load Settings Error! " + Name(file) + u": " +
+                                         bytes.error());
     }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxSettingsJsonLength) {
-        return Result<std::string>::Fail(u"Load Settings Error! " + Name(file) +
-                                         u": not a settings file (too large)");
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        return Result<std::string>::Fail(u"Load Settings Error! " + Name(file) +
-                                         u": cannot be read");
-    }
-    if (bytes.empty()) {
-        return Result<std::string>::Fail(u"Load Settings Error! " + Name(file) + u": empty");
-    }
-    return Result<std::string>::Ok(std::move(bytes));
+    return bytes;
 }
 
 Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json) {

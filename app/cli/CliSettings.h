@@ -11,8 +11,8 @@
 
 namespace zoptra::cli {
 
-// The bytes of a settings file. A missing, unreadable, empty or oversized file fails with a
-// text naming it.
+// The bytes of a settings file. A missing, unreadable, empty or oversized file, a directory or
+// anything but a regular file fails with a text naming it and the reason.
 Result<std::string> ReadSettingsFileBytes(const std::filesystem::path& file);
 
 // The built-in defaults with the settings text read over them, the derived fields filled.
