@@ -53,7 +53,7 @@ std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure fai
             return chinese ? u"此串口正被其他程序占用（例如 ModemManager）。"
                            : u"Another program holds this port (ModemManager, for example).";
         case PortOpenFailure::NotATerminal:
-            return chinese ? u"此路径不是串口设备。" : u"This path is not a serial device.";
+            return chinese ? u"此路径不是串口设备。" : u"This path is not a serial port.";
         case PortOpenFailure::NotFound:
             return chinese ? u"此串口不存在（设备是否已拔出？）。"
                            : u"There is no such port (was the adapter unplugged?).";
