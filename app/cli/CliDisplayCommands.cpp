@@ -1,6 +1,7 @@
 // The commands of the display test tab, the picture tab's "show" and the buttons below the
 // tabs: each one exchange, at the speed the display answered at.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/cli/CliPicture.h"
@@ -42,11 +43,26 @@ std::string ModelName(int model) {
     return std::string(DisplayModels[static_cast<std::size_t>(model)]);
 }
 
-// A test text from the command line, at most 20 characters.
+bool IsControlCharacter(char16_t c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// A test text from the command line, at most 20 characters and none a control character: the
+// display takes control bytes as commands (02 07 15 27 27 restores its factory settings), so a
+// text must never carry one past the questions the destructive commands ask.
 std::optional<std::u16string> TestText(Session& s, const std::string& utf8) {
     std::u16string text = Utf8ToUtf16(utf8);
     if (text.size() > kTestTextLimit) {
         s.Fail(kExitUsage, "the text has more than 20 characters: " + utf8);
+        return std::nullopt;
+    }
+    const auto control = std::find_if(text.begin(), text.end(), IsControlCharacter);
+    if (control != text.end()) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(*control));
+        s.Fail(kExitUsage, "the text holds the control character " + std::string(code) +
+                               " at position " + std::to_string(control - text.begin() + 1) +
+                               "; nothing was sent");
         return std::nullopt;
     }
     return text;

@@ -3,53 +3,131 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <csignal>
+#include <cstring>
+#include <string>
 
 #include <QSocketNotifier>
+
+#include "engine/QueueRules.h"
 
 namespace zoptra::cli {
 namespace {
 
+constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// What the handler needs, made before it can run: it may neither allocate nor format.
+constexpr std::size_t kNoteSize = 320;
 std::atomic<int> gWriteEnd{-1};
-struct sigaction gOldInt {};
-struct sigaction gOldTerm {};
+std::atomic<int> gSeen{0};
+std::array<char, kNoteSize> gFirstNote{};
+std::array<char, kNoteSize> gSecondNote{};
+std::array<struct sigaction, kSignals.size()> gOld{};
+
+static_assert(std::atomic<int>::is_always_lock_free, "the handler touches these atomics");
+
+void Say(const char* text) {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t n = write(STDERR_FILENO, text, left);
+        if (n <= 0) {
+            return;  // a closed terminal: nobody to tell
+        }
+        text += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void SayAbout(int signal, const std::array<char, kNoteSize>& note) {
+    // The note is "\r\033[K" or nothing, then "zoptra-cli: ", then the rest after a NUL.
+    Say(note.data());
+    Say(SignalName(signal));
+    Say(note.data() + std::strlen(note.data()) + 1);
+}
+
+[[noreturn]] void EndBy(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
 
 extern "C" void OnInterruptSignal(int signal) {
-    const int fd = gWriteEnd.load();
-    if (fd >= 0) {
-        const unsigned char byte = static_cast<unsigned char>(signal);
-        const int savedErrno = errno;
-        (void)!write(fd, &byte, 1);
+    const int savedErrno = errno;
+    if (signal == SIGPIPE && gSeen.load() > 0) {
         errno = savedErrno;
+        return;  // every later write to the closed pipe raises it again
     }
+    if (gSeen.fetch_add(1) == 0) {
+        const int fd = gWriteEnd.load();
+        if (fd >= 0) {
+            const unsigned char byte = static_cast<unsigned char>(signal);
+            (void)!write(fd, &byte, 1);
+        }
+        SayAbout(signal, gFirstNote);
+    } else {
+        SayAbout(signal, gSecondNote);
+        EndBy(signal);
+    }
+    errno = savedErrno;
+}
+
+// Head and tail of a note, kept apart by a NUL so the handler puts the signal's name between.
+void Prepare(std::array<char, kNoteSize>& note, bool clearLine, const std::string& tail) {
+    const std::string head = std::string(clearLine ? "\r\033[K" : "") + "zoptra-cli: ";
+    std::string text = head;
+    text += '\0';
+    text += tail;
+    text.resize(std::min(text.size(), note.size() - 1));
+    note.fill('\0');
+    std::memcpy(note.data(), text.data(), text.size());
 }
 
 }  // namespace
 
-InterruptWatch::InterruptWatch(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal)) {
+InterruptWatch::InterruptWatch(std::function<void(int)> onSignal, int operatorBaud, bool clearLine)
+    : onSignal_(std::move(onSignal)) {
     if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
         pipe_[0] = pipe_[1] = -1;
         return;  // no watch: the signals keep their default effect
     }
+    Prepare(gFirstNote, clearLine,
+            ": breaking the transfer off; waiting for the display to finish its step and let go "
+            "of what it receives, then setting it back to " +
+                std::to_string(operatorBaud) + " baud (Ctrl-C again ends at once)\n");
+    Prepare(gSecondNote, clearLine,
+            " again: ending at once; the display may still be at " +
+                std::to_string(kTransferBaudRate) +
+                " baud (the next Connect's sweep finds it there)\n");
     notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                      [this] { Drain(); });
+    gSeen = 0;
     gWriteEnd = pipe_[1];
     struct sigaction action {};
     action.sa_handler = OnInterruptSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &gOldInt);
-    sigaction(SIGTERM, &action, &gOldTerm);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], &action, &gOld[i]);
+    }
 }
 
 InterruptWatch::~InterruptWatch() {
     if (pipe_[0] < 0) {
         return;
     }
-    sigaction(SIGINT, &gOldInt, nullptr);
-    sigaction(SIGTERM, &gOldTerm, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], &gOld[i], nullptr);
+    }
     gWriteEnd = -1;
     notifier_.reset();
     close(pipe_[0]);
@@ -72,6 +150,10 @@ const char* SignalName(int signal) {
             return "SIGINT";
         case SIGTERM:
             return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGPIPE:
+            return "SIGPIPE";
         default:
             return "a signal";
     }

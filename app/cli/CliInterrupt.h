@@ -1,8 +1,11 @@
 #pragma once
-// SIGINT and SIGTERM while a transfer runs. The handler only writes the signal's number into a
-// pipe (all it may do); a QSocketNotifier on the engine's thread reads it and calls the
-// callback there, which breaks the job off. The previous handlers come back when the watch
-// ends. One watch at a time.
+// The signals that end a run while a transfer runs: SIGINT (Ctrl-C), SIGTERM, SIGHUP (a closed
+// terminal) and SIGPIPE (a reader that went away). The handler does only what a handler may: it
+// writes the signal's number into a pipe, which a QSocketNotifier on the engine's thread reads
+// to call the callback there (which breaks the job off), and it says at once on stderr what the
+// wind-down waits for. A second signal (a broken pipe repeats and does not count) ends the
+// process at once by that signal, saying that the display may still be at the transfer speed.
+// The previous handlers come back when the watch ends. One watch at a time.
 
 #include <functional>
 #include <memory>
@@ -13,8 +16,10 @@ namespace zoptra::cli {
 
 class InterruptWatch {
   public:
-    // onSignal gets SIGINT or SIGTERM, on the thread that made the watch.
-    explicit InterruptWatch(std::function<void(int)> onSignal);
+    // onSignal gets the first signal, on the thread that made the watch. operatorBaud is the
+    // speed the wind-down sets the display back to; clearLine: stderr shows a progress bar,
+    // which the notes clear first.
+    InterruptWatch(std::function<void(int)> onSignal, int operatorBaud, bool clearLine);
     ~InterruptWatch();
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
@@ -31,7 +36,7 @@ class InterruptWatch {
     int signal_ = 0;
 };
 
-// "SIGINT", "SIGTERM".
+// "SIGINT", "SIGTERM", "SIGHUP", "SIGPIPE".
 const char* SignalName(int signal);
 
 }  // namespace zoptra::cli

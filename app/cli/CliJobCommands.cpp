@@ -1,15 +1,16 @@
 // The transfer jobs: fonts, one item, a picture, the firmware. The engine runs them on the
 // event loop; the command waits for its end and turns it into the exit status.
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "app/cli/CliInterrupt.h"
 #include "app/cli/CliPicture.h"
 #include "app/cli/CliSession.h"
+#include "core/InputFile.h"
+#include "core/KeyFile.h"
 #include "core/Utf.h"
 #include "engine/Engine.h"
+#include "engine/ItemBytes.h"
 #include "imaging/CropLayout.h"
 #include "protocol/DisplayModels.h"
 #include "resources/AsciiCase.h"
@@ -37,29 +38,46 @@ std::string_view EndName(JobEnd end) {
     return "failed";
 }
 
-// Starts a job on a fresh engine and waits for its end. SIGINT or SIGTERM meanwhile breaks the
-// job off, which brings the display back to its own speed before the run ends.
+// Starts a job on a fresh engine and waits for its end. A signal meanwhile (SIGINT, SIGTERM,
+// SIGHUP, SIGPIPE) breaks the job off, which brings the display back to its own speed before the
+// run ends.
 template <class Start>
 int RunJob(Session& s, Start start) {
     Engine engine(s.host);
-    InterruptWatch interrupt([&engine](int) { engine.Abort(); });
+    InterruptWatch interrupt([&engine](int) { engine.Abort(); }, s.baud,
+                             s.io.stderrIsTerminal && !s.reporter.Json());
     if (start(engine)) {
         s.host.WaitForJob();
     }
+    const std::optional<JobResult>& finished = s.host.Finished();
+    if (finished) {
+        s.result["end"] = EndName(finished->end);
+        s.result["succeeded"] = finished->succeeded;
+        s.result["failed"] = finished->failed;
+        s.result["message"] = Utf16ToUtf8(finished->message);
+    }
     if (interrupt.Signal() != 0) {
         s.result["interrupted"] = SignalName(interrupt.Signal());
-        s.reporter.Error(std::string("interrupted by ") + SignalName(interrupt.Signal()));
+        return s.Fail(kExitFailed, std::string("interrupted by ") + SignalName(interrupt.Signal()));
     }
-    const std::optional<JobResult>& finished = s.host.Finished();
     if (!finished) {
         return s.Fail(kExitFailed, "the job could not start");
     }
-    s.result["end"] = EndName(finished->end);
-    s.result["succeeded"] = finished->succeeded;
-    s.result["failed"] = finished->failed;
-    s.result["message"] = Utf16ToUtf8(finished->message);
-    const bool ok = finished->end == JobEnd::Done && finished->failed == 0;
-    return ok ? kExitDone : kExitFailed;
+    if (finished->end != JobEnd::Done) {
+        // Its box was the error line already.
+        s.result["error"] = ErrorLine(Utf16ToUtf8(finished->message));
+        return kExitFailed;
+    }
+    if (finished->failed > 0) {
+        return s.Fail(kExitFailed, std::to_string(finished->failed) + " of " +
+                                       std::to_string(finished->succeeded + finished->failed) +
+                                       " items failed");
+    }
+    // A job asked to move items that moved none is no success, whatever its box says.
+    if (finished->succeeded == 0) {
+        return s.Fail(kExitFailed, "nothing was downloaded");
+    }
+    return kExitDone;
 }
 
 std::optional<int> ItemRow(const std::string& name) {
@@ -71,12 +89,14 @@ std::optional<int> ItemRow(const std::string& name) {
     return std::nullopt;
 }
 
-bool IsReadableFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        return false;
+// The transfer jobs authenticate the display with the key file: a missing or malformed one is
+// an input error found before anything is sent.
+int CheckKeyFile(Session& s) {
+    const Result<DisplayKeys> keys = ReadKeyFile();
+    if (!keys) {
+        return s.Fail(kExitUsage, keys.error());
     }
-    return std::ifstream(file, std::ios::binary).good();
+    return kExitDone;
 }
 
 // The picture fitted to the slot of the connected model, as the image dialog fits it when the
@@ -94,6 +114,10 @@ int PutPictureIntoSlot(Session& s, int slot) {
 }
 
 }  // namespace
+
+int PrepareJob(Session& s) {
+    return CheckKeyFile(s);
+}
 
 int RunDownloadFonts(Session& s) {
     return RunJob(s, [&](Engine& e) { return e.StartFontDownload(s.model); });
@@ -113,16 +137,23 @@ int PrepareDownload(Session& s) {
             return s.Fail(kExitUsage, picture.error());
         }
         s.plan.picture = *picture;
-        return kExitDone;
+        return CheckKeyFile(s);
     }
-    if (!IsReadableFile(file)) {
-        return s.Fail(kExitUsage, "cannot read " + file);
+    const Result<std::string> bytes = ReadInputFile(file, kMaxItemFileBytes);
+    if (!bytes) {
+        return s.Fail(kExitUsage, u"cannot download " + Utf8ToUtf16(file) + u": " + bytes.error());
     }
     s.plan.file = file;
-    return kExitDone;
+    return CheckKeyFile(s);
 }
 
 int RunDownload(Session& s) {
+    const TDownloadItem& item = DownloadItems[static_cast<std::size_t>(s.plan.itemRow)];
+    if (!ModelStoresFilesByName(s.model) && item.FlashAddress == kNoFlashAddress) {
+        return s.Fail(kExitUsage,
+                      std::string(item.Name) + " is not offered by " +
+                          std::string(DisplayModels[static_cast<std::size_t>(s.model)]));
+    }
     if (const int slot = PictureSlotOfItemRow(s.plan.itemRow); slot != 0) {
         if (const int status = PutPictureIntoSlot(s, slot); status != kExitDone) {
             return status;
@@ -143,7 +174,7 @@ int PrepareDownloadPicture(Session& s) {
     }
     s.plan.slot = *slot;
     s.plan.picture = *picture;
-    return kExitDone;
+    return CheckKeyFile(s);
 }
 
 int RunDownloadPicture(Session& s) {

@@ -1,6 +1,8 @@
 #include "app/cli/CliReporter.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/Utf.h"
 
@@ -15,6 +17,35 @@ std::string Utf8(std::u16string_view text) {
 }
 
 }  // namespace
+
+std::string ErrorLine(std::string_view utf8) {
+    std::string line;
+    for (const char c : utf8) {
+        const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+        if (!blank) {
+            line += c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    if (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line;
+}
+
+std::string FlushFailure(std::ostream& stream, std::string_view name) {
+    if (!stream.fail()) {
+        errno = 0;
+        stream.flush();
+        if (!stream.fail()) {
+            return {};
+        }
+    }
+    const int error = errno;
+    return "cannot write to " + std::string(name) + " (" +
+           (error != 0 ? std::strerror(error) : "write failed") + ")";
+}
 
 std::string_view IconName(MsgIcon icon) {
     switch (icon) {
@@ -33,15 +64,24 @@ std::string_view IconName(MsgIcon icon) {
 Reporter::Reporter(std::ostream& out, std::ostream& err, bool json, bool progressBar)
     : out_(out), err_(err), json_(json), progressBar_(progressBar && !json) {}
 
+void Reporter::Flush(std::ostream& stream) {
+    // A stream that failed once stays failed; its first reason is the one kept.
+    if (!outputFailure_.empty()) {
+        stream.flush();
+        return;
+    }
+    outputFailure_ = FlushFailure(stream, &stream == &out_ ? "standard output" : "standard error");
+}
+
 void Reporter::Emit(const nlohmann::ordered_json& object) {
     out_ << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out_.flush();
+    Flush(out_);
 }
 
 void Reporter::ClearBar() {
     if (barShown_) {
         err_ << "\r\033[K";
-        err_.flush();
+        Flush(err_);
         barShown_ = false;
     }
 }
@@ -57,12 +97,18 @@ void Reporter::Line(std::string_view utf8) {
     }
     ClearBar();
     out_ << utf8 << '\n';
-    out_.flush();
+    Flush(out_);
 }
 
 void Reporter::Message(std::u16string_view text, MsgIcon icon) {
     if (json_) {
         Emit({{"type", "message"}, {"text", Utf8(text)}, {"icon", IconName(icon)}});
+    }
+    if (icon == MsgIcon::Error) {
+        Error(text);
+        return;
+    }
+    if (json_) {
         return;
     }
     ClearBar();
@@ -72,9 +118,8 @@ void Reporter::Message(std::u16string_view text, MsgIcon icon) {
          at = lines.find("\r\n", at)) {
         lines.erase(at, 1);
     }
-    std::ostream& to = icon == MsgIcon::Error ? err_ : out_;
-    to << lines << '\n';
-    to.flush();
+    out_ << lines << '\n';
+    Flush(out_);
 }
 
 void Reporter::Log(std::u16string_view text, bool isError) {
@@ -84,7 +129,7 @@ void Reporter::Log(std::u16string_view text, bool isError) {
     }
     ClearBar();
     out_ << Utf8(text) << '\n';
-    out_.flush();
+    Flush(out_);
 }
 
 void Reporter::Progress(std::u16string_view step, int position, int maximum) {
@@ -112,7 +157,7 @@ void Reporter::Progress(std::u16string_view step, int position, int maximum) {
     }
     bar_ = bar;
     err_ << "\r\033[K" << bar;
-    err_.flush();
+    Flush(err_);
     barShown_ = true;
 }
 
@@ -128,11 +173,9 @@ void Reporter::Error(std::u16string_view text) {
 void Reporter::Error(std::string_view utf8) {
     ClearBar();
     // Multi-line texts of the display layers become one line.
-    std::string line(utf8);
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    std::replace(line.begin(), line.end(), '\n', ' ');
+    const std::string line = ErrorLine(utf8);
     err_ << "zoptra-cli: " << line << '\n';
-    err_.flush();
+    Flush(err_);
     if (json_) {
         Emit({{"type", "error"}, {"text", line}});
     }

@@ -27,7 +27,8 @@ const std::map<std::string, CommandSteps>& Table() {
         {"ports", {Needs::Nothing, PrepareNothing, RunPorts, nullptr}},
         {"identify", {Needs::Model, PrepareNothing, RunIdentify, nullptr}},
         {"get-settings", {Needs::Speed, PrepareGetSettings, RunGetSettings, nullptr}},
-        {"apply", {Needs::Speed, PrepareApply, RunApply, nullptr}},
+        // One identify first: a display that does not answer gets no setting.
+        {"apply", {Needs::Model, PrepareApply, RunApply, nullptr}},
         {"text", {Needs::Speed, PrepareText, RunText, nullptr}},
         {"clear", {Needs::Speed, PrepareNothing, RunClear, nullptr}},
         {"restart", {Needs::Speed, PrepareNothing, RunRestart, nullptr}},
@@ -38,11 +39,10 @@ const std::map<std::string, CommandSteps>& Table() {
         {"show-picture", {Needs::Speed, PrepareShowPicture, RunShowPicture, nullptr}},
         {"charset-test", {Needs::Speed, PrepareCharsetTest, RunCharsetTest, nullptr}},
         {"qr", {Needs::Model, PrepareQr, RunQr, nullptr}},
-        {"download-fonts", {Needs::Model, PrepareNothing, RunDownloadFonts, nullptr}},
+        {"download-fonts", {Needs::Model, PrepareJob, RunDownloadFonts, nullptr}},
         {"download", {Needs::Model, PrepareDownload, RunDownload, nullptr}},
         {"download-picture", {Needs::Model, PrepareDownloadPicture, RunDownloadPicture, nullptr}},
-        {"update-firmware",
-         {Needs::Model, PrepareNothing, RunUpdateFirmware, kUpgradeQuestion.data()}},
+        {"update-firmware", {Needs::Model, PrepareJob, RunUpdateFirmware, kUpgradeQuestion.data()}},
     };
     return table;
 }
@@ -130,6 +130,26 @@ LogSink ErrLogSink(std::ostream& err) {
     };
 }
 
+// The first output that did not reach its reader, from the reporter or any other write (the
+// usage text, a question, the protocol log); empty when all of it did.
+std::string OutputFailure(const std::string& reported, CliIo& io) {
+    if (!reported.empty()) {
+        return reported;
+    }
+    std::string failure = FlushFailure(io.out, "standard output");
+    return failure.empty() ? FlushFailure(io.err, "standard error") : failure;
+}
+
+// A run whose output was lost is no success: status 2, said on stderr when stderr still takes it.
+int EndWithOutputChecked(int status, const std::string& failure, CliIo& io) {
+    if (failure.empty()) {
+        return status;
+    }
+    io.err << "zoptra-cli: " << failure << '\n';
+    io.err.flush();
+    return status == kExitDone ? kExitUsage : status;
+}
+
 bool WantsJson(const std::vector<std::string>& args) {
     return std::find(args.begin(), args.end(), "--json") != args.end();
 }
@@ -164,11 +184,11 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     const CommandLine& line = *parsed.line;
     if (line.global.help) {
         io.out << UsageText();
-        return kExitDone;
+        return EndWithOutputChecked(kExitDone, OutputFailure({}, io), io);
     }
     if (line.global.version) {
         io.out << "zoptra-cli " << kVersion << "\n";
-        return kExitDone;
+        return EndWithOutputChecked(kExitDone, OutputFailure({}, io), io);
     }
     Reporter reporter(io.out, io.err, line.global.json, io.stderrIsTerminal);
     if (QCoreApplication::instance() == nullptr) {
@@ -179,7 +199,12 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     ScopedLogSink log(line.global.verbose ? ErrLogSink(io.err) : LogSink{});
     SysLangID = SystemLanguageId();
     Session session(line, reporter, io);
-    const int status = RunSession(session);
+    int status = RunSession(session);
+    std::string failure = OutputFailure(reporter.OutputFailure(), io);
+    if (!failure.empty() && status == kExitDone) {
+        status = kExitUsage;
+        session.result["error"] = failure;
+    }
     nlohmann::ordered_json result = {
         {"command", line.command}, {"ok", status == kExitDone}, {"exit", status}};
     if (!session.port.empty()) {
@@ -187,7 +212,10 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     }
     result.update(session.result);
     reporter.Result(std::move(result));
-    return status;
+    if (failure.empty()) {
+        failure = OutputFailure(reporter.OutputFailure(), io);
+    }
+    return EndWithOutputChecked(status, failure, io);
 }
 
 }  // namespace zoptra::cli

@@ -93,6 +93,7 @@ int PrepareGetSettings(Session& s);
 int RunGetSettings(Session& s);
 int PrepareApply(Session& s);
 int RunApply(Session& s);
+int PrepareJob(Session& s);  // the key file of the transfer jobs
 int RunDownloadFonts(Session& s);
 int PrepareDownload(Session& s);
 int RunDownload(Session& s);

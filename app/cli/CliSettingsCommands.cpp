@@ -122,7 +122,11 @@ int RunApply(Session& s) {
     s.result["lines"] = lines;
     s.result["succeeded"] = static_cast<int>(report.lines.size()) - failed;
     s.result["failed"] = failed;
-    return report.anyFailed ? kExitFailed : kExitDone;
+    if (report.anyFailed) {
+        return s.Fail(kExitFailed, std::to_string(failed) + " of " +
+                                       std::to_string(report.lines.size()) + " settings failed");
+    }
+    return kExitDone;
 }
 
 }  // namespace zoptra::cli

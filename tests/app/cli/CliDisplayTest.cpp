@@ -16,7 +16,9 @@
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "core/Utf.h"
+#include "protocol/Messages.h"
 #include "tests/app/cli/CliTestSupport.h"
+#include "tests/core/ScopedEnvironment.h"
 
 namespace zoptra::cli::testing {
 namespace {
@@ -29,7 +31,7 @@ std::string WriteFile(const std::string& name, const std::string& bytes) {
     return path.string();
 }
 
-class CliDisplay : public ::testing::Test {
+class CliDisplay : public ScopedEnvironment {
   protected:
     static void SetUpTestSuite() { EnsureCoreApplication(); }
 
@@ -308,6 +310,74 @@ TEST_F(CliDisplay, ASilentDisplayIsNotFound) {
     EXPECT_TRUE(Contains(run.err, "Not found Device : Time out !")) << run.err;
 }
 
+// A display that does not answer gets one identify at the speed given, and no setting: the run
+// ends with status 3 instead of reporting settings it could not have taken.
+TEST_F(CliDisplay, ApplyToADisplayThatDoesNotAnswerSendsNoSetting) {
+    QuickClock clock;
+    ScopedClock quick(clock);
+    DisplayFaults faults;
+    faults.silent = true;
+    Start("TQ410-MK", 19200, faults);
+    const std::string file = WriteFile("silent.ini", "{\"line_mode\": 2}");
+    const CliRun run = Run({"-b", "19200", "apply", file});
+    EXPECT_EQ(run.status, 3) << run.out;
+    EXPECT_TRUE(Contains(run.err, "zoptra-cli: " + port + ": Not found Device : Time out !"))
+        << run.err;
+    EXPECT_FALSE(Contains(run.out, "Success")) << run.out;
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(display->Counters().bytesIn, msg::Identify().size());
+}
+
+// What the window shows in an error box ends a job: one error line, also as JSON, and the result
+// names it.
+TEST_F(CliDisplay, AJobErrorIsAnErrorLine) {
+    DisplayFaults faults;
+    faults.wrongKeys = true;
+    Start("TQ410-MK", 19200, faults);
+    const CliRun plain = Run({"download-fonts"});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.err, "zoptra-cli: Check failed !\n");
+    const CliRun json = Run({"--json", "download-fonts"});
+    EXPECT_EQ(json.status, 1);
+    const auto lines = json.JsonLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const nlohmann::json& line) {
+        return line["type"] == "error" && line["text"] == "Check failed !";
+    })) << json.out;
+    EXPECT_EQ(lines.back().value("error", ""), "Check failed !") << json.out;
+}
+
+// An item the model has no place for is refused once the model is known; nothing but the
+// identify exchange went out, and a job that would move nothing is no success.
+TEST_F(CliDisplay, AnItemTheModelDoesNotOffer) {
+    Start("TQ410--MKA", 19200);
+    const std::string file = WriteFile("cp437-40.bin", std::string(512, 'x'));
+    const CliRun run = Run({"download", "CP437_40x40", file});
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_TRUE(Contains(run.err, "zoptra-cli: CP437_40x40 is not offered by TQ410--MKA"))
+        << run.err;
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_TRUE(display->Flash().empty());
+}
+
+// A path that is no terminal is named for what it is, with the speed given or without.
+TEST_F(CliDisplay, APathThatIsNoSerialPort) {
+    const std::string file = WriteFile("not-a-port", "text");
+    const auto fifo = TempFolder() / "fifo-port";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {file, fifo.string()}) {
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"-p", path, "identify"}, {"-p", path, "-b", "9600", "clear"}}) {
+            const CliRun run = RunCliInProcess(args);
+            EXPECT_EQ(run.status, 3) << path;
+            EXPECT_TRUE(Contains(run.err, "zoptra-cli: " + path + ": ")) << run.err;
+            EXPECT_TRUE(Contains(run.err, "not a serial port")) << run.err;
+            EXPECT_FALSE(Contains(run.err, "unplugged")) << run.err;
+            EXPECT_FALSE(Contains(run.err, "  ")) << run.err;
+        }
+    }
+}
+
 TEST_F(CliDisplay, AMissingPortIsNotUsable) {
     const std::string missing = (TempFolder() / "no-such-tty").string();
     for (const auto& args : std::vector<std::vector<std::string>>{
@@ -341,6 +411,7 @@ struct BadInputCase {
     const char* name;
     std::vector<std::string> args;
     const char* errorPart;
+    const char* keyFile = nullptr;  // @name: a file of the test folder as the key file
 };
 
 class BadInput : public CliDisplay, public ::testing::WithParamInterface<BadInputCase> {};
@@ -349,14 +420,29 @@ TEST_P(BadInput, IsAOneLineErrorAndNothingIsSent) {
     Start("TQ410-MK", 9600);
     WriteFile("broken.ini", "{\"line_mode\": ");
     WriteFile("not-a-picture.png", "this is text, not a picture");
+    WriteFile("empty.bin", "");
+    WriteFile("cp850.bin", std::string(300, 'A'));
+    // One byte more than an item may have; sparse, so it costs no disk.
+    std::filesystem::resize_file(WriteFile("huge.bin", ""), 32u * 1024u * 1024u + 1u);
+    std::filesystem::create_directories(TempFolder() / "a-folder.ini");
+    WriteFile("keys-blank.conf", "challenge_key Chall=ngeKey0001\n");
+    const auto named = [](const std::string& arg) {
+        return arg.rfind("@", 0) == 0 ? (TempFolder() / arg.substr(1)).string() : arg;
+    };
     std::vector<std::string> args;
     for (const std::string& arg : GetParam().args) {
-        args.push_back(arg.rfind("@", 0) == 0 ? (TempFolder() / arg.substr(1)).string() : arg);
+        args.push_back(named(arg));
+    }
+    if (GetParam().keyFile != nullptr) {
+        Set("ZOPTRA_KEY_FILE", named(GetParam().keyFile).c_str());
     }
     const CliRun run = Run(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(Contains(run.err, GetParam().errorPart)) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("zoptra-cli: ", 0), 0u) << run.err;
+    EXPECT_FALSE(Contains(run.err, "  ")) << run.err;
+    EXPECT_FALSE(Contains(run.err, "Chall")) << "no key in an error";
     ASSERT_TRUE(display->WaitQuiet());
     EXPECT_EQ(display->Counters().bytesIn, 0u);
 }
@@ -382,7 +468,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"BrightnessOutOfRange", {"brightness", "9"}, "brightness"},
         BadInputCase{"NoSuchPicture", {"show-picture", "11"}, "show-picture"},
         BadInputCase{"UnknownAlignment", {"qr", "hi", "--align", "top"}, "--align"},
-        BadInputCase{"DestructiveWithoutYes", {"format"}, "--yes"}),
+        BadInputCase{"DestructiveWithoutYes", {"format"}, "--yes"},
+        BadInputCase{"EmptyItemFile", {"download", "CP850", "@empty.bin"}, "empty.bin: is empty"},
+        BadInputCase{"ItemFileOverTheLimit",
+                     {"download", "CP850", "@huge.bin"},
+                     "huge.bin: is larger than 32 MiB"},
+        BadInputCase{"ItemFileIsAFolder",
+                     {"download", "CP850", "@a-folder.ini"},
+                     "a-folder.ini: is a directory"},
+        BadInputCase{"SettingsFileIsAFolder", {"apply", "@a-folder.ini"}, "is a directory"},
+        // Control bytes would become display commands: 02 07 15 27 27 is the factory reset.
+        BadInputCase{"ControlBytesInAText", {"text", "\x02\x07\x15''"}, "control character"},
+        BadInputCase{"DeleteInAText", {"text", "TOTAL\x7F"}, "control character"},
+        BadInputCase{"ControlBytesInAQrText", {"qr", "PAY\x1B@"}, "control character"},
+        BadInputCase{"MissingKeyFile",
+                     {"download-fonts"},
+                     "no-such-keys.conf: cannot be opened",
+                     "@no-such-keys.conf"},
+        BadInputCase{"KeyFileWithABlankForEquals",
+                     {"download", "CP850", "@cp850.bin"},
+                     "line 1: unknown name",
+                     "@keys-blank.conf"},
+        BadInputCase{"KeyFileForTheFirmware",
+                     {"--yes", "update-firmware"},
+                     "no-such-keys.conf",
+                     "@no-such-keys.conf"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

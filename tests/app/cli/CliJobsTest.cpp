@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -20,8 +19,6 @@
 #include "core/Clock.h"
 #include "resources/BuiltinResources.h"
 #include "tests/app/cli/CliTestSupport.h"
-
-extern char** environ;
 
 namespace zoptra::cli::testing {
 namespace {
@@ -237,30 +234,6 @@ TEST(JsonLines, AnErrorEndsWithAResultToo) {
     EXPECT_EQ(lines.back()["ok"], false);
 }
 
-// zoptra-cli as its own process; its stdout into a file.
-pid_t SpawnCli(const std::vector<std::string>& args, const std::string& outFile) {
-    std::vector<std::string> all = {ZOPTRA_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int WaitExit(pid_t pid) {
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Parallel, TwoRunsOnTwoDisplaysBothSucceed) {
     EnsureCoreApplication();
     auto first = StartDisplay("TQ410--MKB", 19200);
@@ -268,10 +241,11 @@ TEST(Parallel, TwoRunsOnTwoDisplaysBothSucceed) {
     const std::string picture = BandedPicture("bands-parallel.png", 480, 272);
     const std::string out1 = (TempFolder() / "run1.json").string();
     const std::string out2 = (TempFolder() / "run2.json").string();
-    const pid_t a =
-        SpawnCli({"--json", "-p", first->PortPath(), "download-picture", "78", picture}, out1);
+    const pid_t a = SpawnCli({"--json", "-p", first->PortPath(), "download-picture", "78", picture},
+                             OpenForOutput("run1.json"), STDERR_FILENO);
     const pid_t b =
-        SpawnCli({"--json", "-p", second->PortPath(), "download-picture", "79", picture}, out2);
+        SpawnCli({"--json", "-p", second->PortPath(), "download-picture", "79", picture},
+                 OpenForOutput("run2.json"), STDERR_FILENO);
     EXPECT_EQ(WaitExit(a), 0);
     EXPECT_EQ(WaitExit(b), 0);
     for (const std::string& out : {out1, out2}) {
@@ -306,8 +280,10 @@ TEST_P(Interrupted, TheDisplayIsBackAtItsOwnSpeed) {
     EnsureCoreApplication();
     const InterruptCase& c = GetParam();
     auto display = StartDisplay(c.model, 19200);
-    const std::string out = (TempFolder() / (std::string("interrupt-") + c.model)).string();
-    const pid_t pid = SpawnCli({"--json", "-p", display->PortPath(), "download-fonts"}, out);
+    const std::string name = std::string("interrupt-") + c.signalName;
+    const std::string out = (TempFolder() / name).string();
+    const pid_t pid = SpawnCli({"--json", "-p", display->PortPath(), "download-fonts"},
+                               OpenForOutput(name), OpenForOutput(name + ".err"));
     // Wait for the transfer itself (no clock: the condition is polled, the guard only ends a
     // hang).
     bool midTransfer = false;
@@ -320,6 +296,11 @@ TEST_P(Interrupted, TheDisplayIsBackAtItsOwnSpeed) {
     ASSERT_TRUE(midTransfer) << "the transfer did not begin";
     ASSERT_EQ(kill(pid, c.signal), 0);
     EXPECT_EQ(WaitExit(pid), 1);
+    // What the wind-down waits for, said at once, and how it ended.
+    const std::string err = ReadTestFile(name + ".err");
+    EXPECT_TRUE(Contains(err, "zoptra-cli: "s + c.signalName + ": breaking the transfer off"))
+        << err;
+    EXPECT_TRUE(Contains(err, "zoptra-cli: interrupted by "s + c.signalName)) << err;
 
     std::ifstream in(out);
     std::string line;
@@ -351,7 +332,9 @@ TEST_P(Interrupted, TheDisplayIsBackAtItsOwnSpeed) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, Interrupted,
     ::testing::Values(InterruptCase{SIGINT, "SIGINT", "TQ410--MKB", TransferPhase::ReceivingBlocks},
-                      InterruptCase{SIGTERM, "SIGTERM", "TQ410-MK", TransferPhase::ReceivingFile}),
+                      InterruptCase{SIGTERM, "SIGTERM", "TQ410-MK", TransferPhase::ReceivingFile},
+                      // A closed terminal.
+                      InterruptCase{SIGHUP, "SIGHUP", "TQ410-MKD", TransferPhase::ReceivingFile}),
     [](const ::testing::TestParamInfo<InterruptCase>& param) {
         return std::string(param.param.signalName);
     });

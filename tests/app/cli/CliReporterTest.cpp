@@ -25,7 +25,45 @@ TEST(PlainReporter, BoxesAndLogLinesGoToStdoutErrorsToStderr) {
     reporter.Message(u"Serial port disconnected !", MsgIcon::Error);
     reporter.Error(u"first\r\nsecond");
     EXPECT_EQ(s.out.str(), "CP850 [Succeed]\nDownload: \n\nLine1 Setting :\n");
-    EXPECT_EQ(s.err.str(), "Serial port disconnected !\nzoptra-cli: first  second\n");
+    // An error box is an error line like any other, and no line holds two blanks in a row.
+    EXPECT_EQ(s.err.str(), "zoptra-cli: Serial port disconnected !\nzoptra-cli: first second\n");
+}
+
+TEST(PlainReporter, AnErrorIsOneLineWithSingleBlanks) {
+    Streams s;
+    Reporter reporter(s.out, s.err, false, false);
+    reporter.Message(u"Download: \r\n\r\nTime Out!", MsgIcon::Error);
+    reporter.Error(u"/dev/pts/4:  Error opening serial port! ");
+    EXPECT_EQ(
+        s.err.str(),
+        "zoptra-cli: Download: Time Out!\nzoptra-cli: /dev/pts/4: Error opening serial port!\n");
+}
+
+// A stream that takes nothing, as stdout on a full disk.
+class RefusingBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(PlainReporter, AFailedWriteIsKeptWithTheStreamItWentTo) {
+    struct Case {
+        bool json;
+        bool outFails;
+        const char* failure;
+    };
+    for (const Case& c : {Case{false, true, "cannot write to standard output"},
+                          Case{true, true, "cannot write to standard output"},
+                          Case{false, false, "cannot write to standard error"}}) {
+        RefusingBuffer refusing;
+        std::ostream broken(&refusing);
+        std::ostringstream fine;
+        Reporter reporter(c.outFails ? broken : fine, c.outFails ? fine : broken, c.json, false);
+        EXPECT_EQ(reporter.OutputFailure(), "");
+        reporter.Line(u"model: TQ410-MK");
+        reporter.Error(u"Check failed !");
+        EXPECT_EQ(reporter.OutputFailure().rfind(c.failure, 0), 0u) << reporter.OutputFailure();
+    }
 }
 
 TEST(PlainReporter, NoProgressBarWithoutATerminal) {
@@ -72,6 +110,17 @@ TEST(JsonReporter, OneObjectPerLineWithItsType) {
     EXPECT_EQ(objects[2]["icon"], "information");
     EXPECT_EQ(objects[3]["text"], "quote \" and \xC3\xA9");
     EXPECT_EQ(objects[4], nlohmann::json::parse(R"({"type":"result","exit":1,"failed":1})"));
+}
+
+TEST(JsonReporter, AnErrorBoxIsAMessageAndAnError) {
+    Streams s;
+    Reporter reporter(s.out, s.err, true, false);
+    reporter.Message(u"Check failed !", MsgIcon::Error);
+    EXPECT_EQ(s.err.str(), "zoptra-cli: Check failed !\n");
+    EXPECT_EQ(s.out.str(), R"({"type":"message","text":"Check failed !","icon":"error"})"
+                           "\n"
+                           R"({"type":"error","text":"Check failed !"})"
+                           "\n");
 }
 
 TEST(JsonReporter, AnErrorIsOnStderrAndInTheLines) {

@@ -1,9 +1,14 @@
 #include "tests/app/cli/CliTestSupport.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -12,6 +17,8 @@
 
 #include "app/cli/CliRun.h"
 #include "tests/tools/vdisplay/KeyedDisplays.h"
+
+extern char** environ;
 
 namespace zoptra::cli::testing {
 
@@ -87,6 +94,85 @@ std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned 
     options.settings = settings;
     options.registerPort = false;
     return keyed.Start(options);
+}
+
+pid_t SpawnCli(const std::vector<std::string>& args, int out, int err,
+               const EnvironmentChanges& changes) {
+    std::vector<std::string> all = {ZOPTRA_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        const bool changed = std::any_of(changes.begin(), changes.end(),
+                                         [&](const auto& change) { return change.first == name; });
+        if (!changed)
+            environment.push_back(text);
+    }
+    for (const auto& [name, value] : changes) {
+        if (!value.empty())
+            environment.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const int targets[] = {STDOUT_FILENO, STDERR_FILENO};
+    const int sources[] = {out, err};
+    for (int i = 0; i < 2; ++i) {
+        if (sources[i] < 0) {
+            posix_spawn_file_actions_addclose(&actions, targets[i]);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions, sources[i], targets[i]);
+        }
+    }
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    for (const int fd : sources) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return pid;
+}
+
+int WaitExit(pid_t pid, std::chrono::seconds guard) {
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + guard;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            ADD_FAILURE() << "zoptra-cli did not end; killed";
+            kill(pid, SIGKILL);
+            done = waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(done, pid);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int OpenForOutput(const std::string& name) {
+    const int fd =
+        ::open((TempFolder() / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    EXPECT_GE(fd, 0) << name;
+    return fd;
+}
+
+std::string ReadTestFile(const std::string& name) {
+    std::ifstream in(TempFolder() / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 Clock::time_point QuickClock::Now() const {

@@ -3,6 +3,8 @@
 // displays on fresh pseudo-terminals with a key file of their own, and a clock that lets the
 // waits of long transfers pass quickly.
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -46,6 +48,21 @@ std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned 
                                              DisplayFaults faults = {},
                                              unsigned firmwareVersion = 14,
                                              std::optional<TDisplayInfo> settings = {});
+
+// zoptra-cli as a process of its own. Its stdout and stderr go to the descriptors given, which
+// SpawnCli then closes in this process; -1 leaves that descriptor closed in the program. The
+// environment is this process's, with the changes given (an empty value removes a variable).
+using EnvironmentChanges = std::vector<std::pair<std::string, std::string>>;
+pid_t SpawnCli(const std::vector<std::string>& args, int out, int err,
+               const EnvironmentChanges& environment = {});
+
+// How a zoptra-cli process ended: its exit status, or 128 plus the signal that ended it. The
+// guard kills a process that does not end (the test then sees SIGKILL).
+int WaitExit(pid_t pid, std::chrono::seconds guard = std::chrono::seconds(120));
+
+// A file of the test folder, opened for writing (created or emptied), and read back.
+int OpenForOutput(const std::string& name);
+std::string ReadTestFile(const std::string& name);
 
 // Real time plus every wait asked for: a wait of d takes d / 50 of real time (10 ms at least), so
 // that the seconds a real line needs pass in a fraction while the display keeps up.
