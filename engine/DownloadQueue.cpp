@@ -9,6 +9,7 @@
 #include "engine/DisplayLine.h"
 #include "engine/ItemBytes.h"
 #include "engine/QueueRules.h"
+#include "protocol/Messages.h"
 
 namespace zoptra {
 namespace {
@@ -118,7 +119,7 @@ void DownloadQueue::StartDownloadService() {
     StartReceiveThread();
     ShowItemStart();
     SleepFor(milliseconds(100));
-    (void)line_.Write(kStartDownloadCommand);
+    (void)line_.Write(msg::StartBlockDownload());
     RestartWatchdog();
 }
 
@@ -358,7 +359,7 @@ bool DownloadQueue::TransmitSwap(const std::string& sRead) {
             break;
         }
         TransmitExp(*frame);
-        if (frame->type == 9) {
+        if (frame->type == FrameType::DownloadEnd) {
             break;  // the item is over: what follows is not its business
         }
     }
@@ -367,16 +368,17 @@ bool DownloadQueue::TransmitSwap(const std::string& sRead) {
 
 bool DownloadQueue::TransmitExp(const ActFrame& frame) {
     switch (frame.type) {
-        case 0:
+        case FrameType::BlockRequest:
             AnswerBlockRequest(frame.bytes);
             break;
-        case 9:
+        case FrameType::DownloadEnd:
             timOut_->Stop();
             StopReceiveThread();
-            EndOfItem(frame.bytes.compare(14, 2, state_.DownloadCrcBytes) == 0);
+            EndOfItem(FrameCrcBytes(frame.bytes) == state_.DownloadCrcBytes);
             break;
-        default:
-            // Upload frames (types 3 and 8): no job asks for an upload; consumed and ignored.
+        case FrameType::UploadBlock:
+        case FrameType::UploadEnd:
+            // No job asks for an upload; consumed and ignored.
             break;
     }
     return true;
@@ -384,7 +386,7 @@ bool DownloadQueue::TransmitExp(const ActFrame& frame) {
 
 void DownloadQueue::AnswerBlockRequest(const std::string& frame) {
     const std::uint32_t block = FrameNumber(frame);
-    line_.SendBlock(std::string_view(frame).substr(12, 4), BlockOf(state_.DownloadData, block));
+    line_.SendBlock(FrameNumberBytes(frame), BlockOf(state_.DownloadData, block));
     host_.StepProgress(ClampToInt(static_cast<std::uint64_t>(block) + 1), state_.DownloadPos);
     RestartWatchdog();
 }

@@ -1,5 +1,6 @@
 #include "engine/FrameReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -31,6 +32,9 @@ int LengthField(std::string_view buffer) {
     }
     return value;
 }
+
+// Where the 32-bit number starts, behind "ACT=t,L=lll,".
+constexpr std::size_t kNumberOffset = 12;
 
 enum class Scan { Frame, NeedMore, DropByte };
 
@@ -64,7 +68,7 @@ Scan Examine(std::string_view buffer, ActFrame& frame) {
     if (buffer.size() < size) {
         return Scan::NeedMore;
     }
-    frame.type = type - '0';
+    frame.type = static_cast<FrameType>(type - '0');
     frame.bytes = std::string(buffer.substr(0, size));
     return Scan::Frame;
 }
@@ -93,10 +97,18 @@ std::optional<ActFrame> TakeFrame(std::string& buffer) {
 
 std::uint32_t FrameNumber(const std::string& frame) {
     std::uint32_t value = 0;
-    for (std::size_t i = 12; i < 16 && i < frame.size(); ++i) {
-        value = (value << 8) | static_cast<std::uint8_t>(frame[i]);
+    for (const char byte : FrameNumberBytes(frame)) {
+        value = (value << 8) | static_cast<std::uint8_t>(byte);
     }
     return value;
+}
+
+std::string_view FrameNumberBytes(const std::string& frame) {
+    return std::string_view(frame).substr(std::min(frame.size(), kNumberOffset), 4);
+}
+
+std::string_view FrameCrcBytes(const std::string& frame) {
+    return std::string_view(frame).substr(std::min(frame.size(), kNumberOffset + 2), 2);
 }
 
 }  // namespace zoptra

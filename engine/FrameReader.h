@@ -5,13 +5,23 @@
 // (type 0 block request, type 9 end of a download), 18 bytes (type 8 end of an upload) or
 // L + 18 bytes (type 3 upload block).
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zoptra {
 
+// The type digit of a frame.
+enum class FrameType {
+    BlockRequest = 0,  // the display asks for the block whose number the frame carries
+    UploadBlock = 3,   // a block of an upload
+    UploadEnd = 8,     // the end of an upload
+    DownloadEnd = 9,   // the end of a download, with the display's CRC of what it received
+};
+
 struct ActFrame {
-    int type = 0;       // 0, 3, 8 or 9
+    FrameType type = FrameType::BlockRequest;
     std::string bytes;  // the whole frame
 };
 
@@ -27,5 +37,11 @@ std::optional<ActFrame> TakeFrame(std::string& buffer);
 
 // The 32-bit number of bytes 13 to 16 of a frame, most significant byte first.
 std::uint32_t FrameNumber(const std::string& frame);
+
+// Bytes 13 to 16 as they arrived: the answer to a block request repeats them.
+std::string_view FrameNumberBytes(const std::string& frame);
+
+// Bytes 15 and 16 of an end-of-download frame: the display's CRC-16 of the item, high byte first.
+std::string_view FrameCrcBytes(const std::string& frame);
 
 }  // namespace zoptra

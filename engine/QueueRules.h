@@ -33,7 +33,6 @@ std::string_view BlockOf(std::string_view data, std::uint32_t block);
 // all of that, high byte first: 20 bytes.
 std::string FirmwareAnnouncement(std::uint32_t size, std::string_view crcBytes);
 
-inline constexpr std::string_view kStartDownloadCommand = "\x02\x07\x27\x27\x27";
 inline constexpr std::int32_t kTransferBaudRate = 115200;
 
 // The log lines of an item and the texts of the end of a job.

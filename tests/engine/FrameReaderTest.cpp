@@ -129,11 +129,21 @@ TEST(FrameReader, AnOverlongUploadHeadIsBoundedByItsLength) {
     buffer += frame.substr(4112) + Request(4);
     auto first = TakeFrame(buffer);
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->type, 3);
+    EXPECT_EQ(first->type, FrameType::UploadBlock);
     EXPECT_EQ(first->bytes.size(), 4113u);
     auto second = TakeFrame(buffer);
     ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(second->type, 0);
+    EXPECT_EQ(second->type, FrameType::BlockRequest);
+}
+
+TEST(FrameReader, NumberAndCrcBytesAreTakenFromTheirPlaces) {
+    const std::string end = "ACT=9,L=000,\x01\x02\xAB\xCD"s;
+    EXPECT_EQ(FrameNumberBytes(end), "\x01\x02\xAB\xCD"s);
+    EXPECT_EQ(FrameCrcBytes(end), "\xAB\xCD"s);
+    EXPECT_EQ(FrameNumberBytes(Request(7)), "\0\0\0\x07"s);
+    // A cut frame gives what it has, never bytes from beyond it.
+    EXPECT_EQ(FrameCrcBytes("ACT=9,L=000,\x01\x02\xAB"s), "\xAB"s);
+    EXPECT_EQ(FrameNumberBytes("ACT=9"s), ""s);
 }
 
 TEST(FrameReader, FrameNumberIsBigEndian) {
