@@ -2,6 +2,7 @@
 // The download queue: NextDownload and its three flows, the receive path's dispatch
 // (TransmitSwap, TransmitExp), the watchdog and the ends of a job. Lives on the engine's thread.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -88,8 +89,8 @@ class DownloadQueue {
     DisplayLine& line_;
     DownloadState state_;
     int modelRow_ = 0;
-    bool running_ = false;
-    QObject context_;  // the receiver of everything the threads hand over
+    std::atomic<bool> running_{false};  // read by IsRunning from any thread
+    QObject context_;                   // the receiver of everything the threads hand over
     std::unique_ptr<WatchdogTimer> timOut_;
     std::chrono::milliseconds watchdogInterval_{10000};
     std::unique_ptr<TTransmitThread> receiveThread_;

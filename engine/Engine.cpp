@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <atomic>
+
 #include "core/Utf.h"
 #include "engine/DisplayLine.h"
 #include "engine/DownloadQueue.h"
@@ -52,6 +54,7 @@ class Engine::Impl {
     EngineHost& host_;
     std::unique_ptr<DisplayLine> line_;
     DownloadQueue queue_;
+    std::atomic<bool> breakOffAllDownload_{false};
 
     bool ValidModel(int modelRow) const { return modelRow >= 0 && modelRow < kDisplayModelCount; }
 
@@ -121,6 +124,10 @@ Engine::~Engine() = default;
 
 bool Engine::IsBusy() const {
     return impl_->queue_.IsRunning();
+}
+
+void Engine::BreakOffAllDownload() {
+    impl_->breakOffAllDownload_ = true;
 }
 
 void Engine::Abort() {
@@ -277,8 +284,13 @@ bool Engine::StartFirmwareUpdate(int modelRow) {
 }
 
 AllDownloadReport Engine::AllDownload(const TDisplayInfo& info) {
-    AllDownloadReport report =
-        RunAllDownload(AllDownloadCommands(info), *impl_->line_, impl_->host_);
+    impl_->breakOffAllDownload_ = false;  // a request for an earlier one is void
+    AllDownloadRun run(AllDownloadCommands(info), *impl_->line_, impl_->host_);
+    run.Begin();
+    while (!run.AtEnd() && !impl_->breakOffAllDownload_) {
+        run.SendNext();
+    }
+    AllDownloadReport report = run.Finish();
     impl_->queue_.State().JobReport = report.jobReport;
     return report;
 }

@@ -50,8 +50,13 @@ class Engine {
     bool StartFirmwareUpdate(int modelRow);
 
     // "All Download" without its opening question and final box (see RunAllDownload); keeps
-    // the report as the job report that a later time-out shows.
+    // the report as the job report that a later time-out shows. Runs inside the call; when
+    // BreakOffAllDownload was called meanwhile it stops between two commands, and the report
+    // holds the lines of the commands sent.
     AllDownloadReport AllDownload(const TDisplayInfo& info);
+    // Asks the All Download in progress to stop before its next command. Any thread; the
+    // request ends with that All Download.
+    void BreakOffAllDownload();
 
     // Ends the running job at once, as the operator asked (the window closes, the command line
     // is interrupted): the receive thread or the worker stops, the display and the port go back
@@ -60,7 +65,8 @@ class Engine {
     // nothing when no job runs. Call it on the engine's thread.
     void Abort();
 
-    // True while a job runs (between a start that returned true and its JobFinished).
+    // True while a job runs (between a start that returned true and its JobFinished). Any
+    // thread.
     bool IsBusy() const;
     const DownloadState& State() const;
 

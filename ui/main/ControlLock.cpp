@@ -61,7 +61,11 @@ std::vector<QWidget*> OperatorControls(QWidget* root) {
 }
 
 void ControlLock::Lock(QWidget* root) {
-    for (QWidget* control : OperatorControls(root)) {
+    LockControls(OperatorControls(root));
+}
+
+void ControlLock::LockControls(const std::vector<QWidget*>& controls) {
+    for (QWidget* control : controls) {
         if (!control->testAttribute(Qt::WA_ForceDisabled)) {
             control->setEnabled(false);
             locked_.emplace_back(control);

@@ -20,6 +20,8 @@ class ControlLock {
     // remembers it. Controls the program has disabled itself are left alone, so that Unlock
     // does not enable them.
     void Lock(QWidget* root);
+    // The same for the given controls themselves.
+    void LockControls(const std::vector<QWidget*>& controls);
 
     // Enables again what Lock disabled.
     void Unlock();

@@ -150,7 +150,7 @@ void TfrmZoptraMain::btn_DownloadCodePageClick() {
         Msg(Q(errText), MsgIcon::Error);
         return;
     }
-    SleepFor(std::chrono::milliseconds(1000));
+    RunOnLine([] { SleepFor(std::chrono::milliseconds(1000)); });
     Msg(kDone, MsgIcon::Information);
 }
 
@@ -175,8 +175,12 @@ void TfrmZoptraMain::btn_AllDownloadClick() {
         return;
     }
     GatherSettings();
-    const AllDownloadReport report = engine_->AllDownload(*info_);
-    messages_->ShowColumns(this, QStringLiteral("Zoptra"), Q(report.jobReport), report.icon);
+    const TDisplayInfo info = *info_;  // the line thread reads its own copy
+    AllDownloadReport report;
+    RunOnLine([&] { report = engine_->AllDownload(info); });
+    if (!closing_) {  // the operator who closed the window is not shown the report
+        messages_->ShowColumns(this, QStringLiteral("Zoptra"), Q(report.jobReport), report.icon);
+    }
 }
 
 void TfrmZoptraMain::btn_ResetDisplayClick() {

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "comm/Connection.h"
@@ -24,11 +25,14 @@
 #include "core/SystemLanguage.h"
 #include "core/Version.h"
 #include "engine/Engine.h"
+#include "engine/HostOnThread.h"
+#include "engine/LineThread.h"
 #include "engine/QueueRules.h"
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdConnect.h"
 #include "ui/imageconvert/ImageConvert.h"
 #include "ui/imageconvert/ImageConvertHost.h"
+#include "ui/main/CommandsOnLine.h"
 #include "ui/main/FileDialog.h"
 #include "ui/main/LengthLimit.h"
 #include "ui/main/QtText.h"
@@ -72,9 +76,17 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
       seams_(std::move(seams)),
       messages_(seams_.messages ? seams_.messages : &StandardMessageBoxes()),
       dialogs_(seams_.dialogs ? seams_.dialogs : &StandardDialogs()),
-      commands_(seams_.commands ? seams_.commands : &DisplayWindowCommands()),
-      tabCommands_(seams_.tabCommands),
-      info_(seams_.info ? seams_.info : &DisplayInfo) {
+      lineCommands_(seams_.commands ? seams_.commands : &DisplayWindowCommands()),
+      lineThread_(std::make_unique<LineThread>()),
+      info_(seams_.info ? seams_.info : &DisplayInfo),
+      engineHost_(std::make_unique<HostOnThread>(*this, *this)) {
+    const LineRunner runner{[this](const std::function<void()>& work) { RunOnLine(work); },
+                            [this] { return closing_; }};
+    commandsOnLine_ = WindowCommandsOnLine(*lineCommands_, runner);
+    commands_ = commandsOnLine_.get();
+    tabCommandsOnLine_ =
+        TabCommandsOnLine(seams_.tabCommands ? *seams_.tabCommands : ProtocolCommands(), runner);
+    tabCommands_ = tabCommandsOnLine_.get();
     ui_->setupUi(this);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(14);
@@ -128,20 +140,79 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
 }
 
 TfrmZoptraMain::~TfrmZoptraMain() {
+    // The engine lives on the line thread and goes there; a box it is still asking for is
+    // answered by the local loop of Run.
+    lineThread_->Run([this] { engine_.reset(); });
     if (translatorInstalled_) {
         QCoreApplication::removeTranslator(&translator_);
     }
 }
 
-void TfrmZoptraMain::closeEvent(QCloseEvent* event) {
-    if (engine_ && engine_->IsBusy()) {
-        engine_->Abort();
+bool TfrmZoptraMain::IsWaitingOnLine() const {
+    return lineDepth_ > 0 || jobRunning_;
+}
+
+void TfrmZoptraMain::StartJob(const std::function<bool()>& start) {
+    // Running from before the start: its JobFinished may already come while the start waits.
+    jobRunning_ = true;
+    bool started = false;
+    RunOnLine([&] { started = start(); });
+    if (!started) {
+        jobRunning_ = false;  // it ended at once, or never began
     }
-    QMainWindow::closeEvent(event);
+    CloseWhenIdle();
+}
+
+void TfrmZoptraMain::closeEvent(QCloseEvent* event) {
+    if (!IsWaitingOnLine()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    panelStep_->setText(Q(kStoppingText));
+    engine_->BreakOffAllDownload();
+    Engine* engine = engine_.get();
+    lineThread_->Post([engine] { engine->Abort(); });  // nothing to do unless a job runs
+}
+
+void TfrmZoptraMain::CloseWhenIdle() {
+    if (closing_ && !IsWaitingOnLine()) {
+        // After the handler that waited has returned.
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+}
+
+void TfrmZoptraMain::RunOnLine(const std::function<void()>& work) {
+    if (lineDepth_++ == 0) {
+        enabledAfterLine_.reset();
+        lineLock_.Lock(ui_->PageControl1);
+        lineLock_.Lock(ui_->grp_Settings);
+        lineLock_.LockControls(ButtonRow());
+        pictureTab_->SetShowClicksEnabled(false);
+    }
+    lineThread_->Run(work);
+    if (--lineDepth_ == 0) {
+        lineLock_.Unlock();
+        pictureTab_->SetShowClicksEnabled(windowEnabled_);
+        if (enabledAfterLine_) {
+            ApplyWindowEnabled(*enabledAfterLine_);
+        }
+        CloseWhenIdle();
+    }
+}
+
+void TfrmZoptraMain::JobFinished(const JobResult& result) {
+    (void)result;
+    jobRunning_ = false;
+    CloseWhenIdle();
 }
 
 void TfrmZoptraMain::EmbedTabs() {
-    TabCommands& tabCommands = tabCommands_ ? *tabCommands_ : ProtocolCommands();
+    TabCommands& tabCommands = *tabCommands_;
     pictureTab_ = new PictureTab(*this, tabCommands, ui_->tsPictureManagement);
     ui_->tsPictureManagement->layout()->addWidget(pictureTab_);
     embeddedTabs_.push_back(pictureTab_);
@@ -151,7 +222,7 @@ void TfrmZoptraMain::EmbedTabs() {
     serviceTab_ = new ServiceTab(*this, tabCommands, ui_->tsDownloadFile);
     ui_->tsDownloadFile->layout()->addWidget(serviceTab_);
     embeddedTabs_.push_back(serviceTab_);
-    engine_ = std::make_unique<Engine>(*this);
+    lineThread_->Call([this] { engine_ = std::make_unique<Engine>(*engineHost_); });
 }
 
 void TfrmZoptraMain::FormCreate() {
@@ -302,7 +373,22 @@ void TfrmZoptraMain::actBtnDisable() {
     SetWindowEnabled(false);
 }
 
+std::vector<QWidget*> TfrmZoptraMain::ButtonRow() const {
+    return {ui_->btn_Default,       ui_->btn_loadsettings, ui_->btn_savesettings,
+            ui_->btn_GetSetting,    ui_->btn_AllDownload,  ui_->btn_ResetDisplay,
+            ui_->btn_RestartDisplay};
+}
+
 void TfrmZoptraMain::SetWindowEnabled(bool enabled) {
+    if (lineDepth_ > 0) {
+        enabledAfterLine_ = enabled;  // once the line work is over
+        return;
+    }
+    ApplyWindowEnabled(enabled);
+}
+
+void TfrmZoptraMain::ApplyWindowEnabled(bool enabled) {
+    windowEnabled_ = enabled;
     if (enabled) {
         tabsLock_.Unlock();
         connectionLock_.Unlock();
@@ -311,9 +397,7 @@ void TfrmZoptraMain::SetWindowEnabled(bool enabled) {
         connectionLock_.Lock(ui_->grp_Settings);
     }
     pictureTab_->SetShowClicksEnabled(enabled);
-    for (QPushButton* button :
-         {ui_->btn_Default, ui_->btn_loadsettings, ui_->btn_savesettings, ui_->btn_GetSetting,
-          ui_->btn_AllDownload, ui_->btn_ResetDisplay, ui_->btn_RestartDisplay}) {
+    for (QWidget* button : ButtonRow()) {
         button->setEnabled(enabled);
     }
 }
@@ -343,8 +427,15 @@ int TfrmZoptraMain::ModelRow() const {
 void TfrmZoptraMain::btnConnectClick() {
     SetModelControlsVisible(-1);
     SetFirmwareTabVisible(false);
-    const SweepResult found = LcdSweepSpeeds(ConnectSpeeds(), *commands_, [this](std::size_t row) {
-        ui_->cbb_BaudRate->setCurrentIndex(static_cast<int>(row));
+    // The whole sweep, its pauses included, runs on the line thread; the speed being tried
+    // shows as it goes.
+    SweepResult found;
+    RunOnLine([&] {
+        found = LcdSweepSpeeds(ConnectSpeeds(), *lineCommands_, [this](std::size_t row) {
+            QMetaObject::invokeMethod(
+                this, [this, row] { ui_->cbb_BaudRate->setCurrentIndex(static_cast<int>(row)); },
+                Qt::QueuedConnection);
+        });
     });
     if (!found.Found()) {
         Msg(Q(found.hint.empty() ? found.errText : found.errText + u"\n" + found.hint),
@@ -389,6 +480,10 @@ void TfrmZoptraMain::ClearSlotsNotFitting(int modelRow) {
 }
 
 MsgAnswer TfrmZoptraMain::Msg(const QString& text, MsgIcon icon) {
+    if (closing_) {
+        // The operator has closed the window: nothing more is asked or shown.
+        return icon == MsgIcon::Question ? MsgAnswer::No : MsgAnswer::Ok;
+    }
     return messages_->Show(this, QStringLiteral("Zoptra"), text, icon);
 }
 
@@ -451,20 +546,24 @@ void TfrmZoptraMain::CodePageRowChosen(int row) {
 
 void TfrmZoptraMain::StartPictureJob(const std::vector<int>& slotTags) {
     GatherSettings();
-    engine_->StartPictureDownload(ModelRow(), slotTags);
+    const int model = ModelRow();
+    StartJob([&] { return engine_->StartPictureDownload(model, slotTags); });
 }
 
 void TfrmZoptraMain::StartSingleItemJob(int itemRow, const QString& fileName) {
     (void)fileName;  // the engine asks for it through ChosenFile
-    engine_->StartSingleDownload(ModelRow(), itemRow);
+    const int model = ModelRow();
+    StartJob([&] { return engine_->StartSingleDownload(model, itemRow); });
 }
 
 void TfrmZoptraMain::StartFontJob() {
-    engine_->StartFontDownload(ModelRow());
+    const int model = ModelRow();
+    StartJob([&] { return engine_->StartFontDownload(model); });
 }
 
 void TfrmZoptraMain::btn_updateClick() {
-    engine_->StartFirmwareUpdate(ModelRow());
+    const int model = ModelRow();
+    StartJob([&] { return engine_->StartFirmwareUpdate(model); });
 }
 
 std::optional<QImage> TfrmZoptraMain::SlotPicture(int slot) {

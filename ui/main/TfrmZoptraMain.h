@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ class TfrmZoptraMain;
 namespace zoptra {
 
 class Engine;
+class LineThread;
 class PictureTab;
 class TestTab;
 class ServiceTab;
@@ -67,6 +70,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void SetWindowEnabled(bool enabled) override;
     std::optional<QImage> SlotPicture(int slot) override;
     std::string ChosenFile() override;
+    void JobFinished(const JobResult& result) override;
 
     // TabContext
     int ModelRow() const override;
@@ -108,9 +112,13 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     ServiceTab* Service() const { return serviceTab_; }
     Engine* TransferEngine() const { return engine_.get(); }
 
+    // True while the window waits on the line: a command, a group, All Download, a job.
+    bool IsWaitingOnLine() const;
+
   protected:
-    // A transfer that still runs is broken off first, so that the display and the port are
-    // back at the operator's speed when the program ends.
+    // While the window waits on the line the close is held back: the status bar says that it
+    // is stopping, a running transfer is broken off, All Download stops before its next command,
+    // and the window closes once the display and the port are back at the operator's speed.
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -125,6 +133,9 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void ClearSlotsNotFitting(int modelRow);
     void SetFirmwareTabVisible(bool visible);
     void SetTabVisible(QWidget* page, bool visible);
+    // The button row's buttons that actBtnDisable disables ("Exit" is never disabled).
+    std::vector<QWidget*> ButtonRow() const;
+    void ApplyWindowEnabled(bool enabled);
     void CatchUpSeconds();
     void ShowSeconds();
 
@@ -151,13 +162,33 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void ShowCommandResult(bool ok, const std::u16string& errText);
     MsgAnswer Msg(const QString& text, MsgIcon icon);
 
+    // Runs work on the line thread while the event loop goes on, the window disabled as
+    // during a transfer (actBtnDisable); enabling or disabling meanwhile takes effect after.
+    void RunOnLine(const std::function<void()>& work);
+    void CloseWhenIdle();
+    // Starts a job of the engine on the line thread.
+    void StartJob(const std::function<bool()>& start);
+
     std::unique_ptr<::Ui::TfrmZoptraMain> ui_;
     MainWindowSeams seams_;
     MessageBoxes* messages_;
     Dialogs* dialogs_;
-    WindowCommands* commands_;
+    WindowCommands* lineCommands_;  // the exchanges themselves, run on the line thread
+    std::unique_ptr<LineThread> lineThread_;
+    std::unique_ptr<WindowCommands> commandsOnLine_;
+    std::unique_ptr<TabCommands> tabCommandsOnLine_;
+    WindowCommands* commands_;  // what the handlers call: commandsOnLine_
     TabCommands* tabCommands_;
     TDisplayInfo* info_;
+    std::unique_ptr<EngineHost> engineHost_;  // the window, called from the line thread
+    // While the window waits on the line, its own lock holds the controls and an enabling or
+    // disabling asked for meanwhile waits here until the line work is over.
+    ControlLock lineLock_;
+    std::optional<bool> enabledAfterLine_;
+    bool windowEnabled_ = true;  // as actBtnEnable / actBtnDisable last left it
+    int lineDepth_ = 0;
+    bool closing_ = false;
+    bool jobRunning_ = false;  // from a job start until its JobFinished
 
     PictureTab* pictureTab_ = nullptr;
     TestTab* testTab_ = nullptr;

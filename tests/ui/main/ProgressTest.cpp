@@ -205,8 +205,7 @@ TEST_P(SlotBarTest, TheSlotBarIsGoneWhenDoneIsShown) {
     boxes.barHidden.clear();
     boxes.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
     Press(*window, QStringLiteral("btn_DownloadPictrue"));
-    ASSERT_TRUE(RunUntil([&] { return !window->TransferEngine()->IsBusy(); }))
-        << "the job did not end";
+    ASSERT_TRUE(RunUntil([&] { return !window->IsWaitingOnLine(); })) << "the job did not end";
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().text, "Done! [Succeed 1 / Failed 0]");
     EXPECT_TRUE(boxes.barHidden.back());
@@ -239,11 +238,16 @@ TEST_F(KeyedDisplayTest, ClosingTheWindowDuringATransferLeavesTheDisplayAtTheOpe
     Press(*window, QStringLiteral("btn_DownloadPictrue"));
     QProgressBar* bar = window->Pictures()->SlotProgressBar();
     ASSERT_TRUE(RunUntil([&] { return bar->value() >= 2; })) << "the transfer did not begin";
-    ASSERT_TRUE(window->TransferEngine()->IsBusy());
+    ASSERT_TRUE(window->IsWaitingOnLine());
     EXPECT_EQ(display->LineBaud(), 115200u);
     const std::size_t boxesBefore = boxes.shown.size();
 
-    EXPECT_TRUE(window->close());
+    // The close is held back while the transfer is broken off; the window says so, and it
+    // closes by itself once the display is back at the operator's speed.
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(), "Stopping ...");
+    ASSERT_TRUE(RunUntil([&] { return !window->isVisible(); })) << "the window did not close";
     EXPECT_FALSE(window->TransferEngine()->IsBusy());
     EXPECT_EQ(boxes.shown.size(), boxesBefore);  // no question, no box
     ASSERT_TRUE(display->WaitQuiet(std::chrono::seconds(5)));
