@@ -79,6 +79,34 @@ bool LcdProbeDevice(std::u16string& errText) {
     }
 }
 
+TimedIdentify LcdTimedIdentify(int expectedModel) {
+    TimedIdentify result;
+    const CommHandle port = LcdHandle();
+    if (port == nullptr) {
+        return result;
+    }
+    CommPurgeInput(port);
+    const std::string command = msg::Identify();
+    const Clock::time_point sent = ActiveClock().Now();
+    std::u16string errText;
+    if (!CommWrite(port, command, errText))
+        return result;
+    LogSent(command);
+    SleepFor(milliseconds(100));
+    const bool complete = CollectUntil(port, '\0', ActiveClock().Now(), kLimit172_8ms,
+                                       kIdentifyReplyCap, result.reply, errText);
+    result.roundTrip = ActiveClock().Now() - sent;
+    if (!result.reply.empty())
+        LogReceived(result.reply);
+    result.model = complete ? ModelOfReply(result.reply) : -1;
+    if (result.model >= 0 && (expectedModel < 0 || result.model == expectedModel)) {
+        result.outcome = TimedIdentify::Outcome::Answered;
+    } else if (!result.reply.empty()) {
+        result.outcome = TimedIdentify::Outcome::Garbled;
+    }
+    return result;
+}
+
 bool LcdWaitDevice(std::u16string& errText, bool keepOpen) {
     if (!keepOpen && !OpenIfNeeded(errText))
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Finding the display, its model and its firmware version.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,23 @@ int LcdFindDevice(std::u16string& errText);
 // 100 ms wait; logs the command and the reply. "OK", "Failed to read data",
 // "Not found Device : Time out !", "Unknown model !", "Serial Port Not Opened!".
 bool LcdProbeDevice(std::u16string& errText);
+
+// One identify exchange of a line check, on the port the caller opened (neither opens nor
+// closes), with the probe's limits (100 ms wait, 172.8 ms after it). What waited in the input
+// is dropped first, so that a late answer to an earlier exchange is not taken for this one's.
+struct TimedIdentify {
+    enum class Outcome {
+        Answered,  // the reply names a model of the family: the one expected, if any
+        Lost,      // nothing came (or the write failed, or the port is not open)
+        Garbled,   // bytes came, but no such name and its 00
+    };
+    Outcome outcome = Outcome::Lost;
+    int model = -1;                         // the model row the reply names
+    std::chrono::nanoseconds roundTrip{0};  // from the write to the reply's last byte
+    std::string reply;                      // what came (bounded by the identify cap)
+};
+// expectedModel -1: any model of the family answers.
+TimedIdentify LcdTimedIdentify(int expectedModel);
 
 // Up to 51 probes 100 ms apart. keepOpen false: opens if needed and closes before returning;
 // keepOpen true: uses the port as it is and leaves it so. A hung-up line ends the attempts.

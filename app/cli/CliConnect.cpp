@@ -12,16 +12,12 @@
 
 namespace zoptra::cli {
 
-namespace {
-
 std::vector<std::int32_t> SpeedsToTry(const GlobalOptions& global) {
     if (global.baud) {
         return {*global.baud};
     }
     return ConnectSpeeds();
 }
-
-}  // namespace
 
 int ChoosePort(Session& s) {
     if (!s.line.global.port.empty()) {
@@ -55,6 +51,10 @@ int FindDisplay(Session& s) {
         s.model = found.model;
         return kExitDone;
     }
+    return NoDisplayFound(s, found);
+}
+
+int NoDisplayFound(Session& s, const SweepResult& found) {
     const std::u16string& errText = found.errText;
     const std::size_t first = errText.find_first_not_of(u' ');
     std::u16string text = first == std::u16string::npos ? errText : errText.substr(first);

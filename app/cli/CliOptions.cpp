@@ -14,7 +14,8 @@ struct CommandForm {
     std::string_view name;
     std::size_t minArgs;
     std::size_t maxArgs;
-    std::vector<std::string_view> options;  // each takes a value
+    std::vector<std::string_view> options;        // each takes a value
+    std::vector<std::string_view> switches = {};  // each stands alone
 };
 
 const std::vector<CommandForm>& Commands() {
@@ -23,6 +24,8 @@ const std::vector<CommandForm>& Commands() {
         {"identify", 0, 0, {}},
         {"get-settings", 0, 0, {"o"}},
         {"apply", 1, 1, {}},
+        {"diff", 1, 1, {}},
+        {"line-check", 0, 0, {"count"}},
         {"text", 1, 1, {"at", "codepage"}},
         {"clear", 0, 0, {}},
         {"restart", 0, 0, {}},
@@ -157,6 +160,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.positional.push_back(arg);
             continue;
         }
+        if (std::find(form->switches.begin(), form->switches.end(), name) != form->switches.end()) {
+            if (arg.find('=') != std::string::npos) {
+                return Fail("option --" + name + " takes no value");
+            }
+            line.options.emplace_back(name, std::string());
+            continue;
+        }
         if (std::find(form->options.begin(), form->options.end(), name) == form->options.end()) {
             return Fail(line.command + " takes no option " + arg);
         }
@@ -182,6 +192,8 @@ std::string UsageText() {
            "  identify                           find the display: model, speed, firmware\n"
            "  get-settings [-o FILE]             read the display's settings\n"
            "  apply FILE                         send every setting of a settings file\n"
+           "  diff FILE                          the settings where the display and FILE differ\n"
+           "  line-check [--count N]             N identify exchanges: lost, garbled, round trip\n"
            "  text TEXT [--at ROW,COL] [--codepage NAME|auto]\n"
            "  clear | restart | factory-reset | format\n"
            "  brightness LEVEL                   1 to 4: 20, 40, 60, 100 %\n"

@@ -23,7 +23,7 @@ struct CommandLine {
     std::string command;
     std::vector<std::string> positional;  // the command's arguments, in order
     // The command's own options by name without dashes ("at", "codepage", "align", "picture",
-    // "image", "o"), each with its value.
+    // "image", "o", "count"), each with its value; a switch ("changed-only") with an empty one.
     std::vector<std::pair<std::string, std::string>> options;
 
     std::optional<std::string> Option(const std::string& name) const;

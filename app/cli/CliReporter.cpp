@@ -191,6 +191,12 @@ void Reporter::Warning(std::u16string_view text) {
     }
 }
 
+void Reporter::Object(const nlohmann::ordered_json& object) {
+    if (json_) {
+        Emit(object);
+    }
+}
+
 void Reporter::Result(nlohmann::ordered_json result) {
     if (!json_) {
         return;

@@ -39,6 +39,8 @@ class Reporter {
     void Error(std::string_view utf8);
     // A warning that does not end the command (stderr, "zoptra-cli: warning: ...").
     void Warning(std::u16string_view text);
+    // An object of the command's own (JSON mode only; "type" is the caller's).
+    void Object(const nlohmann::ordered_json& object);
     // The final object of a JSON run (nothing in plain mode); "type" is set to "result".
     void Result(nlohmann::ordered_json result);
 

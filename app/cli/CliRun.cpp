@@ -29,6 +29,8 @@ const std::map<std::string, CommandSteps>& Table() {
         {"get-settings", {Needs::Speed, PrepareGetSettings, RunGetSettings, nullptr}},
         // One identify first: a display that does not answer gets no setting.
         {"apply", {Needs::Model, PrepareApply, RunApply, nullptr}},
+        {"diff", {Needs::Speed, PrepareDiff, RunDiff, nullptr}},
+        {"line-check", {Needs::Nothing, PrepareLineCheck, RunLineCheck, nullptr}},
         {"text", {Needs::Speed, PrepareText, RunText, nullptr}},
         {"clear", {Needs::Speed, PrepareNothing, RunClear, nullptr}},
         {"restart", {Needs::Speed, PrepareNothing, RunRestart, nullptr}},

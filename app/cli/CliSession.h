@@ -12,6 +12,7 @@
 #include "app/cli/CliReporter.h"
 #include "app/cli/CliRun.h"
 #include "core/DisplayInfo.h"
+#include "protocol/LcdConnect.h"
 
 namespace zoptra::cli {
 
@@ -69,9 +70,14 @@ const CommandSteps* StepsOf(const std::string& command);
 // The port to use and the display on it (CliConnect.cpp).
 int ChoosePort(Session& s);
 int FindDisplay(Session& s);
+// The failure of a sweep that found no display: its last text and the advice after it.
+int NoDisplayFound(Session& s, const SweepResult& found);
+// The speeds a sweep tries: -b alone, else the baud list.
+std::vector<std::int32_t> SpeedsToTry(const GlobalOptions& global);
 int CheckPortUsable(Session& s);
 
-// Commands (CliDisplayCommands.cpp, CliJobCommands.cpp, CliSettingsCommands.cpp).
+// Commands (CliDisplayCommands.cpp, CliJobCommands.cpp, CliSettingsCommands.cpp, CliDiff.cpp,
+// CliLineCheck.cpp).
 int PrepareNothing(Session& s);
 int RunPorts(Session& s);
 int RunIdentify(Session& s);
@@ -94,6 +100,17 @@ int RunGetSettings(Session& s);
 int PrepareApply(Session& s);
 int RunApply(Session& s);
 int PrepareJob(Session& s);  // the key file of the transfer jobs
+int PrepareDiff(Session& s);
+int RunDiff(Session& s);
+int PrepareLineCheck(Session& s);
+int RunLineCheck(Session& s);
+
+// The settings file named first on the command line, read over the defaults as Load Settings
+// reads it (CliSettingsCommands.cpp); a file that is missing or does not parse is kExitUsage.
+int ReadSettingsFile(Session& s, TDisplayInfo& settings);
+// The display's settings as it reports them (CliDiff.cpp); a display that gives none fails with
+// kExitNoDisplay.
+int ReadDisplaySettings(Session& s, TDisplayInfo& settings);
 int RunDownloadFonts(Session& s);
 int PrepareDownload(Session& s);
 int RunDownload(Session& s);

@@ -23,6 +23,11 @@ Result<std::string> ReadSettingsFileBytes(const std::filesystem::path& file) {
     return bytes;
 }
 
+nlohmann::ordered_json SettingsFileObject(const TDisplayInfo& info) {
+    return nlohmann::ordered_json::parse(Utf16ToUtf8(Latin1ToText(SettingsFileBytes(info))),
+                                         nullptr, false);
+}
+
 Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json) {
     TDisplayInfo info;
     (void)ReadSettingsJson(GetDefaultSettingsJson(), info);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/DisplayInfo.h"
 #include "core/Result.h"
 
@@ -18,5 +20,9 @@ Result<std::string> ReadSettingsFileBytes(const std::filesystem::path& file);
 // The built-in defaults with the settings text read over them, the derived fields filled.
 // A text that does not parse fails with the reader's text.
 Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json);
+
+// The record as the JSON object of its settings file: the 21 members in the file's order and
+// units (RGB565 colours, texts with one character per byte).
+nlohmann::ordered_json SettingsFileObject(const TDisplayInfo& info);
 
 }  // namespace zoptra::cli

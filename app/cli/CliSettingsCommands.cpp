@@ -91,7 +91,7 @@ int RunGetSettings(Session& s) {
     return kExitDone;
 }
 
-int PrepareApply(Session& s) {
+int ReadSettingsFile(Session& s, TDisplayInfo& settings) {
     const std::string& file = s.line.positional[0];
     const Result<std::string> bytes = ReadSettingsFileBytes(file);
     if (!bytes) {
@@ -101,9 +101,16 @@ int PrepareApply(Session& s) {
     if (!record) {
         return s.Fail(kExitUsage, Utf8ToUtf16(file) + u": " + record.error());
     }
-    s.plan.settings = AsGathered(*record);
+    settings = *record;
     s.plan.file = file;
     return kExitDone;
+}
+
+int PrepareApply(Session& s) {
+    TDisplayInfo read;
+    const int status = ReadSettingsFile(s, read);
+    s.plan.settings = AsGathered(read);
+    return status;
 }
 
 int RunApply(Session& s) {

@@ -154,6 +154,72 @@ TEST_F(ProbeDevice, WriteToAVanishedPortFailsWithTheWriteText) {
     EXPECT_EQ(err, u"Serial port disconnected !");
 }
 
+struct TimedCase {
+    const char* name;
+    std::vector<Piece> reply;
+    int expectedModel;
+    TimedIdentify::Outcome outcome;
+    std::chrono::nanoseconds roundTrip;  // from the write to the reply's last byte, or past the limit
+};
+
+class TimedIdentifies : public ProtocolTest, public ::testing::WithParamInterface<TimedCase> {};
+
+TEST_P(TimedIdentifies, AreJudgedAndTimed) {
+    OpenPort();
+    Answer(kIdentify, GetParam().reply);
+    const TimedIdentify got = LcdTimedIdentify(GetParam().expectedModel);
+    EXPECT_EQ(got.outcome, GetParam().outcome);
+    EXPECT_EQ(got.roundTrip, GetParam().roundTrip);
+    EXPECT_NE(LcdHandle(), nullptr);  // the line check keeps its port for the next exchange
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TimedIdentifies,
+    ::testing::Values(
+        TimedCase{"AnsweredDuringTheWait",
+                  {{30ms, Z("TQ410-MK")}},
+                  5,
+                  TimedIdentify::Outcome::Answered,
+                  100ms},
+        TimedCase{"AnsweredLate",
+                  {{150ms, "TQ41"}, {180ms, Z("0-MK")}},
+                  5,
+                  TimedIdentify::Outcome::Answered,
+                  180ms},
+        TimedCase{"AnyModelWhenNoneIsExpected",
+                  {{30ms, Z("TQ630-MK")}},
+                  -1,
+                  TimedIdentify::Outcome::Answered,
+                  100ms},
+        TimedCase{"AnotherModelIsGarbled",
+                  {{30ms, Z("TQ630-MK")}},
+                  5,
+                  TimedIdentify::Outcome::Garbled,
+                  100ms},
+        TimedCase{"BytesBeforeTheName",
+                  {{30ms, "\x55\xAA" + Z("") + "\xFF" + Z("TQ410-MK")}},
+                  5,
+                  TimedIdentify::Outcome::Garbled,
+                  100ms},
+        TimedCase{
+            "NoZeroInTime", {{30ms, "TQ410-MK"}}, 5, TimedIdentify::Outcome::Garbled, 272801us},
+        TimedCase{"Silent", {}, 5, TimedIdentify::Outcome::Lost, 272801us},
+        TimedCase{"TooLate", {{300ms, Z("TQ410-MK")}}, 5, TimedIdentify::Outcome::Lost, 272801us}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TimedIdentifies, ALateAnswerToTheLastExchangeIsNotTakenForThisOne) {
+    OpenPort();
+    line.FeedReceived(Z("TQ410-MK"));  // waiting in the input before the exchange
+    const TimedIdentify got = LcdTimedIdentify(5);
+    EXPECT_EQ(got.outcome, TimedIdentify::Outcome::Lost);
+    EXPECT_EQ(line.Writes(), std::vector<std::string>{kIdentify});
+}
+
+TEST_F(TimedIdentifies, NeedAnOpenPort) {
+    EXPECT_EQ(LcdTimedIdentify(5).outcome, TimedIdentify::Outcome::Lost);
+    EXPECT_TRUE(line.Writes().empty());
+}
+
 class WaitDevice : public ProtocolTest {};
 
 TEST_F(WaitDevice, SilentDisplayFailsAfter51AttemptsAndCloses) {
