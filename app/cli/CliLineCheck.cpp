@@ -123,13 +123,13 @@ int FindLineCheckDisplay(Session& s) {
 }  // namespace
 
 int PrepareLineCheck(Session& s) {
-    s.plan.number = kDefaultCount;
+    s.plan.exchanges = kDefaultCount;
     if (const auto count = s.line.Option("count")) {
         const std::optional<int> n = NumberIn(*count, 1, kMaxCount);
         if (!n) {
             return s.Fail(kExitUsage, "--count wants a number of 1 to 1000, not " + *count);
         }
-        s.plan.number = *n;
+        s.plan.exchanges = *n;
     }
     return kExitDone;
 }
@@ -143,7 +143,7 @@ int RunLineCheck(Session& s) {
         return s.Fail(kExitNoDisplay, s.port + u": " + errText);
     }
     Tally tally;
-    for (int k = 1; k <= s.plan.number; ++k) {
+    for (int k = 1; k <= s.plan.exchanges; ++k) {
         const TimedIdentify exchange = LcdTimedIdentify(s.model);
         switch (exchange.outcome) {
             case TimedIdentify::Outcome::Answered:
@@ -168,10 +168,10 @@ int RunLineCheck(Session& s) {
     s.reporter.Line("lost: " + std::to_string(tally.lost));
     s.reporter.Line("garbled: " + std::to_string(tally.garbled));
     ReportLatencyTimer(s);
-    const std::string verdict = Verdict(s.baud, s.plan.number, tally);
+    const std::string verdict = Verdict(s.baud, s.plan.exchanges, tally);
     s.reporter.Line(verdict);
     s.result["baud"] = s.baud;
-    s.result["count"] = s.plan.number;
+    s.result["count"] = s.plan.exchanges;
     s.result["answered"] = tally.answered;
     s.result["lost"] = tally.lost;
     s.result["garbled"] = tally.garbled;
@@ -183,7 +183,7 @@ int RunLineCheck(Session& s) {
             *std::max_element(tally.roundTripsMs.begin(), tally.roundTripsMs.end());
     }
     s.result["verdict"] = verdict;
-    return tally.answered == s.plan.number ? kExitDone : kExitFailed;
+    return tally.answered == s.plan.exchanges ? kExitDone : kExitFailed;
 }
 
 }  // namespace zoptra::cli

@@ -32,6 +32,7 @@ struct Plan {
     int pictureNo = 0;   // a picture stored on the display (0 under a QR code: none)
     int slot = 0;        // a picture slot, 73 to 86
     int itemRow = 0;     // a row of the download item table
+    int exchanges = 0;   // identify exchanges of a line check
     int alignment = 2;
     std::string file;  // a settings, item, picture or output file
     QImage picture;
