@@ -5,6 +5,12 @@
 // progress operation therefore also brings the count up to the whole seconds measured on the
 // clock since BeginProgress, and the next tick is moved to the next whole second so that the
 // tick it held back does not count the same second twice.
+//
+// Painting: progress comes once per block, thousands of times a second on a fast line, and
+// painting each step cost far more than the transfer. The display is therefore painted at once
+// at most every kPaintInterval (about 30 times a second). A change in between is painted by
+// progressPaint_ once the event loop runs, or by the next call after the interval while the loop
+// is held; the start and the end of a progress display are painted at once.
 
 #include <QLabel>
 #include <QProgressBar>
@@ -25,6 +31,7 @@ namespace zoptra {
 namespace {
 
 constexpr std::chrono::milliseconds kSecond(1000);
+constexpr std::chrono::milliseconds kPaintInterval(33);
 
 }  // namespace
 
@@ -45,7 +52,7 @@ void TfrmZoptraMain::BeginProgress(const std::u16string& stepText, int maximum, 
         pictureTab_->SetSlotProgressMax(maximum);
         pictureTab_->SetSlotProgress(0);
     }
-    ui_->StatusBar1->repaint();
+    PaintProgressNow();
 }
 
 void TfrmZoptraMain::EndProgress() {
@@ -59,7 +66,7 @@ void TfrmZoptraMain::EndProgress() {
         pictureTab_->SetSlotProgress(0);
         pictureTab_->HideSlotProgress();
     }
-    ui_->StatusBar1->repaint();
+    PaintProgressNow();
 }
 
 void TfrmZoptraMain::StepProgress(int position, int itemPos) {
@@ -68,7 +75,7 @@ void TfrmZoptraMain::StepProgress(int position, int itemPos) {
     if (IsPicturePos(itemPos)) {
         pictureTab_->SetSlotProgress(position);
     }
-    ui_->StatusBar1->repaint();
+    PaintProgressSoon(false);
 }
 
 void TfrmZoptraMain::ShowItemProgress(const std::u16string& stepText,
@@ -81,7 +88,7 @@ void TfrmZoptraMain::ShowItemProgress(const std::u16string& stepText,
     } else {
         pictureTab_->HideSlotProgress();  // the picture before this item is over
     }
-    repaint();
+    PaintProgressSoon(true);  // the slot bar may have moved to another thumbnail
 }
 
 void TfrmZoptraMain::SetProgressMax(int maximum, int itemPos) {
@@ -90,7 +97,7 @@ void TfrmZoptraMain::SetProgressMax(int maximum, int itemPos) {
     if (IsPicturePos(itemPos)) {
         pictureTab_->SetSlotProgressMax(maximum);
     }
-    ui_->StatusBar1->repaint();
+    PaintProgressSoon(false);
 }
 
 void TfrmZoptraMain::StopProgressClock() {
@@ -99,6 +106,30 @@ void TfrmZoptraMain::StopProgressClock() {
     // 256-byte blocks ends one step below the bar's maximum (size div 256 + 1), so the bar
     // would still show its last step beside "Done!".
     pictureTab_->HideSlotProgress();
+}
+
+void TfrmZoptraMain::PaintProgressSoon(bool wholeWindow) {
+    wholeWindowPaint_ = wholeWindowPaint_ || wholeWindow;
+    const Clock::duration since = ActiveClock().Now() - lastProgressPaint_;
+    if (since >= kPaintInterval) {
+        PaintProgressNow();
+    } else if (!progressPaint_.isActive()) {
+        progressPaint_.start(std::chrono::ceil<std::chrono::milliseconds>(kPaintInterval - since));
+    }
+}
+
+void TfrmZoptraMain::PaintProgressNow() {
+    progressPaint_.stop();
+    lastProgressPaint_ = ActiveClock().Now();
+    if (wholeWindowPaint_) {
+        repaint();
+    } else {
+        ui_->StatusBar1->repaint();
+        if (pictureTab_->SlotProgressBar()->isVisible()) {
+            pictureTab_->SlotProgressBar()->repaint();
+        }
+    }
+    wholeWindowPaint_ = false;
 }
 
 void TfrmZoptraMain::tmr1Timer() {

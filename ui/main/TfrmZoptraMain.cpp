@@ -133,6 +133,8 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
     tmr1_.setTimerType(Qt::PreciseTimer);  // the count is kept in step with whole seconds
     tmr1_.setInterval(1000);
     connect(&tmr1_, &QTimer::timeout, this, &TfrmZoptraMain::tmr1Timer);
+    progressPaint_.setSingleShot(true);
+    connect(&progressPaint_, &QTimer::timeout, this, &TfrmZoptraMain::PaintProgressNow);
 
     EmbedTabs();
     WireHandlers();

@@ -137,6 +137,8 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     std::vector<QWidget*> ButtonRow() const;
     void ApplyWindowEnabled(bool enabled);
     void CatchUpSeconds();
+    void PaintProgressSoon(bool wholeWindow);
+    void PaintProgressNow();
     void ShowSeconds();
 
     // The code-page selectors kept in step.
@@ -203,6 +205,9 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     QTimer tmr1_;
     int fwait_ = 0;
     Clock::time_point progressStart_{};
+    QTimer progressPaint_;  // paints a progress change held back by the interval
+    Clock::time_point lastProgressPaint_{};
+    bool wholeWindowPaint_ = false;
 
     // The controls disabled while no display is connected or a job runs.
     ControlLock tabsLock_;
