@@ -119,19 +119,25 @@ Status WriteDirectly(const std::filesystem::path& shown, const Target& target,
 }  // namespace
 
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    // What the path leads to is asked of the kernel first: a link to a descriptor
+    // (/dev/stdout, /proc/self/fd/1) names no file ("pipe:[1234]") and only the kernel follows it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))
+            return WriteDirectly(path, Target{path, true, st}, bytes);
+        if (S_ISDIR(st.st_mode))
+            return Refused(path, "is a folder");
+        if (S_ISSOCK(st.st_mode))
+            return Refused(path, "is a socket");
+        return Refused(path, "is a block device");
+    }
     int error = 0;
     const Target target = Resolve(path, error);
     if (error != 0)
         return Failed(path, "cannot follow it", error);
-    if (!target.exists || S_ISREG(target.st.st_mode))
-        return ReplaceRegularFile(path, target, bytes);
-    if (S_ISCHR(target.st.st_mode) || S_ISFIFO(target.st.st_mode))
-        return WriteDirectly(path, target, bytes);
-    if (S_ISDIR(target.st.st_mode))
-        return Refused(path, "is a folder");
-    if (S_ISSOCK(target.st.st_mode))
-        return Refused(path, "is a socket");
-    return Refused(path, "is a block device");
+    if (target.exists && !S_ISREG(target.st.st_mode))
+        return Refused(path, "changed while it was written");
+    return ReplaceRegularFile(path, target, bytes);
 }
 
 Status ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

@@ -115,6 +115,24 @@ TEST(AtomicFileTest, AFifoIsWrittenNotReplaced) {
     ::close(reader);
 }
 
+// /dev/stdout on a pipe is a link to a descriptor whose target names no file ("pipe:[1234]"):
+// the pipe itself gets the bytes.
+TEST(AtomicFileTest, ALinkToAPipeDescriptorWritesIntoThePipe) {
+    TempDir dir;
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const auto link = dir.path() / "stdout";
+    std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), link);
+    const Status written = WriteFileAtomically(link, "settings");
+    EXPECT_TRUE(written.ok()) << Utf16ToUtf8(written.error());
+    char got[16] = {};
+    const ssize_t n = ::read(ends[0], got, sizeof got);
+    EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0u), "settings");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
 // A terminal (a character device such as /dev/stdout on a terminal) is written to directly:
 // nothing is created in the device folder.
 TEST(AtomicFileTest, ATerminalIsWrittenDirectly) {
