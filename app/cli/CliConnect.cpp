@@ -1,12 +1,15 @@
 // The port and the display on it. Without -b the speeds of the baud list are tried in order
 // (LcdSweepSpeeds, as the window's Connect button does); with -b only that speed.
 
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/cli/CliSession.h"
 #include "comm/Comm.h"
 #include "comm/Connection.h"
 #include "comm/PortList.h"
+#include "comm/PortPaths.h"
 #include "core/Utf.h"
 #include "protocol/LcdConnect.h"
 
@@ -19,8 +22,33 @@ std::vector<std::int32_t> SpeedsToTry(const GlobalOptions& global) {
     return ConnectSpeeds();
 }
 
+namespace {
+
+// A bare name is a device under /dev (ttyUSB0). When there is none of that name but a file of it
+// here, that file is what the operator meant: it is told for what it is, not taken for an
+// unplugged adapter.
+std::optional<std::string> FileHereThatIsNoPort(const std::string& name) {
+    std::error_code ec;
+    const std::string device = DevicePathOf(name);
+    if (device == name || std::filesystem::exists(device, ec)) {
+        return std::nullopt;
+    }
+    const auto status = std::filesystem::status(name, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_character_file(status)) {
+        return std::nullopt;
+    }
+    return name +
+           ": not a serial port (a file of this folder; a port is a device such as "
+           "/dev/ttyUSB0)";
+}
+
+}  // namespace
+
 int ChoosePort(Session& s) {
     if (!s.line.global.port.empty()) {
+        if (const auto problem = FileHereThatIsNoPort(s.line.global.port)) {
+            return s.Fail(kExitNoDisplay, *problem);
+        }
         s.port = Utf8ToUtf16(s.line.global.port);
         return kExitDone;
     }

@@ -365,7 +365,12 @@ TEST_F(CliDisplay, APathThatIsNoSerialPort) {
     const std::string file = WriteFile("not-a-port", "text");
     const auto fifo = TempFolder() / "fifo-port";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {file, fifo.string()}) {
+    // A bare name is a device under /dev (ttyUSB0); a file of that name in the current folder is
+    // named for what it is, not taken for an unplugged adapter.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(TempFolder());
+    for (const std::string& path :
+         {file, fifo.string(), std::string("not-a-port"), std::string("fifo-port")}) {
         for (const auto& args : std::vector<std::vector<std::string>>{
                  {"-p", path, "identify"}, {"-p", path, "-b", "9600", "clear"}}) {
             const CliRun run = RunCliInProcess(args);
@@ -376,6 +381,7 @@ TEST_F(CliDisplay, APathThatIsNoSerialPort) {
             EXPECT_FALSE(Contains(run.err, "  ")) << run.err;
         }
     }
+    std::filesystem::current_path(cwd);
 }
 
 TEST_F(CliDisplay, AMissingPortIsNotUsable) {
