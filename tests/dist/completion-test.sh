@@ -48,6 +48,7 @@ cases=(
   'zoptra-cli --baud 9600 -v ide|identify'
   'zoptra-cli text hello --codepage CP86|CP860 CP863 CP864 CP865 CP866 CP866_AT'
   'zoptra-cli text hello --codepage=WCP125|--codepage=WCP1250 --codepage=WCP1251 --codepage=WCP1252 --codepage=WCP1253 --codepage=WCP1255 --codepage=WCP1256 --codepage=WCP1257 --codepage=WCP1258'
+  'zoptra-cli text hello --codepage au|auto'
   'zoptra-cli text -|--at --codepage'
   'zoptra-cli text --at 2,1 hello |'
   'zoptra-cli download mini_D|mini_DENMARK_I mini_DENMARK_II'
