@@ -37,6 +37,9 @@ function(zoptra_add_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  # No test sees the speeds that Connect remembers, the user's or another test's: the state
+  # folder cannot be written. Tests of that memory set a folder of their own.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}"
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       ENVIRONMENT_MODIFICATION "XDG_STATE_HOME=set:/dev/null/zoptra-test-state")
 endfunction()

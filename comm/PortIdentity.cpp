@@ -148,6 +148,7 @@ PortIdentity IdentifyPort(const std::string& portPath) {
         if (const auto owner = LiveVirtualPort(path)) {
             port.model = owner->model;
             port.terminal = owner->terminal;
+            port.displayPid = owner->pid;
         }
         return port;
     }

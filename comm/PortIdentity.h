@@ -26,6 +26,7 @@ struct PortIdentity {
     std::string byIdLink;  // /dev/serial/by-id/..., empty when udev made none
     std::string model;     // a virtual display's model
     std::string terminal;  // a virtual display's pty
+    int displayPid = 0;    // a virtual display's process
     bool hasLatencyTimer = false;
 };
 

@@ -72,6 +72,9 @@ std::optional<VirtualPortOwner> LiveVirtualPort(const std::string& linkPath) {
         return std::nullopt;
     text.resize(static_cast<std::size_t>(n));
     VirtualPortOwner owner{ValueOf(text, "model"), ValueOf(text, "terminal")};
+    const std::string pid = ValueOf(text, "pid");
+    if (!pid.empty() && pid.size() < 10 && pid.find_first_not_of("0123456789") == std::string::npos)
+        owner.pid = std::stoi(pid);
     if (owner.terminal.empty() || owner.terminal != LinkTarget(linkPath))
         return std::nullopt;
     return owner;
@@ -105,7 +108,8 @@ bool VirtualPortClaim::Claim(const std::string& linkPath, const VirtualPortOwner
     lockPath_ = lockPath;
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
         return fail("cannot lock");
-    const std::string text = "model=" + owner.model + "\nterminal=" + owner.terminal + "\n";
+    const std::string text = "model=" + owner.model + "\nterminal=" + owner.terminal +
+                             "\npid=" + std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd_, 0) != 0 ||
         ::write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         return fail("cannot write");

@@ -22,6 +22,7 @@ std::string VirtualPortLockPath(const std::string& linkPath);
 struct VirtualPortOwner {
     std::string model;     // e.g. TQ410-MK
     std::string terminal;  // the pty, e.g. /dev/pts/7
+    int pid = 0;           // the display's process (it keeps the pty open itself)
 };
 
 // The display behind a link, or nullopt when no display holds it any more or the link leads
@@ -41,7 +42,8 @@ class VirtualPortClaim {
     VirtualPortClaim(const VirtualPortClaim&) = delete;
     VirtualPortClaim& operator=(const VirtualPortClaim&) = delete;
 
-    // False with a text when the lock file cannot be made or locked.
+    // False with a text when the lock file cannot be made or locked. The pid recorded is
+    // this process's.
     bool Claim(const std::string& linkPath, const VirtualPortOwner& owner, std::string* error);
     void Release();
 

@@ -1,12 +1,15 @@
 #include "protocol/LcdConnect.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "comm/Comm.h"
 #include "comm/Connection.h"
+#include "comm/SpeedMemory.h"
 #include "comm/Vfd.h"
 #include "core/Catalogues.h"
 #include "core/Clock.h"
+#include "core/Utf.h"
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdDiscovery.h"
 #include "protocol/LcdPort.h"
@@ -42,6 +45,20 @@ std::vector<std::int32_t> ConnectSpeeds() {
         speeds.push_back(std::stoi(std::string(rate.BaudRateName)));
     }
     return speeds;
+}
+
+std::vector<std::int32_t> ConnectSpeedsFor(const std::u16string& port) {
+    std::vector<std::int32_t> speeds = ConnectSpeeds();
+    const std::optional<std::int32_t> remembered = RememberedSpeed(Utf16ToUtf8(port));
+    const auto it = remembered ? std::find(speeds.begin(), speeds.end(), *remembered) : speeds.end();
+    if (it != speeds.end()) {
+        std::rotate(speeds.begin(), it, it + 1);
+    }
+    return speeds;
+}
+
+void RememberConnectSpeed(const std::u16string& port, std::int32_t baud) {
+    RememberSpeed(Utf16ToUtf8(port), baud);
 }
 
 SweepResult LcdSweepSpeeds(const std::vector<std::int32_t>& speeds, ConnectCommands& commands,

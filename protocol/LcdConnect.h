@@ -38,6 +38,13 @@ ConnectCommands& LineConnectCommands();
 // The speeds of the baud list (PortBaudRates), in its order.
 std::vector<std::int32_t> ConnectSpeeds();
 
+// The same speeds with the one at which a display last answered on port first (when it is one
+// of them), the others in the list's order. What a sweep finds never depends on it.
+std::vector<std::int32_t> ConnectSpeedsFor(const std::u16string& port);
+
+// Keeps baud as the speed to try first on port next time (comm/SpeedMemory.h).
+void RememberConnectSpeed(const std::u16string& port, std::int32_t baud);
+
 struct SweepResult {
     int model = -1;          // the model row, -1 when no speed answered
     std::int32_t baud = 0;   // the speed it answered at

@@ -1,5 +1,6 @@
-// The port and the display on it. Without -b the speeds of the baud list are tried in order
-// (LcdSweepSpeeds, as the window's Connect button does); with -b only that speed.
+// The port and the display on it. Without -b the speeds of the baud list are tried in order,
+// the one that answered last time on this port first (as the window's Connect button does);
+// with -b only that speed.
 
 #include <filesystem>
 #include <optional>
@@ -15,11 +16,11 @@
 
 namespace zoptra::cli {
 
-std::vector<std::int32_t> SpeedsToTry(const GlobalOptions& global) {
+std::vector<std::int32_t> SpeedsToTry(const GlobalOptions& global, const std::u16string& port) {
     if (global.baud) {
         return {*global.baud};
     }
-    return ConnectSpeeds();
+    return ConnectSpeedsFor(port);
 }
 
 namespace {
@@ -73,10 +74,12 @@ int ChoosePort(Session& s) {
 
 int FindDisplay(Session& s) {
     CommPortName = s.port;
-    const SweepResult found = LcdSweepSpeeds(SpeedsToTry(s.line.global), LineConnectCommands());
+    const SweepResult found =
+        LcdSweepSpeeds(SpeedsToTry(s.line.global, s.port), LineConnectCommands());
     if (found.Found()) {
         s.baud = found.baud;
         s.model = found.model;
+        RememberConnectSpeed(s.port, found.baud);
         return kExitDone;
     }
     return NoDisplayFound(s, found);

@@ -134,21 +134,6 @@ int PrepareNothing(Session&) {
     return kExitDone;
 }
 
-int RunPorts(Session& s) {
-    std::vector<std::u16string> ports;
-    std::u16string errText;
-    if (!GetSerialPortList(ports, errText)) {
-        return s.Fail(kExitNoDisplay, errText);
-    }
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const std::u16string& port : ports) {
-        s.reporter.Line(port);
-        list.push_back(Utf16ToUtf8(port));
-    }
-    s.result["ports"] = list;
-    return kExitDone;
-}
-
 int RunIdentify(Session& s) {
     const std::string name = ModelName(s.model);
     s.result["model"] = name;

@@ -86,7 +86,7 @@ void ReportLatencyTimer(Session& s) {
 // A display whose every answer is garbled is found by no sweep; line-check takes the first speed
 // at which bytes come back at all, so that it can count the garbled answers there.
 bool FindGarbledDisplay(Session& s) {
-    for (const std::int32_t speed : SpeedsToTry(s.line.global)) {
+    for (const std::int32_t speed : SpeedsToTry(s.line.global, s.port)) {
         CommBaudRate = speed;
         std::u16string errText;
         if (LcdOpen(CommPortName, CommBaudRate, errText) != 1) {
@@ -108,7 +108,8 @@ int FindLineCheckDisplay(Session& s) {
         return status;
     }
     CommPortName = s.port;
-    const SweepResult found = LcdSweepSpeeds(SpeedsToTry(s.line.global), LineConnectCommands());
+    const SweepResult found =
+        LcdSweepSpeeds(SpeedsToTry(s.line.global, s.port), LineConnectCommands());
     if (found.Found()) {
         s.baud = found.baud;
         s.model = found.model;

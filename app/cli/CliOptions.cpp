@@ -22,6 +22,7 @@ const std::vector<CommandForm>& Commands() {
     static const std::vector<CommandForm> commands = {
         {"ports", 0, 0, {}},
         {"identify", 0, 0, {}},
+        {"doctor", 0, 0, {}},
         {"get-settings", 0, 0, {"o"}},
         {"apply", 1, 1, {}},
         {"diff", 1, 1, {}},
@@ -188,8 +189,11 @@ std::string UsageText() {
            "       zoptra-cli -h | --help | --version\n"
            "options: -p, --port PORT  -b, --baud BAUD  --json  -v, --verbose  -y, --yes\n"
            "commands:\n"
-           "  ports                              the port list, one path a line\n"
+           "  ports                              the port list: path, then identity, "
+           "tab-separated\n"
            "  identify                           find the display: model, speed, firmware\n"
+           "  doctor                             what stands between you and the display, per "
+           "port\n"
            "  get-settings [-o FILE]             read the display's settings\n"
            "  apply FILE                         send every setting of a settings file\n"
            "  diff FILE                          the settings where the display and FILE differ\n"

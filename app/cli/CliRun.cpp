@@ -26,6 +26,7 @@ const std::map<std::string, CommandSteps>& Table() {
     static const std::map<std::string, CommandSteps> table = {
         {"ports", {Needs::Nothing, PrepareNothing, RunPorts, nullptr}},
         {"identify", {Needs::Model, PrepareNothing, RunIdentify, nullptr}},
+        {"doctor", {Needs::Nothing, PrepareNothing, RunDoctor, nullptr}},
         {"get-settings", {Needs::Speed, PrepareGetSettings, RunGetSettings, nullptr}},
         // One identify first: a display that does not answer gets no setting.
         {"apply", {Needs::Model, PrepareApply, RunApply, nullptr}},

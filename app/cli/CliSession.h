@@ -2,7 +2,9 @@
 // One run of a command: what the command line asked, what was found on the line, and the
 // object that ends a JSON run. Internal to zoptra-cli.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <nlohmann/json.hpp>
@@ -18,7 +20,7 @@ namespace zoptra::cli {
 
 // What a command needs from the line before it runs.
 enum class Needs {
-    Nothing,  // "ports"
+    Nothing,  // "ports", "doctor": no display first
     Speed,    // a display answering at some speed; -b alone is enough
     Model,    // the model too; with -b one identify at that speed
 };
@@ -73,14 +75,16 @@ int ChoosePort(Session& s);
 int FindDisplay(Session& s);
 // The failure of a sweep that found no display: its last text and the advice after it.
 int NoDisplayFound(Session& s, const SweepResult& found);
-// The speeds a sweep tries: -b alone, else the baud list.
-std::vector<std::int32_t> SpeedsToTry(const GlobalOptions& global);
 int CheckPortUsable(Session& s);
+// The speeds to try on port: only -b when it is given, else the baud list with the speed that
+// answered last time first.
+std::vector<std::int32_t> SpeedsToTry(const GlobalOptions& global, const std::u16string& port);
 
 // Commands (CliDisplayCommands.cpp, CliJobCommands.cpp, CliSettingsCommands.cpp, CliDiff.cpp,
 // CliLineCheck.cpp).
 int PrepareNothing(Session& s);
 int RunPorts(Session& s);
+int RunDoctor(Session& s);
 int RunIdentify(Session& s);
 int PrepareText(Session& s);
 int RunText(Session& s);

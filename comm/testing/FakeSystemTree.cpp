@@ -111,7 +111,9 @@ std::string FakeSystemTree::AddUsbAdapter(const FakeUsbAdapter& a) {
         ttyFolder = port / "tty" / a.tty;
         Link(ttyFolder / "device", "../../../" + a.tty);
     }
-    File(ttyFolder / "dev", a.IsAcm() ? "166:0\n" : "188:0\n");
+    const std::size_t digits = a.tty.find_first_of("0123456789");
+    const std::string minor = digits == std::string::npos ? "0" : a.tty.substr(digits);
+    File(ttyFolder / "dev", (a.IsAcm() ? "166:" : "188:") + minor + "\n");
     Link("sys/class/tty" / fs::path(a.tty), "../../" / ttyFolder.lexically_relative("sys"));
     File("dev" / fs::path(a.tty), "");
     const std::string byId = ByIdName(a);
@@ -149,6 +151,15 @@ void FakeSystemTree::AddConsole(const std::string& tty) {
 
 void FakeSystemTree::PlugInto(const std::string& tty, const std::string& terminalPath) {
     Link("dev" / fs::path(tty), terminalPath);
+}
+
+void FakeSystemTree::SetUdevProperty(const std::string& tty, const std::string& property) {
+    std::ifstream dev(root_ / "sys/class/tty" / tty / "dev");
+    std::string number;
+    std::getline(dev, number);
+    fs::create_directories(root_ / "run/udev/data");
+    std::ofstream(root_ / "run/udev/data" / ("c" + number), std::ios::app)
+        << "E:" << property << "\n";
 }
 
 fs::path FakeSystemTree::LatencyTimerFile(const std::string& tty) const {

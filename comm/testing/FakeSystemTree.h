@@ -57,6 +57,10 @@ class FakeSystemTree {
     // opening the fake adapter reaches a display.
     void PlugInto(const std::string& tty, const std::string& terminalPath);
 
+    // Gives the tty a property in udev's database (/run/udev/data/c<major>:<minor>), e.g.
+    // "ID_MM_DEVICE_IGNORE=1".
+    void SetUdevProperty(const std::string& tty, const std::string& property);
+
     // The adapter's latency_timer file in the tree.
     std::filesystem::path LatencyTimerFile(const std::string& tty) const;
 

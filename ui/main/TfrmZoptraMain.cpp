@@ -430,20 +430,28 @@ void TfrmZoptraMain::btnConnectClick() {
     SetModelControlsVisible(-1);
     SetFirmwareTabVisible(false);
     // The whole sweep, its pauses included, runs on the line thread; the speed being tried
-    // shows as it goes.
+    // shows as it goes. The speed that answered last time on this port comes first.
+    const std::vector<std::int32_t> speeds = ConnectSpeedsFor(CommPortName);
     SweepResult found;
     RunOnLine([&] {
-        found = LcdSweepSpeeds(ConnectSpeeds(), *lineCommands_, [this](std::size_t row) {
+        found = LcdSweepSpeeds(speeds, *lineCommands_, [this, &speeds](std::size_t index) {
+            const int row = ui_->cbb_BaudRate->findText(QString::number(speeds[index]));
             QMetaObject::invokeMethod(
-                this, [this, row] { ui_->cbb_BaudRate->setCurrentIndex(static_cast<int>(row)); },
+                this, [this, row] { ui_->cbb_BaudRate->setCurrentIndex(row); },
                 Qt::QueuedConnection);
         });
     });
     if (!found.Found()) {
-        Msg(Q(found.hint.empty() ? found.errText : found.errText + u"\n" + found.hint),
-            MsgIcon::Error);
+        QString text = Q(found.hint.empty() ? found.errText : found.errText + u"\n" + found.hint);
+        // The port's owner, its holders, ModemManager and each speed: one command explains.
+        text += (SysLangID == kLangChinesePrc ? QStringLiteral("\n\n查看原因：")
+                                              : QStringLiteral("\n\nTo see why: ")) +
+                QStringLiteral("zoptra-cli doctor") +
+                (CommPortName.empty() ? QString() : QStringLiteral(" -p ") + Q(CommPortName));
+        Msg(text, MsgIcon::Error);
         return;
     }
+    RememberConnectSpeed(CommPortName, found.baud);
     const int model = found.model;
     ui_->cbbDisplayMode->setCurrentIndex(model);
     actBtnEnable();

@@ -39,6 +39,13 @@ struct CliRun {
 CliRun RunCliInProcess(const std::vector<std::string>& args, std::vector<std::string> answers = {},
                        bool terminal = false);
 
+// zoptra-cli (or, with program, another program) as its own process, with the environment of
+// this one; its stdout into outFile.
+pid_t SpawnCli(const std::vector<std::string>& args, const std::string& outFile,
+               const char* program = ZOPTRA_CLI_PATH);
+// The exit status of the process, -1 when a signal ended it.
+int WaitExit(pid_t pid);
+
 // A folder of the test's own, removed at the end of the test program.
 std::filesystem::path TempFolder();
 

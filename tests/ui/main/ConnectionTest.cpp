@@ -112,7 +112,9 @@ TEST_F(WindowTest, ASweepWithoutAPortFailsAtEverySpeed) {
     EXPECT_EQ(CommPortName, u"");
     window->btnConnectClick();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, " Error opening serial port!");
+    // The error, then the command that explains it.
+    EXPECT_EQ(messages.shown[0].text,
+              " Error opening serial port!\n\nTo see why: zoptra-cli doctor");
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "115200");
     EXPECT_EQ(CommBaudRate, 115200);
@@ -131,7 +133,8 @@ TEST_F(WindowTest, ARefusedOpenAddsItsAdviceOnASecondLine) {
     EXPECT_EQ(messages.shown[0].text,
               " Error opening serial port!\n"
               "Permission denied: add your user to the dialout group "
-              "(sudo usermod -aG dialout $USER), then log out and in again.");
+              "(sudo usermod -aG dialout $USER), then log out and in again.\n\n"
+              "To see why: zoptra-cli doctor -p /dev/ttyFAKE7");
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
     ExpectTabControlsEnabled(*window, false);
 }

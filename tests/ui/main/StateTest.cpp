@@ -219,7 +219,9 @@ TEST_F(WindowTest, PortErrorsFollowTheSystemLanguage) {
     auto window = MakeWindow(0x0804, true, {});
     window->btnConnectClick();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, QString::fromUtf16(u" 打开串口出错，此串口不存在或被占用!"));
+    EXPECT_EQ(
+        messages.shown[0].text,
+        QString::fromUtf16(u" 打开串口出错，此串口不存在或被占用!\n\n查看原因：zoptra-cli doctor"));
 }
 
 TEST_F(WindowTest, TheServiceCodeTypedIntoTheTestTextShowsTheHiddenTabs) {

@@ -1,0 +1,257 @@
+// The commands about ports themselves: "ports" lists them with what is known of each, "doctor"
+// explains for each (or the one given with -p) what stands between the user and a display.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli/CliSession.h"
+#include "comm/Connection.h"
+#include "comm/LatencyTimer.h"
+#include "comm/PortDiagnosis.h"
+#include "comm/PortIdentity.h"
+#include "comm/PortList.h"
+#include "core/Utf.h"
+#include "protocol/DisplayModels.h"
+#include "protocol/LcdConnect.h"
+#include "protocol/LcdPort.h"
+
+namespace zoptra::cli {
+
+namespace {
+
+std::string OrDash(const std::string& text) {
+    return text.empty() ? "-" : text;
+}
+
+std::string VendorProduct(const PortIdentity& port) {
+    return port.vendorId.empty() ? std::string() : port.vendorId + ":" + port.productId;
+}
+
+nlohmann::ordered_json IdentityJson(const PortIdentity& port) {
+    nlohmann::ordered_json object = {{"path", port.path},
+                                     {"kind", PortKindName(port.kind)},
+                                     {"description", PortDescription(port)}};
+    const auto add = [&object](const char* name, const std::string& value) {
+        if (!value.empty()) {
+            object[name] = value;
+        }
+    };
+    add("driver", port.driver);
+    add("vendor_id", port.vendorId);
+    add("product_id", port.productId);
+    add("manufacturer", port.manufacturer);
+    add("product", port.product);
+    add("serial", port.serial);
+    add("by_id", port.byIdLink);
+    add("model", port.model);
+    add("pty", port.terminal);
+    return object;
+}
+
+std::string Share(double share) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", share);
+    return text;
+}
+
+std::string SpeedList(const std::vector<std::int32_t>& speeds) {
+    std::string list;
+    for (const std::int32_t speed : speeds) {
+        list += (list.empty() ? "" : ", ") + std::to_string(speed);
+    }
+    return list;
+}
+
+// The ports doctor looks at: the one given, else every port listed.
+bool PortsToExamine(Session& s, std::vector<PortIdentity>& ports) {
+    if (!s.line.global.port.empty()) {
+        ports = {IdentifyPort(s.line.global.port)};
+        return true;
+    }
+    std::u16string errText;
+    if (!ListSerialPorts(ports, errText)) {
+        s.Fail(kExitNoDisplay, errText);
+        return false;
+    }
+    return true;
+}
+
+// Each fact about one port as a line and a JSON member; true when a display answered.
+class PortExamination {
+  public:
+    PortExamination(Session& s, const PortIdentity& port) : s_(s), port_(port) {}
+
+    bool Run() {
+        json_ = IdentityJson(port_);
+        Say(port_.path + " \u2014 " + PortDescription(port_));
+        for (const std::string& detail : PortIdentityDetails(port_)) {
+            Say("  " + detail);
+        }
+        if (!Device()) {
+            return false;
+        }
+        Holders();
+        ModemManager();
+        Latency();
+        return Display();
+    }
+
+    nlohmann::ordered_json Json() const { return json_; }
+
+  private:
+    void Say(const std::string& line) { s_.reporter.Line(line); }
+
+    bool Device() {
+        const PortAccess access = ExaminePortAccess(port_.path);
+        json_["exists"] = access.exists;
+        if (!access.exists) {
+            Say("  device: missing (was the adapter unplugged?)");
+            return false;
+        }
+        json_["owner"] = access.owner;
+        json_["group"] = access.group;
+        json_["mode"] = access.modeText;
+        json_["can_open"] = access.canOpen;
+        Say("  device: owner " + access.owner + ", group " + access.group + ", mode " +
+            access.modeText);
+        const std::string fix = PortAccessFix(access);
+        if (access.canOpen) {
+            Say("  access: " + access.userName + " may open it");
+        } else {
+            Say("  access: " + access.userName + " may not open it" +
+                (fix.empty() ? std::string() : ": " + fix));
+            if (!fix.empty()) {
+                json_["fix"] = fix;
+            }
+        }
+        return true;
+    }
+
+    void Holders() {
+        const PortHolders found = FindPortHolders(port_.path);
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        std::string text;
+        for (const PortHolder& holder : found.holders) {
+            if (holder.pid == port_.displayPid) {
+                continue;  // a virtual display keeps its own pty open
+            }
+            list.push_back({{"pid", holder.pid}, {"command", holder.command}});
+            text += (text.empty() ? "" : ", ") + std::string("PID ") + std::to_string(holder.pid) +
+                    " (" + holder.command + ")";
+        }
+        json_["held_by"] = list;
+        const std::string unseen =
+            found.someUnseen ? " (processes of other users are seen by root only)" : "";
+        Say("  held by: " + (text.empty() ? std::string("no other process") : text) + unseen);
+    }
+
+    void ModemManager() {
+        const ModemManagerState mm = ModemManagerFor(port_.path);
+        json_["modem_manager"] = {{"running", mm.running}, {"ignores_port", mm.ignoresDevice}};
+        if (!mm.running) {
+            Say("  ModemManager: not running");
+        } else if (mm.ignoresDevice) {
+            Say("  ModemManager: running, keeps away from this port (ID_MM_DEVICE_IGNORE)");
+        } else {
+            Say("  ModemManager: running and may probe this port; a udev rule with "
+                "ENV{ID_MM_DEVICE_IGNORE}=\"1\" keeps it away");
+        }
+    }
+
+    void Latency() {
+        const std::optional<LatencyTimer> timer = PortLatencyTimer(port_.path);
+        if (!timer) {
+            return;
+        }
+        json_["latency_timer_ms"] = timer->milliseconds;
+        json_["latency_timer_writable"] = timer->writable;
+        std::string line = "  latency timer: " + std::to_string(timer->milliseconds) +
+                           " ms; block transfers reach about " +
+                           Share(BlockTransferShare(timer->milliseconds)) + " of the line rate (" +
+                           Share(BlockTransferShare(1)) + " at 1 ms)";
+        line += timer->writable ? "; transfers set it to 1 ms while they run"
+                                : "; this user may not change it: install the udev rule " +
+                                      std::string(kLatencyRuleName);
+        Say(line);
+    }
+
+    bool Display() {
+        CommPortName = Utf8ToUtf16(port_.path);
+        const std::vector<std::int32_t> speeds = SpeedsToTry(s_.line.global, CommPortName);
+        const SweepResult found = LcdSweepSpeeds(speeds, LineConnectCommands());
+        if (!found.Found()) {
+            std::string why = Utf16ToUtf8(found.errText);
+            why.erase(0, why.find_first_not_of(' '));
+            if (!found.hint.empty()) {
+                why += " " + Utf16ToUtf8(found.hint);
+            }
+            json_["display"] = nullptr;
+            json_["display_error"] = why;
+            Say("  display: none answered at " + SpeedList(speeds) + " (" + why + ")");
+            return false;
+        }
+        RememberConnectSpeed(CommPortName, found.baud);
+        const std::string model(DisplayModels[static_cast<std::size_t>(found.model)]);
+        nlohmann::ordered_json display = {{"model", model}, {"baud", found.baud}};
+        std::string line = "  display: " + model + " at " + std::to_string(found.baud) + " baud";
+        if (ModelStoresFilesByName(found.model)) {
+            const std::uint32_t version = LineConnectCommands().GetFirmwareVersion();
+            display["firmware"] = version;
+            line += ", firmware V" + std::to_string(version);
+        }
+        json_["display"] = display;
+        Say(line);
+        return true;
+    }
+
+    Session& s_;
+    const PortIdentity& port_;
+    nlohmann::ordered_json json_;
+};
+
+}  // namespace
+
+int RunPorts(Session& s) {
+    std::vector<PortIdentity> ports;
+    std::u16string errText;
+    if (!ListSerialPorts(ports, errText)) {
+        return s.Fail(kExitNoDisplay, errText);
+    }
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const PortIdentity& port : ports) {
+        // The path first, so that `cut -f1` gives the paths alone.
+        const std::string extra = !port.byIdLink.empty() ? port.byIdLink : port.terminal;
+        s.reporter.Line(port.path + "\t" + PortKindName(port.kind) + "\t" + PortDescription(port) +
+                        "\t" + OrDash(port.driver) + "\t" + OrDash(VendorProduct(port)) + "\t" +
+                        OrDash(port.manufacturer) + "\t" + OrDash(port.serial) + "\t" +
+                        OrDash(extra));
+        list.push_back(IdentityJson(port));
+    }
+    s.result["ports"] = list;
+    return kExitDone;
+}
+
+int RunDoctor(Session& s) {
+    std::vector<PortIdentity> ports;
+    if (!PortsToExamine(s, ports)) {
+        return kExitNoDisplay;
+    }
+    if (ports.empty()) {
+        s.reporter.Line("no serial port found: is the adapter plugged in?");
+    }
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    bool answered = false;
+    for (const PortIdentity& port : ports) {
+        PortExamination examination(s, port);
+        answered = examination.Run() || answered;
+        list.push_back(examination.Json());
+    }
+    s.result["ports"] = list;
+    if (!answered) {
+        return s.Fail(kExitNoDisplay, "no display answered");
+    }
+    return kExitDone;
+}
+
+}  // namespace zoptra::cli

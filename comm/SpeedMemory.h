@@ -1,0 +1,26 @@
+#pragma once
+// The speed at which a display last answered on each port, so that the next Connect tries it
+// first. Kept in $XDG_STATE_HOME/zoptra/port-speeds.json (default ~/.local/state/...), per
+// port by its /dev/serial/by-id name when it has one (the same adapter keeps it when it comes
+// back as another ttyUSB), else by its path. Only a cache: an unreadable or corrupt file counts
+// as empty and is replaced whole (atomically) at the next success; nothing found on the line
+// ever depends on it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zoptra {
+
+std::filesystem::path SpeedMemoryFile();
+
+// The name a port is remembered by.
+std::string SpeedMemoryKey(const std::string& portPath);
+
+std::optional<std::int32_t> RememberedSpeed(const std::string& portPath);
+
+// Best effort: a file that cannot be written leaves the old one as it was.
+void RememberSpeed(const std::string& portPath, std::int32_t baudRate);
+
+}  // namespace zoptra
