@@ -1,8 +1,8 @@
 // zoptra-cli ports and doctor on fake trees laid out as the kernel lays out real adapters, with
 // virtual displays behind them; a killed display's link; the latency timer of a transfer; the
 // speed remembered per port.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/select.h>
@@ -149,14 +149,15 @@ TEST_F(CliPorts, DoctorWithoutAnyDisplayEndsWith3) {
 // A killed display leaves its link; once its pty number belongs to somebody else's terminal
 // the link must lead nowhere.
 TEST_F(CliPorts, TheLinkOfAKilledDisplayIsRefusedAndRemoved) {
-    const std::string out = (dir / "vdisplay.out").string();
+    const std::string out = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const pid_t display =
-        SpawnCli({"--model", "TQ410-MK", "--baud", "9600"}, out, ZOPTRA_VDISPLAY_PATH);
+        SpawnProgram(ZOPTRA_VDISPLAY_PATH, {"--model", "TQ410-MK", "--baud", "9600"},
+                     OpenForOutput(out), STDERR_FILENO);
     std::string link;
     std::string pty;
     for (int i = 0; i < 500 && link.empty(); ++i) {
         QThread::msleep(10);
-        std::ifstream in(out);
+        std::istringstream in(ReadTestFile(out));
         std::string line;
         while (std::getline(in, line)) {
             if (line.rfind("port=", 0) == 0)
@@ -208,8 +209,8 @@ TEST_F(CliPorts, AnInterruptedTransferPutsTheLatencyTimerBack) {
     auto display = StartDisplay("TQ410--MKB", 19200);
     tree->AddUsbAdapter(FakeFt232r());
     tree->PlugInto("ttyUSB0", display->PortPath());
-    const std::string out = (dir / "fonts.json").string();
-    const pid_t cli = SpawnCli({"--json", "-p", "/dev/ttyUSB0", "download-fonts"}, out);
+    const pid_t cli = SpawnCli({"--json", "-p", "/dev/ttyUSB0", "download-fonts"},
+                               OpenForOutput("latency-fonts.json"), STDERR_FILENO);
     bool midTransfer = false;
     for (int i = 0; i < 3000 && !midTransfer; ++i) {
         midTransfer = display->Phase() == TransferPhase::ReceivingBlocks;

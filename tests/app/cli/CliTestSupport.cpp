@@ -64,30 +64,6 @@ CliRun RunCliInProcess(const std::vector<std::string>& args, std::vector<std::st
     return run;
 }
 
-pid_t SpawnCli(const std::vector<std::string>& args, const std::string& outFile,
-               const char* program) {
-    std::vector<std::string> all = {program};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int WaitExit(pid_t pid) {
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::filesystem::path TempFolder() {
     // Never destroyed: the removal at exit still needs the name.
     static const std::filesystem::path* folder = [] {
@@ -122,7 +98,12 @@ std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned 
 
 pid_t SpawnCli(const std::vector<std::string>& args, int out, int err,
                const EnvironmentChanges& changes) {
-    std::vector<std::string> all = {ZOPTRA_CLI_PATH};
+    return SpawnProgram(ZOPTRA_CLI_PATH, args, out, err, changes);
+}
+
+pid_t SpawnProgram(const char* program, const std::vector<std::string>& args, int out, int err,
+                   const EnvironmentChanges& changes) {
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : all)

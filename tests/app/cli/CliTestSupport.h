@@ -3,8 +3,6 @@
 // displays on fresh pseudo-terminals with a key file of their own, and a clock that lets the
 // waits of long transfers pass quickly.
 
-#include <sys/types.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -39,13 +37,6 @@ struct CliRun {
 CliRun RunCliInProcess(const std::vector<std::string>& args, std::vector<std::string> answers = {},
                        bool terminal = false);
 
-// zoptra-cli (or, with program, another program) as its own process, with the environment of
-// this one; its stdout into outFile.
-pid_t SpawnCli(const std::vector<std::string>& args, const std::string& outFile,
-               const char* program = ZOPTRA_CLI_PATH);
-// The exit status of the process, -1 when a signal ended it.
-int WaitExit(pid_t pid);
-
 // A folder of the test's own, removed at the end of the test program.
 std::filesystem::path TempFolder();
 
@@ -62,6 +53,9 @@ std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned 
 using EnvironmentChanges = std::vector<std::pair<std::string, std::string>>;
 pid_t SpawnCli(const std::vector<std::string>& args, int out, int err,
                const EnvironmentChanges& environment = {});
+// The same for another program of the build (the virtual display).
+pid_t SpawnProgram(const char* program, const std::vector<std::string>& args, int out, int err,
+                   const EnvironmentChanges& environment = {});
 
 // How a zoptra-cli process ended: its exit status, or 128 plus the signal that ended it. The
 // guard kills a process that does not end (the test then sees SIGKILL).
