@@ -164,6 +164,12 @@ class TabCommandsOnLineImpl final : public TabCommands {
         runner_.run([&] { inner_.CloseDisplayPort(); });
     }
     int CurrentBaudRate() override { return inner_.CurrentBaudRate(); }
+    // The flow as a whole on the line thread, its pauses included; its steps on the inner
+    // commands there.
+    std::optional<int> ShowQrPictureFlow(const QString& fileName, int alignment) override {
+        return OnLine(runner_, std::optional<int>(),
+                      [&] { return inner_.ShowQrPictureFlow(fileName, alignment); });
+    }
     CommandResult FormatStorage() override {
         return Result([&] { return inner_.FormatStorage(); });
     }

@@ -3,6 +3,7 @@
 // commands and the display protocol at the current port name and baud rate; window tests put a
 // recorder in its place.
 
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -42,6 +43,9 @@ class TabCommands {
     virtual int SendQrPicture(const QString& fileName, int alignment) = 0;  // result code, 0 done
     virtual void CloseDisplayPort() = 0;
     virtual int CurrentBaudRate() = 0;  // the operator's speed the port opens at
+    // The whole QR picture flow (LcdShowQrPictureFlow) on the steps above, its pauses
+    // included: the result code, or nothing when the port could not be opened.
+    virtual std::optional<int> ShowQrPictureFlow(const QString& fileName, int alignment);
 
     // Service tab.
     virtual CommandResult FormatStorage() = 0;

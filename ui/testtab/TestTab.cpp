@@ -48,26 +48,6 @@ QString FromU16(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The flow's steps on the tab's commands, with the file the operator chose.
-class TabQrPictureSteps : public QrPictureSteps {
-  public:
-    TabQrPictureSteps(TabCommands& commands, const QString& fileName)
-        : commands_(commands), fileName_(fileName) {}
-    bool IsDisplayPortOpen() override { return commands_.IsDisplayPortOpen(); }
-    bool OpenDisplayPort() override { return commands_.OpenDisplayPort(); }
-    void SetLinkSpeed(int baud) override { commands_.SetLinkSpeed(baud); }
-    void SetPortBaudRate(int baud) override { commands_.SetPortBaudRate(baud); }
-    int SendQrPicture(int alignment) override {
-        return commands_.SendQrPicture(fileName_, alignment);
-    }
-    void CloseDisplayPort() override { commands_.CloseDisplayPort(); }
-    int CurrentBaudRate() override { return commands_.CurrentBaudRate(); }
-
-  private:
-    TabCommands& commands_;
-    const QString& fileName_;
-};
-
 }  // namespace
 
 TestTab::TestTab(TabContext& context, TabCommands& commands, QWidget* parent)
@@ -211,8 +191,7 @@ void TestTab::ShowQrPicture(int alignment) {
     if (fileName.isEmpty()) {
         return;
     }
-    TabQrPictureSteps steps(commands_, fileName);
-    const std::optional<int> code = LcdShowQrPictureFlow(steps, alignment);
+    const std::optional<int> code = commands_.ShowQrPictureFlow(fileName, alignment);
     if (code && *code != 0) {
         ShowFailure(FromU16(QrPictureErrorText(*code)));
     }
