@@ -153,6 +153,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot create a temporary file beside it"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Save Settings writes as every writer does: a link at the chosen name stays, and the file it
+// points to gets the settings.
+TEST_F(SettingsFileSafety, SavingOverALinkKeepsTheLinkAndWritesItsFile) {
+    std::filesystem::create_directory(folder / "shared");
+    WriteAll(folder / "shared" / "till.ini", "earlier");
+    std::filesystem::create_symlink("shared/till.ini", file);
+    window->btn_savesettingsClick();
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(ReadAll(folder / "shared" / "till.ini"), SettingsFileBytes(WindowRecord()));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"shared", "till.ini"}));
+}
+
 TEST_F(SettingsFileSafety, AWriterKilledMidwayLeavesTheEarlierFileAndTheNextSaveWorks) {
     const std::string earlier = WriteEarlierFile();
     TDisplayInfo changed = info;
