@@ -1,6 +1,5 @@
 #include "core/Log.h"
 
-#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -53,13 +52,6 @@ LogSink SetLogSink(LogSink sink) {
     LogSink previous = g_sink ? *g_sink : LogSink{};
     g_sink = std::move(next);
     return previous;
-}
-
-LogSink StderrLogSink() {
-    return [](std::u16string_view line) {
-        const std::string utf8 = Utf16ToUtf8(line) + "\n";
-        std::fwrite(utf8.data(), 1, utf8.size(), stderr);
-    };
 }
 
 ScopedLogSink::ScopedLogSink(LogSink sink) : previous_(SetLogSink(std::move(sink))) {}

@@ -21,9 +21,6 @@ void LogReceived(std::string_view reply);
 // Installs sink (an empty function: discard everything). Returns the previous sink.
 LogSink SetLogSink(LogSink sink);
 
-// A sink that writes each line in UTF-8 to stderr, one line each.
-LogSink StderrLogSink();
-
 // Installs a sink for the lifetime of the guard (tests); restores the previous one.
 class ScopedLogSink {
   public:

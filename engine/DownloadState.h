@@ -20,7 +20,6 @@ struct DownloadState {
     std::string DownloadCrcBytes;  // DownloadCrc, high byte first
     int DownloadTotal = 0;
     int DownloadCount = 0;
-    int PictureMode = 0;
     std::u16string JobReport;
     bool IsDownResource = false;
     int Statistics_S = 0;

@@ -179,7 +179,6 @@ bool Engine::StartPictureDownload(int modelRow, const std::vector<int>& slotTags
     }
     ResetCounters(state);
     state.DownloadPos = kFirstPicturePos;
-    state.PictureMode = 1;
     e.queue_.Run();
     return IsBusy();
 }

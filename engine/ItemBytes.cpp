@@ -47,8 +47,8 @@ std::string PictureBytes(const ItemRequest& request, EngineHost& host) {
                                true);
         return {};
     }
-    // PictureMode 0 (a picture row sent from the service tab before any picture job) takes the
-    // same form as mode 1: nothing else would give the display a picture it can show.
+    // A picture row sent on its own from the service tab takes the form of the picture job:
+    // nothing else would give the display a picture it can show.
     if (ModelStoresFilesByName(request.modelRow) || request.pos == kLastPicturePos) {
         return BitmapToJpeg(*picture, size.width, size.height, false);
     }

@@ -116,11 +116,6 @@ bool GlyphRenderer::Find(char32_t c, CellStyle style, Placed& placed) const {
     return false;
 }
 
-bool GlyphRenderer::Covers(char32_t c, CellStyle style) const {
-    Placed placed{};
-    return c == 0 || Find(c, style, placed);
-}
-
 std::string GlyphRenderer::FamilyOf(char32_t c, CellStyle style) const {
     Placed placed{};
     if (c == 0 || !Find(c, style, placed) || placed.face->family_name == nullptr) {

@@ -23,9 +23,6 @@ class GlyphRenderer {
     // an empty cell. A character no face holds gives an empty cell and is counted as missing.
     const std::string& Render(char32_t c, int width, int height, CellStyle style);
 
-    // True when some face holds the character.
-    bool Covers(char32_t c, CellStyle style) const;
-
     // The family name of the face that draws the character, or empty when none does.
     std::string FamilyOf(char32_t c, CellStyle style) const;
 

@@ -373,9 +373,6 @@ void VirtualDisplay::Stop() {
     d.wake[0] = d.wake[1] = -1;
 }
 
-bool VirtualDisplay::Running() const {
-    return impl_->running;
-}
 std::string VirtualDisplay::PortPath() const {
     return impl_->portPath;
 }

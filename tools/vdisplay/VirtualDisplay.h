@@ -51,7 +51,6 @@ class VirtualDisplay {
     bool Start(std::string* error = nullptr);
     // Stops the thread and closes everything; called by the destructor.
     void Stop();
-    bool Running() const;
 
     // The path the tool opens (/dev/pts/N).
     std::string PortPath() const;

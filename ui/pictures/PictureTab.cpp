@@ -183,10 +183,6 @@ std::uint16_t PictureTab::PicReg() const {
     return mask;
 }
 
-int PictureTab::SelectedCount() const {
-    return ui_->lbl_selected_nums->text().toInt();
-}
-
 int PictureTab::StandbySeconds() const {
     return ui_->edt_StandbyTime->value();
 }

@@ -68,7 +68,6 @@ class PictureTab : public QWidget {
 
     // Show selection and play settings.
     std::uint16_t PicReg() const;
-    int SelectedCount() const;
     int StandbySeconds() const;
     int PlayIntervalSeconds() const;
     void ApplyPlaySettings(std::uint16_t picReg, int standbySeconds, int playIntervalSeconds);
