@@ -2,10 +2,11 @@
 
 set(ZOPTRA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 
-# The hardening of Debian's own packages: stack protection, fortified string functions where the
-# compiler optimises (they need it), read-only relocations bound at start.
-add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>
-                    $<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug>>>:-D_FORTIFY_SOURCE=2>)
+# The hardening of Debian's own packages, for the optimised builds that packages are made from:
+# stack protection and fortified string functions (which need the optimiser). Read-only
+# relocations bound at start cost nothing and are on everywhere.
+add_compile_options(
+  "$<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug>>>:-fstack-protector-strong;-D_FORTIFY_SOURCE=2>")
 add_link_options(LINKER:-z,relro,-z,now)
 
 if(ZOPTRA_SANITIZE)
