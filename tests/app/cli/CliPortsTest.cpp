@@ -146,45 +146,57 @@ TEST_F(CliPorts, DoctorWithoutAnyDisplayEndsWith3) {
     EXPECT_TRUE(Contains(run.err, "no display answered")) << run.err;
 }
 
-// A killed display leaves its link; once its pty number belongs to somebody else's terminal
-// the link must lead nowhere.
-TEST_F(CliPorts, TheLinkOfAKilledDisplayIsRefusedAndRemoved) {
-    const std::string out = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const pid_t display =
-        SpawnProgram(ZOPTRA_VDISPLAY_PATH, {"--model", "TQ410-MK", "--baud", "9600"},
-                     OpenForOutput(out), STDERR_FILENO);
-    std::string link;
+// A display of its own process, registered; its pty and link from what it prints.
+struct SpawnedDisplay {
+    pid_t pid = -1;
     std::string pty;
-    for (int i = 0; i < 500 && link.empty(); ++i) {
+    std::string link;
+};
+
+SpawnedDisplay SpawnRegisteredDisplay(const std::string& outName) {
+    SpawnedDisplay d;
+    d.pid = SpawnProgram(ZOPTRA_VDISPLAY_PATH, {"--model", "TQ410-MK", "--baud", "9600"},
+                         OpenForOutput(outName), STDERR_FILENO);
+    for (int i = 0; i < 500 && d.link.empty(); ++i) {
         QThread::msleep(10);
-        std::istringstream in(ReadTestFile(out));
+        std::istringstream in(ReadTestFile(outName));
         std::string line;
         while (std::getline(in, line)) {
             if (line.rfind("port=", 0) == 0)
-                pty = line.substr(5);
+                d.pty = line.substr(5);
             if (line.rfind("link=", 0) == 0)
-                link = line.substr(5);
+                d.link = line.substr(5);
         }
     }
-    ASSERT_FALSE(link.empty()) << "the display registered no link";
-    EXPECT_EQ(Columns(RunCliInProcess({"ports"}).out).at(0).at(0), link);
-    ASSERT_EQ(::kill(display, SIGKILL), 0);
-    WaitExit(display);
+    return d;
+}
 
-    std::vector<std::pair<int, int>> terminals;  // until one gets the display's number
+// A killed display leaves its link; once its pty number belongs to somebody else's terminal
+// the link must lead nowhere.
+TEST_F(CliPorts, TheLinkOfAKilledDisplayIsRefusedAndRemoved) {
+    // Other programs open ptys too and may take the freed number first: a few rounds.
+    SpawnedDisplay display;
+    std::vector<std::pair<int, int>> terminals;
     int master = -1;
-    for (int i = 0; i < 64 && master < 0; ++i) {
-        int m = -1;
-        int s = -1;
-        ASSERT_EQ(::openpty(&m, &s, nullptr, nullptr, nullptr), 0);
-        terminals.emplace_back(m, s);
-        if (::ttyname(s) == pty)
-            master = m;
+    for (int round = 0; round < 8 && master < 0; ++round) {
+        display = SpawnRegisteredDisplay("vdisplay-" + std::to_string(round));
+        ASSERT_FALSE(display.link.empty()) << "the display registered no link";
+        EXPECT_EQ(Columns(RunCliInProcess({"ports"}).out).at(0).at(0), display.link);
+        ASSERT_EQ(::kill(display.pid, SIGKILL), 0);
+        WaitExit(display.pid);
+        for (int i = 0; i < 8 && master < 0; ++i) {
+            int m = -1;
+            int s = -1;
+            ASSERT_EQ(::openpty(&m, &s, nullptr, nullptr, nullptr), 0);
+            terminals.emplace_back(m, s);
+            if (::ttyname(s) == display.pty)
+                master = m;
+        }
     }
-    ASSERT_GE(master, 0) << "the pty number was not given out again";
-    ASSERT_TRUE(fs::is_symlink(link));
+    ASSERT_GE(master, 0) << "the pty number was never given out again";
+    ASSERT_TRUE(fs::is_symlink(display.link));
 
-    const CliRun text = RunCliInProcess({"-p", link, "-b", "9600", "text", "HELLO"});
+    const CliRun text = RunCliInProcess({"-p", display.link, "-b", "9600", "text", "HELLO"});
     EXPECT_EQ(text.status, 3);
     EXPECT_TRUE(Contains(text.err, "no longer running")) << text.err;
     fd_set readable;
@@ -195,8 +207,8 @@ TEST_F(CliPorts, TheLinkOfAKilledDisplayIsRefusedAndRemoved) {
         << "bytes reached the other terminal";
 
     const CliRun ports = RunCliInProcess({"ports"});
-    EXPECT_FALSE(Contains(ports.out, link)) << ports.out;
-    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_FALSE(Contains(ports.out, display.link)) << ports.out;
+    EXPECT_FALSE(fs::is_symlink(display.link));
     for (const auto& [m, s] : terminals) {
         ::close(m);
         ::close(s);
