@@ -9,6 +9,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/Utf.h"
+
 namespace zoptra {
 namespace {
 
@@ -112,13 +114,6 @@ std::string ToUtf16Le(std::u16string_view text) {
         bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
     }
     return bytes;
-}
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 // A single-byte page as two tables: every byte has a character (undefined bytes their

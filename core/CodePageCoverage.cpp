@@ -4,16 +4,9 @@
 
 #include "core/Catalogues.h"
 #include "core/CodePage.h"
+#include "core/Utf.h"
 
 namespace zoptra {
-
-namespace {
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-}  // namespace
 
 std::vector<std::u16string_view> CharactersOf(std::u16string_view text) {
     std::vector<std::u16string_view> characters;
