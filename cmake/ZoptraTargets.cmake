@@ -9,9 +9,17 @@ add_compile_options(
   "$<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug>>>:-fstack-protector-strong;-D_FORTIFY_SOURCE=2>")
 add_link_options(LINKER:-z,relro,-z,now)
 
+if(ZOPTRA_SANITIZE AND ZOPTRA_SANITIZE_THREAD)
+  message(FATAL_ERROR "ThreadSanitizer and AddressSanitizer cannot share one build")
+endif()
 if(ZOPTRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+# Every target, the tests included: their helper threads share state with the code under test.
+if(ZOPTRA_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # zoptra_add_library(NAME SOURCES ... [LIBS ...]): one library per layer folder.
@@ -40,7 +48,9 @@ function(zoptra_add_test name)
   endif()
   # No test sees the speeds that Connect remembers, the user's or another test's: the state
   # folder cannot be written. Tests of that memory set a folder of their own.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}"
+  # The cases of parameterised tests are named by their name generators; without NO_PRETTY_VALUES
+  # the printed parameter (bytes and pointers of a struct) would join every test's name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${ARG_LABELS}"
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                        ENVIRONMENT_MODIFICATION "XDG_STATE_HOME=set:/dev/null/zoptra-test-state")
 endfunction()

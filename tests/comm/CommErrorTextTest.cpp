@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/Comm.h"
+#include "tests/core/TestNames.h"
 
 namespace zoptra {
 namespace {
@@ -38,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Traditional Chinese and German are not the PRC identifier: English texts.
         TextCase{0x0404, 2, u"", u" Error opening serial port!"},
         TextCase{0x0407, 0, u"", u" This serial port already opened!"},
-        TextCase{0x0409, 2, u"COM:", u"COM: Error opening serial port!"}));
+        TextCase{0x0409, 2, u"COM:", u"COM: Error opening serial port!"}),
+    [](const auto& p) {
+        return "Language" + test::HexName(p.param.lang) + "Code" + std::to_string(p.param.code) +
+               (p.param.prefix.empty() ? "" : "WithPrefix");
+    });
 
 TEST(CommOpenFailureHint, PermissionDeniedExplainsTheDialoutGroup) {
     const std::u16string en = CommOpenFailureHint(0x0409, PortOpenFailure::PermissionDenied);

@@ -24,19 +24,33 @@ namespace {
 using namespace std::chrono_literals;
 using test::Hex;
 
-// The scripted line, on a clock that only moves when a wait moves it.
-class FakeLineBackend {
+// The far end of the line under test: what the display does, and what it saw.
+class LineEnd {
   public:
-    static constexpr const char* kName = "FakeSerialLine";
-    static constexpr bool kWholeReads = true;  // a read takes all that waits, up to its limit
+    virtual ~LineEnd() = default;
+    virtual std::u16string PortName() const = 0;
+    virtual void Feed(const std::string& bytes) = 0;
+    // What the port sent, `count` bytes expected.
+    virtual std::string Sent(std::size_t count) = 0;
+    virtual void HangUp() = 0;
+    // Lets bytes fed reach the port's input queue.
+    virtual void LetBytesArrive() = 0;
+    virtual bool TookNoTime() const = 0;
+    // True when a read takes all that waits, up to its limit.
+    virtual bool WholeReads() const = 0;
+};
 
-    std::u16string PortName() const { return u"/dev/ttyUSB0"; }
-    void Feed(const std::string& bytes) { line_.FeedReceived(bytes); }
-    std::string Sent(std::size_t) const { return line_.Written(); }
-    void HangUp() { line_.HangUp(); }
+// The scripted line, on a clock that only moves when a wait moves it.
+class FakeLineBackend final : public LineEnd {
+  public:
+    std::u16string PortName() const override { return u"/dev/ttyUSB0"; }
+    void Feed(const std::string& bytes) override { line_.FeedReceived(bytes); }
+    std::string Sent(std::size_t) override { return line_.Written(); }
+    void HangUp() override { line_.HangUp(); }
     // Nothing moves bytes on behind a scripted line: what was fed is there at once.
-    void LetBytesArrive() {}
-    bool TookNoTime() const { return clock_.Now() == begin_; }
+    void LetBytesArrive() override {}
+    bool TookNoTime() const override { return clock_.Now() == begin_; }
+    bool WholeReads() const override { return true; }
 
   private:
     ManualClock clock_;
@@ -47,23 +61,20 @@ class FakeLineBackend {
 };
 
 // The termios port on the far end of a pseudo-terminal whose master plays the display.
-class PtyBackend {
+class PtyBackend final : public LineEnd {
   public:
-    static constexpr const char* kName = "Pty";
-    static constexpr bool kWholeReads = false;  // the line discipline hands bytes on in pieces
-
     PtyBackend() {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
             slave_ = ::ptsname(master_);
     }
-    ~PtyBackend() { CloseMaster(); }
+    ~PtyBackend() override { CloseMaster(); }
     PtyBackend(const PtyBackend&) = delete;
     PtyBackend& operator=(const PtyBackend&) = delete;
 
-    std::u16string PortName() const { return std::filesystem::path(slave_).u16string(); }
+    std::u16string PortName() const override { return std::filesystem::path(slave_).u16string(); }
 
-    void Feed(const std::string& bytes) {
+    void Feed(const std::string& bytes) override {
         writer_ = std::thread([this, bytes] {
             std::size_t done = 0;
             while (done < bytes.size()) {
@@ -76,7 +87,7 @@ class PtyBackend {
     }
 
     // What the port sent, as the master sees it (gives up after 5 s: a bound against a hang).
-    std::string Sent(std::size_t count) {
+    std::string Sent(std::size_t count) override {
         std::string got;
         const auto giveUp = std::chrono::steady_clock::now() + 5s;
         while (got.size() < count && std::chrono::steady_clock::now() < giveUp) {
@@ -91,14 +102,16 @@ class PtyBackend {
         return got;
     }
 
-    void HangUp() { CloseMaster(); }
+    void HangUp() override { CloseMaster(); }
 
     // The kernel moves written bytes to the other end a moment later, in pieces; a short pause
     // lets the line discipline take in what it can before the port reads.
-    void LetBytesArrive() { std::this_thread::sleep_for(20ms); }
+    void LetBytesArrive() override { std::this_thread::sleep_for(20ms); }
 
     // The real clock runs: "at once" means far less than the waits of 10 s the tests ask for.
-    bool TookNoTime() const { return std::chrono::steady_clock::now() - begin_ < 2s; }
+    bool TookNoTime() const override { return std::chrono::steady_clock::now() - begin_ < 2s; }
+    // The line discipline hands bytes on in pieces.
+    bool WholeReads() const override { return false; }
 
   private:
     void CloseMaster() {
@@ -115,18 +128,29 @@ class PtyBackend {
     std::chrono::steady_clock::time_point begin_ = std::chrono::steady_clock::now();
 };
 
-template <typename Backend>
-class SerialPortContract : public ::testing::Test {
+enum class Backend { FakeSerialLine, Pty };
+
+class SerialPortContract : public ::testing::TestWithParam<Backend> {
   protected:
-    void SetUp() override { ASSERT_EQ(CommOpen(port, backend.PortName(), 9600), 1); }
-    void TearDown() override { CommCloseHandle(port); }
+    void SetUp() override {
+        if (GetParam() == Backend::Pty) {
+            backend = std::make_unique<PtyBackend>();
+        } else {
+            backend = std::make_unique<FakeLineBackend>();
+        }
+        ASSERT_EQ(CommOpen(port, backend->PortName(), 9600), 1);
+    }
+    void TearDown() override {
+        CommCloseHandle(port);
+        backend.reset();
+    }
 
     // Reads until `count` bytes have come or nothing more comes; the sizes of the reads too.
     std::string ReadAll(std::size_t count, std::size_t& largest) {
         std::string got;
         largest = 0;
         while (got.size() < count && CommWaitReceive(port, 1s) == PortWaitResult::Readable) {
-            backend.LetBytesArrive();
+            backend->LetBytesArrive();
             std::string piece;
             if (!CommRead(port, piece, err))
                 break;
@@ -136,84 +160,80 @@ class SerialPortContract : public ::testing::Test {
         return got;
     }
 
-    Backend backend;
+    std::unique_ptr<LineEnd> backend;
     CommHandle port = nullptr;
     std::u16string err;
 };
 
-struct BackendName {
-    template <typename Backend>
-    static std::string GetName(int) {
-        return Backend::kName;
-    }
-};
+INSTANTIATE_TEST_SUITE_P(Backends, SerialPortContract,
+                         ::testing::Values(Backend::FakeSerialLine, Backend::Pty),
+                         [](const auto& p) {
+                             return p.param == Backend::Pty ? "Pty" : "FakeSerialLine";
+                         });
 
-using Backends = ::testing::Types<FakeLineBackend, PtyBackend>;
-TYPED_TEST_SUITE(SerialPortContract, Backends, BackendName);
-
-TYPED_TEST(SerialPortContract, ReadWithNothingWaitingFailsAtOnceAndIsNoHangUp) {
+TEST_P(SerialPortContract, ReadWithNothingWaitingFailsAtOnceAndIsNoHangUp) {
     std::string data = "old";
-    EXPECT_FALSE(CommRead(this->port, data, this->err));
+    EXPECT_FALSE(CommRead(port, data, err));
     EXPECT_EQ(data, "");
-    EXPECT_EQ(this->err, u"Failed to read data");
-    EXPECT_FALSE(CommIsHungUp(this->port));
-    EXPECT_TRUE(this->backend.TookNoTime());
-    EXPECT_EQ(CommWaitReceive(this->port, 1ms), PortWaitResult::TimedOut);
+    EXPECT_EQ(err, u"Failed to read data");
+    EXPECT_FALSE(CommIsHungUp(port));
+    EXPECT_TRUE(backend->TookNoTime());
+    EXPECT_EQ(CommWaitReceive(port, 1ms), PortWaitResult::TimedOut);
 }
 
-TYPED_TEST(SerialPortContract, ReadTakesAtMost4096AndTheRestComesWithLaterReads) {
+TEST_P(SerialPortContract, ReadTakesAtMost4096AndTheRestComesWithLaterReads) {
     std::string sent(5000, '\0');
     for (std::size_t i = 0; i < sent.size(); ++i)
         sent[i] = static_cast<char>(i % 251);  // zero bytes included
-    this->backend.Feed(sent);
+    backend->Feed(sent);
     std::size_t largest = 0;
-    EXPECT_EQ(this->ReadAll(sent.size(), largest), sent);
+    EXPECT_EQ(ReadAll(sent.size(), largest), sent);
     EXPECT_LE(largest, 4096u);
     EXPECT_GT(largest, 1000u);  // a read takes all that waits, not a byte at a time
-    if constexpr (TypeParam::kWholeReads) {
+    if (backend->WholeReads()) {
         EXPECT_EQ(largest, 4096u);
     }
 }
 
-TYPED_TEST(SerialPortContract, WritesEveryByteUnchanged) {
+TEST_P(SerialPortContract, WritesEveryByteUnchanged) {
     const std::string bytes = Hex("02 07 16 01 0A 0D 00 FF 11 13");
-    EXPECT_TRUE(CommWrite(this->port, bytes, this->err));
-    EXPECT_EQ(this->err, u"OK");
-    EXPECT_EQ(this->backend.Sent(bytes.size()), bytes);
+    EXPECT_TRUE(CommWrite(port, bytes, err));
+    EXPECT_EQ(err, u"OK");
+    EXPECT_EQ(backend->Sent(bytes.size()), bytes);
 }
 
-TYPED_TEST(SerialPortContract, ReceiveWaitEndsWhenAByteArrives) {
-    this->backend.Feed("x");
-    EXPECT_EQ(CommWaitReceive(this->port, 10s), PortWaitResult::Readable);
-    EXPECT_TRUE(this->backend.TookNoTime());
+TEST_P(SerialPortContract, ReceiveWaitEndsWhenAByteArrives) {
+    backend->Feed("x");
+    EXPECT_EQ(CommWaitReceive(port, 10s), PortWaitResult::Readable);
+    EXPECT_TRUE(backend->TookNoTime());
     std::size_t largest = 0;
-    EXPECT_EQ(this->ReadAll(1, largest), "x");
+    EXPECT_EQ(ReadAll(1, largest), "x");
 }
 
-TYPED_TEST(SerialPortContract, PurgeDropsWhatIsWaiting) {
-    this->backend.Feed("junk");
-    ASSERT_EQ(CommWaitReceive(this->port, 10s), PortWaitResult::Readable);
-    this->backend.LetBytesArrive();
-    CommPurgeInput(this->port);
+TEST_P(SerialPortContract, PurgeDropsWhatIsWaiting) {
+    backend->Feed("junk");
+    ASSERT_EQ(CommWaitReceive(port, 10s), PortWaitResult::Readable);
+    backend->LetBytesArrive();
+    CommPurgeInput(port);
     std::string data;
-    EXPECT_FALSE(CommRead(this->port, data, this->err));
+    EXPECT_FALSE(CommRead(port, data, err));
     EXPECT_EQ(data, "");
 }
 
 // A line that is gone stays gone: no read, write or wait pretends otherwise, and none waits.
-TYPED_TEST(SerialPortContract, HangUpFailsReadsWritesAndWaitsAtOnceAndForGood) {
-    this->backend.Feed("lost");
-    this->backend.HangUp();
+TEST_P(SerialPortContract, HangUpFailsReadsWritesAndWaitsAtOnceAndForGood) {
+    backend->Feed("lost");
+    backend->HangUp();
     std::string data;
-    EXPECT_FALSE(CommRead(this->port, data, this->err));  // noticed without a wait first
-    EXPECT_EQ(this->err, u"Failed to read data");
-    EXPECT_TRUE(CommIsHungUp(this->port));
-    EXPECT_FALSE(CommWrite(this->port, "abc", this->err));
-    EXPECT_EQ(this->err, u"Serial port disconnected !");
-    EXPECT_EQ(CommWaitReceive(this->port, 10s), PortWaitResult::HungUp);
-    EXPECT_EQ(CommWaitReceive(this->port, 10s), PortWaitResult::HungUp);
-    EXPECT_TRUE(CommIsHungUp(this->port));
-    EXPECT_TRUE(this->backend.TookNoTime());
+    EXPECT_FALSE(CommRead(port, data, err));  // noticed without a wait first
+    EXPECT_EQ(err, u"Failed to read data");
+    EXPECT_TRUE(CommIsHungUp(port));
+    EXPECT_FALSE(CommWrite(port, "abc", err));
+    EXPECT_EQ(err, u"Serial port disconnected !");
+    EXPECT_EQ(CommWaitReceive(port, 10s), PortWaitResult::HungUp);
+    EXPECT_EQ(CommWaitReceive(port, 10s), PortWaitResult::HungUp);
+    EXPECT_TRUE(CommIsHungUp(port));
+    EXPECT_TRUE(backend->TookNoTime());
 }
 
 }  // namespace

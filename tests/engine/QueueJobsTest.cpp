@@ -112,7 +112,8 @@ TEST_P(NoFlashAddress, FixedAddressModelsLogNotSupported) {
 INSTANTIATE_TEST_SUITE_P(Rows, NoFlashAddress,
                          ::testing::Values(RowCase{0, false}, RowCase{1, false}, RowCase{2, false},
                                            RowCase{3, true}, RowCase{4, false}, RowCase{5, true},
-                                           RowCase{6, true}));
+                                           RowCase{6, true}),
+                         [](const auto& p) { return "Row" + std::to_string(p.param.modelRow); });
 
 TEST_F(QueueJobs, FontDownloadOnRow0CountsAWrongEndCrcAsFailedAndGoesOn) {
     line->wrongCrcFor = {"00032000"};  // CP850

@@ -94,7 +94,8 @@ TEST_P(BlockRequestRows, AnItemWithoutFlashAddressIsNotSupported) {
     EXPECT_TRUE(display->Flash().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BlockRequestRows, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Rows, BlockRequestRows, ::testing::Values(0, 1),
+                         [](const auto& p) { return "Row" + std::to_string(p.param); });
 
 class FileRows : public VirtualDisplayJobs, public ::testing::WithParamInterface<int> {};
 
@@ -109,7 +110,8 @@ TEST_P(FileRows, AFontItemIsStoredAsItsFile) {
     EXPECT_EQ(display->LineBaud(), 19200u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FileRows, ::testing::Values(3, 5, 6));
+INSTANTIATE_TEST_SUITE_P(Rows, FileRows, ::testing::Values(3, 5, 6),
+                         [](const auto& p) { return "Row" + std::to_string(p.param); });
 
 TEST_F(VirtualDisplayJobs, FirmwareFlowOnRow2ChangesTheVersion) {
     StartDisplay(2, {}, 12);

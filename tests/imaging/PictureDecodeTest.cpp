@@ -2,6 +2,7 @@
 
 #include "imaging/PictureDecode.h"
 #include "imaging/PictureHeaders.h"
+#include "tests/core/TestNames.h"
 #include "tests/imaging/TestPictures.h"
 
 namespace zoptra {
@@ -32,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionCase{u"a.BMP", F::Bmp, F::Bmp}, ExtensionCase{u"a.gif", F::None, F::None},
         ExtensionCase{u"a.png.txt", F::None, F::None},
         ExtensionCase{u"/pics.png/a", F::None, F::None}, ExtensionCase{u"png", F::None, F::None},
-        ExtensionCase{u"", F::None, F::None}));
+        ExtensionCase{u"", F::None, F::None}),
+    [](const auto& p) { return test::TestName(std::u16string_view(p.param.name)); });
 
 // A BMP header that claims a size; no pixel data follows.
 std::string BmpHeaderClaiming(int width, int height) {

@@ -2,6 +2,7 @@
 
 #include "imaging/ByteStreams.h"
 #include "imaging/PictureBytes.h"
+#include "tests/core/TestNames.h"
 #include "tests/imaging/TestPictures.h"
 
 namespace zoptra {
@@ -30,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PixelCase{0, 0, 0, 0x00, 0x00}, PixelCase{0x12, 0x34, 0x56, 0xAA, 0x11},
                     PixelCase{128, 128, 128, 0x10, 0x84},
                     // low bits are cut, never rounded up
-                    PixelCase{7, 3, 7, 0x00, 0x00}));
+                    PixelCase{7, 3, 7, 0x00, 0x00}),
+    [](const auto& p) {
+        return "Red" + std::to_string(p.param.red) + "Green" + std::to_string(p.param.green) +
+               "Blue" + std::to_string(p.param.blue);
+    });
 
 unsigned Value(const std::string& bytes, std::size_t firstByteFromOne) {
     return static_cast<unsigned char>(bytes[firstByteFromOne - 1]) |

@@ -19,6 +19,7 @@
 #include "protocol/Messages.h"
 #include "tests/app/cli/CliTestSupport.h"
 #include "tests/core/ScopedEnvironment.h"
+#include "tests/core/TestNames.h"
 
 namespace zoptra::cli::testing {
 namespace {
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Models, Identify,
                          ::testing::Values(IdentifyCase{"TQ410--MKB", 38400, nullptr},
                                            IdentifyCase{"TQ630-MK", 57600, "firmware: V14\n"},
                                            IdentifyCase{"TQ410-MKC", 115200, nullptr},
-                                           IdentifyCase{"TQ410-MKD", 9600, "firmware: V14\n"}));
+                                           IdentifyCase{"TQ410-MKD", 9600, "firmware: V14\n"}),
+                         [](const auto& p) { return test::TestName(p.param.model); });
 
 TEST_F(CliDisplay, IdentifyWarnsOfOldFirmware) {
     Start("TQ410-MK", 19200, {}, 13);

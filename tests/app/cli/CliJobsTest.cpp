@@ -19,6 +19,7 @@
 #include "core/Clock.h"
 #include "resources/BuiltinResources.h"
 #include "tests/app/cli/CliTestSupport.h"
+#include "tests/core/TestNames.h"
 
 namespace zoptra::cli::testing {
 namespace {
@@ -76,7 +77,8 @@ TEST_P(Fonts, EveryBuiltInFontArrives) {
 
 INSTANTIATE_TEST_SUITE_P(Models, Fonts,
                          ::testing::Values(FontCase{"TQ410--MKA", false, "CP850_480X272"},
-                                           FontCase{"TQ410-MK", true, "CP850_800X480"}));
+                                           FontCase{"TQ410-MK", true, "CP850_800X480"}),
+                         [](const auto& p) { return test::TestName(p.param.model); });
 
 struct ItemCase {
     const char* model;
@@ -106,7 +108,8 @@ TEST_P(OneItem, AFileGoesOutUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Models, OneItem,
                          ::testing::Values(ItemCase{"TQ630--MK", false},
-                                           ItemCase{"TQ410-MKD", true}));
+                                           ItemCase{"TQ410-MKD", true}),
+                         [](const auto& p) { return test::TestName(p.param.model); });
 
 struct FirmwareCase {
     const char* model;
@@ -133,7 +136,8 @@ TEST_P(Firmware, UpdateNeedsYesAndBringsTheLatestVersion) {
 
 INSTANTIATE_TEST_SUITE_P(Models, Firmware,
                          ::testing::Values(FirmwareCase{"TQ410-MKC", 12},
-                                           FirmwareCase{"TQ410-MK", 13}));
+                                           FirmwareCase{"TQ410-MK", 13}),
+                         [](const auto& p) { return test::TestName(p.param.model); });
 
 TEST(Pictures, ARgb565PictureIsTheCentreOfTheImage) {
     EnsureCoreApplication();

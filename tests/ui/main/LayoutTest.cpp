@@ -11,6 +11,7 @@
 
 #include "comm/Connection.h"
 #include "core/Utf.h"
+#include "tests/core/TestNames.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "ui/main/PortComboBox.h"
 
@@ -58,7 +59,8 @@ TEST_P(LanguageLayoutTest, TheButtonRowGivesEveryCaptionRoomAndStaysInTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageLayoutTest,
-                         ::testing::Values(std::uint16_t{0x0409}, std::uint16_t{0x0804}));
+                         ::testing::Values(std::uint16_t{0x0409}, std::uint16_t{0x0804}),
+                         [](const auto& p) { return "Language" + test::HexName(p.param); });
 
 // The port list as the system gives it at each reading.
 class PortListTest : public WindowTest {
@@ -99,6 +101,7 @@ struct RefreshCase {
     int chosen;  // the row the operator picks before opening the list again (-1: none)
     std::vector<std::u16string> later;
     const char16_t* selected;  // afterwards; also CommPortName and the tool tip
+    const char* name;
 };
 
 class PortRefreshTest : public PortListTest, public ::testing::WithParamInterface<RefreshCase> {};
@@ -129,16 +132,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PortRefreshTest,
     ::testing::Values(
         // A virtual display started after start-up appears; the first port stays chosen.
-        RefreshCase{{u"/dev/ttyS0"}, -1, {u"/dev/ttyS0", kLink}, u"/dev/ttyS0"},
+        RefreshCase{{u"/dev/ttyS0"}, -1, {u"/dev/ttyS0", kLink}, u"/dev/ttyS0", "ADisplayAppears"},
         // The chosen link stays chosen though a port is listed before it now.
-        RefreshCase{
-            {u"/dev/ttyS0", kLink}, 1, {u"/dev/ttyS0", u"/dev/ttyUSB0", kLink}, kLink.c_str()},
+        RefreshCase{{u"/dev/ttyS0", kLink},
+                    1,
+                    {u"/dev/ttyS0", u"/dev/ttyUSB0", kLink},
+                    kLink.c_str(),
+                    "TheChosenLinkStays"},
         // The chosen port is gone: the first entry is taken, and used.
-        RefreshCase{{u"/dev/ttyS0", u"/dev/ttyUSB0"}, 1, {u"/dev/ttyS0", kLink}, u"/dev/ttyS0"},
+        RefreshCase{{u"/dev/ttyS0", u"/dev/ttyUSB0"},
+                    1,
+                    {u"/dev/ttyS0", kLink},
+                    u"/dev/ttyS0",
+                    "TheChosenPortIsGone"},
         // Nothing at start, a display later.
-        RefreshCase{{}, -1, {kLink}, kLink.c_str()},
+        RefreshCase{{}, -1, {kLink}, kLink.c_str(), "NothingAtStart"},
         // Everything unplugged.
-        RefreshCase{{u"/dev/ttyUSB0"}, 0, {}, u""}));
+        RefreshCase{{u"/dev/ttyUSB0"}, 0, {}, u"", "EverythingUnplugged"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PortListTest, AListThatCannotBeReadLeavesTheEntriesAsTheyWere) {
     system = {u"/dev/ttyS0", kLink};

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "imaging/PictureBytes.h"
 #include "resources/DownloadItems.h"
+#include "tests/core/TestNames.h"
 #include "tests/tools/vdisplay/KeyedDisplays.h"
 #include "tests/ui/tabs/TabFakes.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -163,7 +164,8 @@ TEST_P(PictureJobTest, DownloadedPicturesCanBeShownAndPlayed) {
     EXPECT_EQ(context.messages.back().text, QStringLiteral("Done!"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, PictureJobTest, ::testing::Values("TQ410--MKB", "TQ410-MK"));
+INSTANTIATE_TEST_SUITE_P(Models, PictureJobTest, ::testing::Values("TQ410--MKB", "TQ410-MK"),
+                         [](const auto& p) { return test::TestName(p.param); });
 
 using FixedAddressJobTest = PictureJobTest;
 
@@ -189,7 +191,8 @@ TEST_P(FixedAddressJobTest, PicturesArriveAsRgb565AtTheirAddresses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Row1, FixedAddressJobTest, ::testing::Values("TQ410--MKB"));
+INSTANTIATE_TEST_SUITE_P(Row1, FixedAddressJobTest, ::testing::Values("TQ410--MKB"),
+                         [](const auto& p) { return test::TestName(p.param); });
 
 using FileModelJobTest = PictureJobTest;
 
@@ -211,7 +214,8 @@ TEST_P(FileModelJobTest, PicturesArriveAsJpegFiles) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Row5, FileModelJobTest, ::testing::Values("TQ410-MK"));
+INSTANTIATE_TEST_SUITE_P(Row5, FileModelJobTest, ::testing::Values("TQ410-MK"),
+                         [](const auto& p) { return test::TestName(p.param); });
 
 }  // namespace
 }  // namespace zoptra
