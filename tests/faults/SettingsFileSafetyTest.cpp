@@ -3,6 +3,7 @@
 // a file that is refused changes neither the record nor the window.
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 
 #include <QString>
 #include <filesystem>
@@ -83,7 +84,15 @@ class SettingsFileSafety : public ::testing::Test {
         };
         seams.info = &info;
         window = std::make_unique<TfrmZoptraMain>(std::move(seams));
+        window->actBtnEnable();  // as after a sweep that found a display
         dialogs.file = QString::fromStdString(file.string());
+    }
+
+    // Clicks a button of the window as the operator does.
+    void Press(const char* name) {
+        auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
     }
     void TearDown() override {
         window.reset();
@@ -129,7 +138,7 @@ TEST_P(FailedSave, SaysSoAndLeavesTheEarlierFile) {
         GTEST_SKIP() << "this system does not let the test set up: " << GetParam().name;
     const std::set<std::string> before = Names(folder);
 
-    window->btn_savesettingsClick();
+    Press("btn_savesettings");
 
     // The question before the earlier file is replaced (answered Yes), then the failure.
     ASSERT_EQ(boxes.shown.size(), 2u);
@@ -159,7 +168,7 @@ TEST_F(SettingsFileSafety, SavingOverALinkKeepsTheLinkAndWritesItsFile) {
     std::filesystem::create_directory(folder / "shared");
     WriteAll(folder / "shared" / "till.ini", "earlier");
     std::filesystem::create_symlink("shared/till.ini", file);
-    window->btn_savesettingsClick();
+    Press("btn_savesettings");
     EXPECT_TRUE(std::filesystem::is_symlink(file));
     EXPECT_EQ(ReadAll(folder / "shared" / "till.ini"), SettingsFileBytes(WindowRecord()));
     EXPECT_EQ(Names(folder), (std::set<std::string>{"shared", "till.ini"}));
@@ -181,14 +190,14 @@ TEST_F(SettingsFileSafety, AWriterKilledMidwayLeavesTheEarlierFileAndTheNextSave
     EXPECT_EQ(ReadAll(*leftover).size(), 100u);
     const TDisplayInfo shown = WindowRecord();
     dialogs.file = QString::fromStdString(leftover->string());
-    window->btn_loadsettingsClick();
+    Press("btn_loadsettings");
     EXPECT_EQ(WindowRecord(), shown);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Parsing failed!"));
 
     // Saving again replaces the earlier file completely.
     dialogs.file = QString::fromStdString(file.string());
-    window->btn_savesettingsClick();
+    Press("btn_savesettings");
     EXPECT_EQ(ReadAll(file), SettingsFileBytes(WindowRecord()));
 }
 
@@ -208,7 +217,7 @@ TEST_P(RefusedLoad, ChangesNothing) {
     ASSERT_TRUE(window->ApplySettingsJson(u"{\"tp_mode\": 9, \"line_mode\": 2}", err));
     const TDisplayInfo shown = WindowRecord();
 
-    window->btn_loadsettingsClick();
+    Press("btn_loadsettings");
 
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);

@@ -83,7 +83,26 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void StartSingleItemJob(int itemRow, const QString& fileName) override;
     void StartFontJob() override;
 
-    // Handlers, public so that tests can run them as the operator would.
+    // The one-second clock of the progress display (tests tick it without waiting).
+    void tmr1Timer();
+
+    // The embedded tabs (null when their library is not built).
+    PictureTab* Pictures() const { return pictureTab_; }
+    TestTab* Testing() const { return testTab_; }
+    ServiceTab* Service() const { return serviceTab_; }
+    Engine* TransferEngine() const { return engine_.get(); }
+
+    // True while the window waits on the line: a command, a group, All Download, a job.
+    bool IsWaitingOnLine() const;
+
+  protected:
+    // While the window waits on the line the close is held back: the status bar says that it
+    // is stopping, a running transfer is broken off, All Download stops before its next command,
+    // and the window closes once the display and the port are back at the operator's speed.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // Handlers of the window's buttons, reached only by their clicks (WireHandlers).
     void btnConnectClick();
     void cbb_SerialPortDropDown();  // the port list is read again before it opens
     void btn_DefaultClick();
@@ -104,24 +123,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void btn_welText_centerClick();
     void btn_mainText_centerClick();
     void btn_updateClick();
-    void tmr1Timer();
 
-    // The embedded tabs (null when their library is not built).
-    PictureTab* Pictures() const { return pictureTab_; }
-    TestTab* Testing() const { return testTab_; }
-    ServiceTab* Service() const { return serviceTab_; }
-    Engine* TransferEngine() const { return engine_.get(); }
-
-    // True while the window waits on the line: a command, a group, All Download, a job.
-    bool IsWaitingOnLine() const;
-
-  protected:
-    // While the window waits on the line the close is held back: the status bar says that it
-    // is stopping, a running transfer is broken off, All Download stops before its next command,
-    // and the window closes once the display and the port are back at the operator's speed.
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
     void FormCreate();
     void EmbedTabs();
     void WireHandlers();

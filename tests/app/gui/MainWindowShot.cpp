@@ -5,6 +5,7 @@
 // the system's port list as the tool does (the virtual displays' links included). The boxes of the
 // connection are answered at once instead of shown.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPixmap>
 #include <QTabWidget>
@@ -46,7 +47,7 @@ int main(int argc, char* argv[]) {
     }
     zoptra::TfrmZoptraMain window(std::move(seams));
     window.show();
-    window.btnConnectClick();
+    window.findChild<QAbstractButton*>(QStringLiteral("btnConnect"))->click();
     if (argc == 4) {
         window.RevealServiceTabs();
         auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));

@@ -66,7 +66,7 @@ TEST_P(SweepTest, FindsTheDisplayAt38400AndShowsItsControls) {
     auto display = StartDisplay(Options(c.model, c.version, 38400));
     auto window = MakeWindow(0x0409, true, {PortOf(*display)});
     ExpectTabControlsEnabled(*window, false);
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
 
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "38400");
     EXPECT_EQ(CommBaudRate, 38400);
@@ -110,7 +110,7 @@ TEST_F(WindowTest, ASweepWithoutAPortFailsAtEverySpeed) {
     ScopedClock useClock(clock);
     auto window = MakeWindow(0x0409, true, {});
     EXPECT_EQ(CommPortName, u"");
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     ASSERT_EQ(messages.shown.size(), 1u);
     // The error, then the command that explains it.
     EXPECT_EQ(messages.shown[0].text,
@@ -128,7 +128,7 @@ TEST_F(WindowTest, ARefusedOpenAddsItsAdviceOnASecondLine) {
     ports.Add("/dev/ttyFAKE7").FailOpens(PortOpenFailure::PermissionDenied);
     auto window = MakeWindow(0x0409, true, {u"/dev/ttyFAKE7"});
     ASSERT_EQ(CommPortName, u"/dev/ttyFAKE7");
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               " Error opening serial port!\n"
@@ -142,9 +142,9 @@ TEST_F(WindowTest, ARefusedOpenAddsItsAdviceOnASecondLine) {
 TEST_F(WindowTest, AFailedSweepAfterAGoodOneKeepsTheWindowEnabled) {
     commands.model = 6;
     auto window = MakeWindow();
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     commands.model = -1;
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     ExpectTabControlsEnabled(*window, true);
     EXPECT_EQ(window->ModelRow(), 6);
     EXPECT_FALSE(TabShown(*window, "tsFirmwareUpdates"));
@@ -177,8 +177,9 @@ TEST_F(WindowTest, GetSettingFillsEveryControlFromTheDisplay) {
     options.settings = held;
     auto display = StartDisplay(options);
     auto window = MakeWindow(0x0409, true, {PortOf(*display)});
+    window->actBtnEnable();  // as after a sweep that found a display
     CommBaudRate = 19200;
-    window->btn_GetSettingClick();
+    Click(*window, "btn_GetSetting");
     ASSERT_EQ(Texts(), std::vector<QString>{"Get Settings from Display Success!"});
 
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_down_BaudRate")->currentIndex(), 1);
@@ -209,8 +210,9 @@ TEST_F(WindowTest, GetSettingFromNoDisplayIsAnError) {
     // The real clock: the read-back waits on the line itself (about 1.4 s).
     auto display = StartDisplay(Silent());
     auto window = MakeWindow(0x0409, true, {PortOf(*display)});
+    window->actBtnEnable();  // as after a sweep that found a display
     const TDisplayInfo before = info;
-    window->btn_GetSettingClick();
+    Click(*window, "btn_GetSetting");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Get Settings Error!");
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Warning);
@@ -250,8 +252,9 @@ TEST_F(WindowTest, AllDownloadWithoutADisplayReportsFourteenFailures) {
     ManualClock clock;
     ScopedClock useClock(clock);
     auto window = MakeWindow(0x0409, true, {u"/dev/zoptra-no-such-port"});
+    window->actBtnEnable();  // as after a sweep that found a display
     messages.answers = {MsgAnswer::Yes};
-    window->btn_AllDownloadClick();
+    Click(*window, "btn_AllDownload");
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].text, "Do you want to download all settings?");
     EXPECT_EQ(ReportLines(messages.shown[1].text), Expected(std::vector<bool>(14, false)));
@@ -264,8 +267,9 @@ TEST_F(WindowTest, AllDownloadToASilentDisplayFailsEveryCommand) {
     ScopedClock useClock(clock);
     auto display = StartDisplay(Silent());
     auto window = MakeWindow(0x0409, true, {PortOf(*display)});
+    window->actBtnEnable();  // as after a sweep that found a display
     messages.answers = {MsgAnswer::Yes};
-    window->btn_AllDownloadClick();
+    Click(*window, "btn_AllDownload");
     ASSERT_EQ(messages.shown.size(), 2u);
     // A command without an answer of its own fails when the display misses the wait after it.
     EXPECT_EQ(ReportLines(messages.shown[1].text), Expected(std::vector<bool>(14, false)));
@@ -275,8 +279,9 @@ TEST_F(WindowTest, AllDownloadToASilentDisplayFailsEveryCommand) {
 TEST_F(WindowTest, AllDownloadAnsweredNoSendsNothing) {
     commands.model = 0;
     auto window = MakeWindow();
+    window->actBtnEnable();  // as after a sweep that found a display
     messages.answers = {MsgAnswer::No};
-    window->btn_AllDownloadClick();
+    Click(*window, "btn_AllDownload");
     EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to download all settings?"});
 }
 

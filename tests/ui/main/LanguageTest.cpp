@@ -42,7 +42,7 @@ TEST_P(LanguageTest, CaptionsAndCountries) {
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_CodePage")->currentText(), "CP737");
     // Boxes stay English.
     commands.model = 0;
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().text, "Connected to TQ410--MKA!");
 }

@@ -117,7 +117,8 @@ TEST_F(WindowTest, AllDownloadShowsTheElapsedSecondsAsItGoes) {
     const std::string port = display.PortPath();
     messages.answers = {MsgAnswer::Yes};
     NotingWindow window(MakeSeams(0x0409, true, {std::u16string(port.begin(), port.end())}));
-    window.btn_AllDownloadClick();
+    window.actBtnEnable();  // as after a sweep that found a display
+    Click(window, "btn_AllDownload");
     ASSERT_FALSE(window.shown.empty());
     EXPECT_EQ(window.shown, window.measured);
     // It counts as it goes: several different seconds are seen, not only the last.
@@ -169,7 +170,7 @@ class KeyedDisplayTest : public WindowTest {
             return true;
         };
         auto window = std::make_unique<TfrmZoptraMain>(std::move(seams));
-        window->btnConnectClick();
+        Click(*window, "btnConnect");
         boxes.bar = window->Pictures()->SlotProgressBar();
         return window;
     }

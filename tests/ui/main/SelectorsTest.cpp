@@ -17,7 +17,10 @@ namespace {
 
 class SelectorTest : public WindowTest {
   protected:
-    void SetUp() override { window = MakeWindow(); }
+    void SetUp() override {
+        window = MakeWindow();
+        window->actBtnEnable();  // as after a sweep that found a display
+    }
 
     std::vector<int> Rows() {
         std::vector<int> rows{Find<RadioGroup>(*window, "rg_Down_CodePage")->ItemIndex(),
@@ -103,7 +106,7 @@ TEST_F(SelectorTest, WelcomeCenterUsesAFieldOfTwentyForBothLines) {
     for (const Case& c : cases) {
         Find<QLineEdit>(*window, "edt_line1")->setText(c.line1);
         Find<QLineEdit>(*window, "edt_line2")->setText(c.line2);
-        window->btn_welText_centerClick();
+        Click(*window, "btn_welText_center");
         EXPECT_EQ(Find<QLineEdit>(*window, "edt_line1")->text(), c.centred1);
         EXPECT_EQ(Find<QLineEdit>(*window, "edt_line2")->text(), c.centred2);
     }
@@ -135,7 +138,7 @@ TEST_F(SelectorTest, MainTextLinesAndCenter) {
     Find<QRadioButton>(*window, "rbtnTextLine2")->click();
     EXPECT_TRUE(box3->isHidden());
     box3->setText("AB");
-    window->btn_mainText_centerClick();
+    Click(*window, "btn_mainText_center");
     EXPECT_EQ(box3->text(), QString(9, ' ') + "AB" + QString(9, ' '));
 }
 

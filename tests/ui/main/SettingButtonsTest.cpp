@@ -11,11 +11,9 @@
 namespace zoptra::testing {
 namespace {
 
-using Handler = void (TfrmZoptraMain::*)();
-
 struct ButtonCase {
     const char* name;
-    Handler click;
+    const char* button;                 // the object name of the button clicked
     std::vector<std::string> commands;  // with the built-in default settings in the window
     QString doneText;                   // empty: no box on success
     MsgIcon doneIcon;
@@ -43,61 +41,51 @@ const std::string kLine2 = "**HAVE A NICE DAY AND THANK YOU**" + std::string(27,
 std::vector<ButtonCase> Cases() {
     return {
         {"Header",
-         &TfrmZoptraMain::btn_HeaderSetClick,
+         "btn_HeaderSet",
          {"SetTextColor 2 248 252 248", "SetBackColor 2 0 0 248", "SetTitleMode 10"},
          "Done!",
          MsgIcon::Information,
          ErrorBox},
         {"Text",
-         &TfrmZoptraMain::btn_TextSetClick,
+         "btn_TextSet",
          {"SetTextColor 3 0 252 248", "SetBackColor 3 0 0 0", "SetMainTextLines 1",
           "SetMainText [" + kMainText + "]"},
          "Done!",
          MsgIcon::Information,
          ErrorBox},
         {"Footer",
-         &TfrmZoptraMain::btn_FooterSetClick,
+         "btn_FooterSet",
          {"SetTextColor 4 0 0 248", "SetBackColor 4 248 252 248"},
          "Done!",
          MsgIcon::Information,
          ErrorBox},
         {"Brightness",
-         &TfrmZoptraMain::btn_brightness_setClick,
+         "btn_brightness_set",
          {"SetBrightness 2"},
          "",
          MsgIcon::Information,
          ErrorBox},
         {"CommandSet",
-         &TfrmZoptraMain::btn_commandSetClick,
+         "btn_commandSet",
          {"SetCommandMode 14"},
          "Done!",
          MsgIcon::Information,
          FailBox},
-        {"BaudRate",
-         &TfrmZoptraMain::btn_baudrateSetClick,
-         {"SetBaudRate 0"},
-         "Done!",
-         MsgIcon::Information,
-         FailBox},
+        {"BaudRate", "btn_baudrateSet", {"SetBaudRate 0"}, "Done!", MsgIcon::Information, FailBox},
         {"Welcome",
-         &TfrmZoptraMain::btn_DownloadSettingClick,
+         "btn_DownloadSetting",
          {"SetWelcomeLine1 [*** TFT DISPLAY *** ]", "WaitDevice 0",
           "SetWelcomeLine2 [" + kLine2 + "]", "WaitDevice 0", "SetWelcomeScroll 4"},
          "Done!",
          MsgIcon::Information,
          WaitBox},
         {"CodePage",
-         &TfrmZoptraMain::btn_DownloadCodePageClick,
+         "btn_DownloadCodePage",
          {"SelectInterChar 0", "SelectCodePage 0"},
          "Done!",
          MsgIcon::Information,
          ErrorBox},
-        {"Restart",
-         &TfrmZoptraMain::btn_RestartDisplayClick,
-         {"Restart"},
-         "",
-         MsgIcon::Information,
-         ErrorBox},
+        {"Restart", "btn_RestartDisplay", {"Restart"}, "", MsgIcon::Information, ErrorBox},
     };
 }
 
@@ -114,7 +102,8 @@ TEST_P(SettingButtonTest, SendsItsCommandsInOrderAndStopsAtTheFirstFailure) {
         messages.shown.clear();
         commands.sent.clear();
         commands.failAt = failAt;
-        (window.get()->*c.click)();
+        window->actBtnEnable();  // as after a sweep that found a display
+        Click(*window, c.button);
         const std::size_t sentCount = failAt < 0 ? c.commands.size() : std::size_t(failAt) + 1;
         EXPECT_EQ(commands.sent, std::vector<std::string>(c.commands.begin(),
                                                           c.commands.begin() + long(sentCount)));
@@ -142,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Buttons, SettingButtonTest, ::testing::ValuesIn(Cases()
 
 TEST_F(WindowTest, BaudRateChangeMovesTheConnectionSpeed) {
     auto window = MakeWindow();
+    window->actBtnEnable();  // as after a sweep that found a display
     Find<QComboBox>(*window, "cbb_down_BaudRate")->setCurrentIndex(2);
-    window->btn_baudrateSetClick();
+    Click(*window, "btn_baudrateSet");
     EXPECT_EQ(commands.sent, std::vector<std::string>{"SetBaudRate 2"});
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "38400");
     EXPECT_EQ(CommBaudRate, 38400);
@@ -151,11 +141,12 @@ TEST_F(WindowTest, BaudRateChangeMovesTheConnectionSpeed) {
 
 TEST_F(WindowTest, RestoreDisplayAsksFirstAndSendsOnlyOnYes) {
     auto window = MakeWindow();
+    window->actBtnEnable();  // as after a sweep that found a display
     messages.answers = {MsgAnswer::No};
-    window->btn_ResetDisplayClick();
+    Click(*window, "btn_ResetDisplay");
     EXPECT_TRUE(commands.sent.empty());
     messages.answers = {MsgAnswer::Yes};
-    window->btn_ResetDisplayClick();
+    Click(*window, "btn_ResetDisplay");
     EXPECT_EQ(commands.sent, std::vector<std::string>{"FactoryReset"});
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].text, "Are you sure you want to restore factory settings?");
@@ -164,10 +155,11 @@ TEST_F(WindowTest, RestoreDisplayAsksFirstAndSendsOnlyOnYes) {
 
 TEST_F(WindowTest, BrightnessRowsGoOutAsLevelsOneToFour) {
     auto window = MakeWindow();
+    window->actBtnEnable();  // as after a sweep that found a display
     auto* group = Find<RadioGroup>(*window, "rg_brightness");
     for (int row = 0; row < 4; ++row) {
         group->SetItemIndex(row);
-        window->btn_brightness_setClick();
+        Click(*window, "btn_brightness_set");
     }
     EXPECT_EQ(commands.sent, (std::vector<std::string>{"SetBrightness 1", "SetBrightness 2",
                                                        "SetBrightness 3", "SetBrightness 4"}));

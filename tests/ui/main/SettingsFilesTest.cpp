@@ -40,17 +40,18 @@ class SettingsFileTest : public WindowTest {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         window = MakeWindow();
+        window->actBtnEnable();  // as after a sweep that found a display
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
     // replace answers the question asked before an existing file is replaced.
     void Save(const QString& chosen, MsgAnswer replace = MsgAnswer::Yes) {
         dialogs.saveNames = {chosen};
         messages.answers = {replace};
-        window->btn_savesettingsClick();
+        Click(*window, "btn_savesettings");
     }
     void Load(const QString& chosen) {
         dialogs.openNames = {chosen};
-        window->btn_loadsettingsClick();
+        Click(*window, "btn_loadsettings");
     }
     TDisplayInfo Gathered() {
         window->GatherSettings();
@@ -169,7 +170,7 @@ TEST_F(SettingsFileTest, EveryByteOfTheTextsSurvivesSaveAndLoad) {
         EXPECT_EQ(saved.wel_mess2, line2);
         EXPECT_EQ(saved.main_str, main);
         Save(Path("bytes"));
-        window->btn_DefaultClick();
+        Click(*window, "btn_Default");
         EXPECT_NE(Gathered().wel_mess1, line1);
         Load(Path("bytes.ini"));
         EXPECT_EQ(messages.shown.back().text, "Load Settings Success!");
@@ -231,8 +232,8 @@ TEST_F(SettingsFileTest, BadFilesAreRefusedAndTheWindowStaysAsItWas) {
 }
 
 TEST_F(SettingsFileTest, CancelledDialogsDoNothing) {
-    window->btn_savesettingsClick();
-    window->btn_loadsettingsClick();
+    Click(*window, "btn_savesettings");
+    Click(*window, "btn_loadsettings");
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -241,7 +242,7 @@ TEST_F(SettingsFileTest, DefaultSettingsRestoreTheDefaultsSilently) {
     const TDisplayInfo defaults = Gathered();
     Find<QLineEdit>(*window, "edtMianText1")->setText("other");
     Find<RadioGroup>(*window, "rg_Down_InterChar")->SetItemIndex(5);
-    window->btn_DefaultClick();
+    Click(*window, "btn_Default");
     EXPECT_EQ(Gathered(), defaults);
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -77,7 +77,7 @@ TEST_F(WindowTest, AnUnreadablePortListIsReportedAndTheWindowStillOpens) {
 TEST_F(WindowTest, ConnectedEnablesEverythingAndBusyDisablesOnlyWhatStartsOrChangesSomething) {
     commands.model = 2;
     auto window = MakeWindow();
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     EXPECT_EQ(commands.sent, (std::vector<std::string>{"FindDevice", "ClearDisplay"}));
     ExpectTabControlsEnabled(*window, true);
     for (const char* name : RowButtons()) {
@@ -114,7 +114,7 @@ TEST_F(WindowTest, TheSweepTriesTheSpeedsInOrder) {
     ManualClock clock;
     ScopedClock useClock(clock);
     auto window = MakeWindow();
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     EXPECT_EQ(CommBaudRate, 19200);
     EXPECT_EQ(commands.sent,
               (std::vector<std::string>{"FindDevice", "FindDevice", "ClearDisplay"}));
@@ -128,7 +128,7 @@ TEST_F(WindowTest, TheServiceCodeRevealsBothHiddenTabs) {
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsDownloadFile"))));
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsFirmwareUpdates"))));
     commands.model = 6;
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsDownloadFile"))));
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsFirmwareUpdates"))));
 }
@@ -217,7 +217,7 @@ TEST_F(WindowTest, PortErrorsFollowTheSystemLanguage) {
     ManualClock clock;
     ScopedClock useClock(clock);
     auto window = MakeWindow(0x0804, true, {});
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(
         messages.shown[0].text,
@@ -235,10 +235,10 @@ TEST_F(WindowTest, TheServiceCodeTypedIntoTheTestTextShowsTheHiddenTabs) {
 TEST_F(WindowTest, UpdateAsksFirstAndNoSendsNothing) {
     commands.model = 5;
     auto window = MakeWindow();
-    window->btnConnectClick();
+    Click(*window, "btnConnect");
     messages.shown.clear();
     messages.answers = {MsgAnswer::No};
-    window->btn_updateClick();
+    Click(*window, "btn_update");
     EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to upgrade the firmware?"});
     ExpectTabControlsEnabled(*window, true);
 }

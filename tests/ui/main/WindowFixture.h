@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <deque>
@@ -226,6 +227,14 @@ class WindowTest : public ::testing::Test {
                                  "lbl_selected_nums", "StatusPanel1"}) {
             EXPECT_TRUE(Find<QWidget>(window, name)->isEnabled()) << name;
         }
+    }
+
+    // Clicks a button as the operator does; a disabled button takes no click.
+    void Click(TfrmZoptraMain& window, const char* name) {
+        auto* button = Find<QAbstractButton>(window, name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isEnabled()) << name << " is disabled";
+        button->click();
     }
 
     std::vector<QString> Texts() const {
