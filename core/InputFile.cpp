@@ -50,7 +50,8 @@ class Descriptor {
 
 }  // namespace
 
-Result<std::string> ReadInputFile(const std::filesystem::path& path, std::size_t maxBytes) {
+Result<std::string> ReadInputFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                  EmptyFile empty) {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -64,7 +65,7 @@ Result<std::string> ReadInputFile(const std::filesystem::path& path, std::size_t
         return Refused("is a directory");
     if (!S_ISREG(st.st_mode))
         return Refused("is not a regular file");
-    if (st.st_size == 0)
+    if (st.st_size == 0 && empty == EmptyFile::Refused)
         return Refused("is empty");
     const std::string tooLarge = "is larger than " + SizeText(maxBytes);
     if (static_cast<std::size_t>(st.st_size) > maxBytes)
@@ -85,7 +86,7 @@ Result<std::string> ReadInputFile(const std::filesystem::path& path, std::size_t
             return Refused(tooLarge);
         bytes.append(block.data(), static_cast<std::size_t>(n));
     }
-    if (bytes.empty())
+    if (bytes.empty() && empty == EmptyFile::Refused)
         return Refused("is empty");
     return Result<std::string>::Ok(std::move(bytes));
 }

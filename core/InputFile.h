@@ -10,10 +10,14 @@
 
 namespace zoptra {
 
-// The bytes of a regular file of 1 to maxBytes bytes. The file is opened without blocking, so a
-// FIFO or a device in its place is refused at once. A failure is the reason alone, in words that
-// follow the file's name: "no such file", "is a directory", "is not a regular file", "is empty",
-// "is larger than 32 MiB", "cannot be read (Permission denied)".
-Result<std::string> ReadInputFile(const std::filesystem::path& path, std::size_t maxBytes);
+// Whether a file without bytes is refused ("is empty") or gives no bytes.
+enum class EmptyFile { Refused, Allowed };
+
+// The bytes of a regular file of at most maxBytes bytes. The file is opened without blocking, so
+// a FIFO or a device in its place is refused at once. A failure is the reason alone, in words
+// that follow the file's name: "no such file", "is a directory", "is not a regular file", "is
+// empty", "is larger than 32 MiB", "cannot be read (Permission denied)".
+Result<std::string> ReadInputFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                  EmptyFile empty = EmptyFile::Refused);
 
 }  // namespace zoptra

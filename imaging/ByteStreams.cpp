@@ -2,57 +2,29 @@
 
 #include "imaging/ByteStreams.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
-#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/InputFile.h"
+#include "core/Utf.h"
 
 namespace zoptra {
 namespace {
 
 constexpr qint64 kBlockBytes = 64 * 1024;
 
-std::u16string Named(const std::u16string& what, const std::u16string& fileName) {
-    return what + u": " + fileName;
-}
-
 }  // namespace
 
 Result<std::string> ReadFileLimited(const std::u16string& fileName, std::int64_t maxBytes) {
-    const QString name = QString::fromStdU16String(fileName);
-    const QFileInfo info(name);
-    if (!info.exists()) {
-        return Result<std::string>::Fail(Named(u"File not found", fileName));
+    Result<std::string> read = ReadInputFile(
+        std::filesystem::path(Utf16ToUtf8(fileName)),
+        static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0)), EmptyFile::Allowed);
+    if (!read) {
+        return Result<std::string>::Fail(fileName + u": " + read.error());
     }
-    if (!info.isFile()) {
-        return Result<std::string>::Fail(Named(u"Not a regular file", fileName));
-    }
-    if (info.size() > maxBytes) {
-        return Result<std::string>::Fail(Named(u"File too large", fileName));
-    }
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Result<std::string>::Fail(Named(u"Cannot open file", fileName) + u" (" +
-                                         file.errorString().toStdU16String() + u")");
-    }
-    std::string out;
-    out.reserve(std::size_t(info.size()));
-    char block[kBlockBytes];
-    for (;;) {
-        const qint64 got = file.read(block, kBlockBytes);
-        if (got < 0) {
-            return Result<std::string>::Fail(Named(u"Cannot read file", fileName));
-        }
-        if (got == 0) {
-            break;
-        }
-        // The file may grow while it is read; the limit holds for what is read.
-        if (std::int64_t(out.size()) + got > maxBytes) {
-            return Result<std::string>::Fail(Named(u"File too large", fileName));
-        }
-        out.append(block, std::size_t(got));
-    }
-    return Result<std::string>::Ok(std::move(out));
+    return read;
 }
 
 std::string ReadFileToString(const std::u16string& fileName) {

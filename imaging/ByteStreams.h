@@ -17,8 +17,9 @@ inline constexpr std::int64_t kMaxReadFileBytes = std::int64_t{64} << 20;
 // or that is larger than kMaxReadFileBytes, gives an empty string; nothing is raised.
 std::string ReadFileToString(const std::u16string& fileName);
 
-// The whole content of the file, or the reason it could not be read (missing, unreadable,
-// not a regular file, more than maxBytes).
+// The whole content of the file, or "FILE: " and the reason it could not be read (missing,
+// unreadable, not a regular file, more than maxBytes): ReadInputFile of core, an empty file
+// giving no bytes.
 Result<std::string> ReadFileLimited(const std::u16string& fileName, std::int64_t maxBytes);
 
 // Every byte of the stream from position 0 up to its size, whatever its position was; the

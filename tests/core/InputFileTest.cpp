@@ -34,16 +34,23 @@ TEST(InputFileTest, RefusesWhatNoCommandCanUseAndSaysWhy) {
     struct Case {
         std::string name;
         std::size_t limit;
-        std::string reason;
+        std::string reason;  // empty: read
+        EmptyFile empty = EmptyFile::Refused;
     };
     const std::vector<Case> cases = {
-        {"missing", 1024, "no such file"},  {"file/below", 1024, "no such file"},
-        {"folder", 1024, "is a directory"}, {"fifo", 1024, "is not a regular file"},
-        {"empty", 1024, "is empty"},        {"big", 1024, "is larger than 1 KiB"},
-        {"big", 2 * 1024 * 1024, ""},       {"big", 1000, "is larger than 1000 bytes"},
+        {"missing", 1024, "no such file"},
+        {"file/below", 1024, "no such file"},
+        {"folder", 1024, "is a directory"},
+        {"fifo", 1024, "is not a regular file"},
+        {"empty", 1024, "is empty"},
+        {"empty", 1024, "", EmptyFile::Allowed},
+        {"fifo", 1024, "is not a regular file", EmptyFile::Allowed},
+        {"big", 1024, "is larger than 1 KiB"},
+        {"big", 2 * 1024 * 1024, ""},
+        {"big", 1000, "is larger than 1000 bytes"},
     };
     for (const Case& c : cases) {
-        const auto read = ReadInputFile(dir.path() / c.name, c.limit);
+        const auto read = ReadInputFile(dir.path() / c.name, c.limit, c.empty);
         EXPECT_EQ(read.ok(), c.reason.empty()) << c.name;
         if (!read.ok()) {
             EXPECT_EQ(Utf16ToUtf8(read.error()), c.reason) << c.name;
