@@ -22,12 +22,4 @@ std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Latin1ToText(std::string_view bytes);
 std::string TextToLatin1(std::u16string_view text);
 
-// The two halves of a character above U+FFFF in UTF-16.
-constexpr bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-constexpr bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 }  // namespace zoptra
