@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/DisplayInfo.h"
 #include "core/Result.h"
@@ -40,6 +41,8 @@ enum class SettingsReadError {
 struct SettingsReadResult {
     SettingsReadError error = SettingsReadError::None;
     std::u16string errText;  // empty on success
+    // The names of the members that set a field, in document order (on success).
+    std::vector<std::string_view> membersRead = {};
     bool ok() const { return error == SettingsReadError::None; }
 };
 

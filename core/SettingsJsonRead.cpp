@@ -200,12 +200,14 @@ SettingsReadResult ReadSettingsJson(std::u16string_view text, TDisplayInfo& info
         return Failure(SettingsReadError::NotAnObject,
                        u"Invalid type: the settings text is not a JSON object");
     }
+    SettingsReadResult read;
     for (const auto& assignment : collector.assignments) {
         auto result = Apply(assignment, info);
         if (!result.ok())
             return result;
+        read.membersRead.push_back(assignment.member->name);
     }
-    return {};
+    return read;
 }
 
 }  // namespace zoptra

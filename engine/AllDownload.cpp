@@ -86,14 +86,20 @@ void AllDownloadRun::SendNext() {
         host_.ShowItemProgress(step.section, u"", 0);
         host_.StepProgress(0, 0);
     }
-    const bool sent = static_cast<bool>(line_.SendSetting(step.command));
-    verdicts_.push_back(!sent                              ? Verdict::Failed
-                        : DisplayEchoes(step.command.kind) ? Verdict::Succeeded
-                                                           : Verdict::Unconfirmed);
+    if (step.skip) {
+        verdicts_.push_back(Verdict::Skipped);
+    } else {
+        const bool sent = static_cast<bool>(line_.SendSetting(step.command));
+        verdicts_.push_back(!sent                              ? Verdict::Failed
+                            : DisplayEchoes(step.command.kind) ? Verdict::Succeeded
+                                                               : Verdict::Unconfirmed);
+    }
     if (step.progressAfter != kProgressUnchanged) {
         host_.StepProgress(step.progressAfter, 0);
     }
-    if (step.waitAfter) {
+    const bool awaited =
+        std::find(verdicts_.begin(), verdicts_.end(), Verdict::Unconfirmed) != verdicts_.end();
+    if (step.waitAfter && (!step.skip || awaited)) {
         const bool answered = static_cast<bool>(line_.WaitDevice(false));
         for (Verdict& verdict : verdicts_) {
             if (verdict == Verdict::Unconfirmed) {
@@ -110,8 +116,10 @@ AllDownloadReport AllDownloadRun::Finish() {
     for (std::size_t i = 0; i < verdicts_.size(); ++i) {
         // A last command without a wait after it keeps the word of its write.
         const bool ok = verdicts_[i] != Verdict::Failed;
-        std::u16string line =
-            PadUnicodeText(commands_[i].label, kLabelWidth) + (ok ? u"Success " : u"Failed ");
+        const char16_t* word = verdicts_[i] == Verdict::Skipped ? u"Skipped "
+                               : ok                             ? u"Success "
+                                                                : u"Failed ";
+        std::u16string line = PadUnicodeText(commands_[i].label, kLabelWidth) + word;
         report.jobReport += line + u"\r\n";
         report.lines.push_back(std::move(line));
         report.anyFailed = report.anyFailed || !ok;

@@ -28,6 +28,9 @@ struct AllDownloadCommand {
     SettingCommand command;
     int progressAfter = kProgressUnchanged;
     bool waitAfter = true;  // the display is waited for (LcdWaitDevice) after the command
+    // Not sent, because the display holds its value already: its report line says "Skipped ".
+    // The wait after it still runs when a command before it waits for its confirmation.
+    bool skip = false;
 };
 
 // The fourteen commands of the record, in their fixed order.
@@ -38,7 +41,7 @@ struct AllDownloadReport {
     // time-out box shows in front of "Time Out!".
     std::u16string jobReport;
     // One line per command: its label filled up with blanks to 30 characters, then
-    // "Success " or "Failed " (without the CR LF).
+    // "Success ", "Failed " or "Skipped " (without the CR LF).
     std::vector<std::u16string> lines;
     bool anyFailed = false;
     // The icon of the final box: Warning when any line says "Failed", else Information.
@@ -62,7 +65,7 @@ class AllDownloadRun {
     AllDownloadReport Finish();
 
   private:
-    enum class Verdict { Failed, Succeeded, Unconfirmed };
+    enum class Verdict { Failed, Succeeded, Unconfirmed, Skipped };
 
     std::vector<AllDownloadCommand> commands_;
     DisplayLine& line_;

@@ -38,18 +38,26 @@ std::vector<Difference> DifferencesOf(const TDisplayInfo& display, const TDispla
 
 }  // namespace
 
-// A display that does not answer the request, or answers what cannot be read, has no settings
-// to give.
-int ReadDisplaySettings(Session& s, TDisplayInfo& settings) {
+Result<TDisplayInfo> QueryDisplaySettings(std::vector<std::string_view>* membersRead) {
     std::u16string errText;
     std::u16string json;
     LcdGetConfiguration(errText, json);
     if (json.empty()) {
-        return s.Fail(kExitNoDisplay, u"Get Settings Error! " + errText);
+        return Result<TDisplayInfo>::Fail(u"Get Settings Error! " + errText);
     }
-    const Result<TDisplayInfo> record = SettingsRecordOf(json);
+    const Result<TDisplayInfo> record = SettingsRecordOf(json, membersRead);
     if (!record) {
-        return s.Fail(kExitNoDisplay, u"the display's settings: " + record.error());
+        return Result<TDisplayInfo>::Fail(u"the display's settings: " + record.error());
+    }
+    return record;
+}
+
+// A display that does not answer the request, or answers what cannot be read, has no settings
+// to give.
+int ReadDisplaySettings(Session& s, TDisplayInfo& settings) {
+    const Result<TDisplayInfo> record = QueryDisplaySettings(nullptr);
+    if (!record) {
+        return s.Fail(kExitNoDisplay, record.error());
     }
     settings = *record;
     return kExitDone;

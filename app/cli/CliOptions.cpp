@@ -24,7 +24,7 @@ const std::vector<CommandForm>& Commands() {
         {"identify", 0, 0, {}},
         {"doctor", 0, 0, {}},
         {"get-settings", 0, 0, {"o"}},
-        {"apply", 1, 1, {}},
+        {"apply", 1, 1, {}, {"changed-only"}},
         {"diff", 1, 1, {}},
         {"line-check", 0, 0, {"count"}},
         {"text", 1, 1, {"at", "codepage"}},
@@ -195,7 +195,8 @@ std::string UsageText() {
            "  doctor                             what stands between you and the display, per "
            "port\n"
            "  get-settings [-o FILE]             read the display's settings\n"
-           "  apply FILE                         send every setting of a settings file\n"
+           "  apply [--changed-only] FILE        send the settings of a settings file (only\n"
+           "                                     those the display does not hold yet)\n"
            "  diff FILE                          the settings where the display and FILE differ\n"
            "  line-check [--count N]             N identify exchanges: lost, garbled, round trip\n"
            "  text TEXT [--at ROW,COL] [--codepage NAME|auto]\n"

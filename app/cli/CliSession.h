@@ -14,6 +14,7 @@
 #include "app/cli/CliReporter.h"
 #include "app/cli/CliRun.h"
 #include "core/DisplayInfo.h"
+#include "core/Result.h"
 #include "protocol/LcdConnect.h"
 
 namespace zoptra::cli {
@@ -113,8 +114,10 @@ int RunLineCheck(Session& s);
 // The settings file named first on the command line, read over the defaults as Load Settings
 // reads it (CliSettingsCommands.cpp); a file that is missing or does not parse is kExitUsage.
 int ReadSettingsFile(Session& s, TDisplayInfo& settings);
-// The display's settings as it reports them (CliDiff.cpp); a display that gives none fails with
+// The display's settings as it reports them (CliDiff.cpp), and the members its answer held; a
+// display that gives none fails with its text. ReadDisplaySettings reports that as
 // kExitNoDisplay.
+Result<TDisplayInfo> QueryDisplaySettings(std::vector<std::string_view>* membersRead);
 int ReadDisplaySettings(Session& s, TDisplayInfo& settings);
 int RunDownloadFonts(Session& s);
 int PrepareDownload(Session& s);

@@ -28,12 +28,16 @@ nlohmann::ordered_json SettingsFileObject(const TDisplayInfo& info) {
                                          nullptr, false);
 }
 
-Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json) {
+Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json,
+                                      std::vector<std::string_view>* membersRead) {
     TDisplayInfo info;
     (void)ReadSettingsJson(GetDefaultSettingsJson(), info);
     const SettingsReadResult read = ReadSettingsJson(json, info);
     if (!read.ok()) {
         return Result<TDisplayInfo>::Fail(read.errText);
+    }
+    if (membersRead != nullptr) {
+        *membersRead = read.membersRead;
     }
     DeriveReadFields(info);
     return Result<TDisplayInfo>::Ok(info);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,9 +19,11 @@ namespace zoptra::cli {
 // anything but a regular file fails with a text naming it and the reason.
 Result<std::string> ReadSettingsFileBytes(const std::filesystem::path& file);
 
-// The built-in defaults with the settings text read over them, the derived fields filled.
-// A text that does not parse fails with the reader's text.
-Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json);
+// The built-in defaults with the settings text read over them, the derived fields filled, and
+// the members the text held when membersRead is given. A text that does not parse fails with
+// the reader's text.
+Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json,
+                                      std::vector<std::string_view>* membersRead = nullptr);
 
 // The record as the JSON object of its settings file: the 21 members in the file's order and
 // units (RGB565 colours, texts with one character per byte).

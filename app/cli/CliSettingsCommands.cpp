@@ -9,6 +9,7 @@
 #include "core/SettingsJson.h"
 #include "core/Utf.h"
 #include "engine/AllDownload.h"
+#include "engine/ChangedOnly.h"
 #include "engine/DisplayLine.h"
 #include "protocol/LcdConfig.h"
 
@@ -113,22 +114,42 @@ int PrepareApply(Session& s) {
     return status;
 }
 
+namespace {
+
+// --changed-only: the commands whose values the display reports holding already are skipped.
+// A display whose settings cannot be read holds nothing that is known: everything is sent.
+void SkipWhatTheDisplayHolds(Session& s, std::vector<AllDownloadCommand>& commands) {
+    std::vector<std::string_view> members;
+    const Result<TDisplayInfo> held = QueryDisplaySettings(&members);
+    if (!held) {
+        s.reporter.Warning(held.error() + u": every setting is sent");
+        return;
+    }
+    SkipHeldCommands(commands, *held, members);
+}
+
+}  // namespace
+
 int RunApply(Session& s) {
+    std::vector<AllDownloadCommand> commands = AllDownloadCommands(s.plan.settings);
+    if (s.line.Option("changed-only")) {
+        SkipWhatTheDisplayHolds(s, commands);
+    }
     const std::unique_ptr<DisplayLine> display = MakeProtocolLine();
-    const AllDownloadReport report =
-        RunAllDownload(AllDownloadCommands(s.plan.settings), *display, s.host);
+    const AllDownloadReport report = RunAllDownload(std::move(commands), *display, s.host);
     s.reporter.Message(report.jobReport, report.icon);
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     int failed = 0;
+    int skipped = 0;
     for (const std::u16string& line : report.lines) {
         lines.push_back(Utf16ToUtf8(line));
-        if (line.find(u"Failed") != std::u16string::npos) {
-            ++failed;
-        }
+        failed += line.find(u"Failed") != std::u16string::npos ? 1 : 0;
+        skipped += line.find(u"Skipped") != std::u16string::npos ? 1 : 0;
     }
     s.result["lines"] = lines;
-    s.result["succeeded"] = static_cast<int>(report.lines.size()) - failed;
+    s.result["succeeded"] = static_cast<int>(report.lines.size()) - failed - skipped;
     s.result["failed"] = failed;
+    s.result["skipped"] = skipped;
     if (report.anyFailed) {
         return s.Fail(kExitFailed, std::to_string(failed) + " of " +
                                        std::to_string(report.lines.size()) + " settings failed");

@@ -138,6 +138,17 @@ TEST(SettingsJsonTest, OnlyTheMembersPresentChange) {
     EXPECT_EQ(info, expected);
 }
 
+// Which members the text held: what a reader of the display's answer cannot tell from the
+// record alone, where a missing member keeps the value the record had.
+TEST(SettingsJsonTest, TheMembersReadAreNamed) {
+    TDisplayInfo info = Marked();
+    const SettingsReadResult read = ReadSettingsJson(
+        u"{\" tp_mode \":9, \"extra\":1, \"nested\":{\"temp1\":2}, \"wel_mess1\":\"A\"}", info);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.membersRead, (std::vector<std::string_view>{"tp_mode", "wel_mess1"}));
+    EXPECT_TRUE(ReadSettingsJson(u"{}", info).membersRead.empty());
+}
+
 TEST(SettingsJsonTest, NamesAreTrimmedAndCaseCounts) {
     TDisplayInfo info = Marked();
     ASSERT_TRUE(ReadSettingsJson(

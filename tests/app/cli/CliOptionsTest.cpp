@@ -41,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TwoTexts", {"text", "a", "b"}, "wrong number of arguments"},
         RefusedCase{"DownloadWithoutFile", {"download", "CP850"}, "wrong number of arguments"},
         RefusedCase{"OptionWithoutValue", {"text", "hi", "--codepage"}, "needs a value"},
-        RefusedCase{"GlobalOptionAfterCommand", {"identify", "--yes"}, "takes no option"}),
+        RefusedCase{"GlobalOptionAfterCommand", {"identify", "--yes"}, "takes no option"},
+        RefusedCase{"SwitchWithAValue", {"apply", "--changed-only=yes", "a.ini"}, "takes no value"},
+        RefusedCase{"SwitchOfAnotherCommand",
+                    {"diff", "--changed-only", "a.ini"},
+                    "takes no option --changed-only"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CommandLine, GlobalOptionsBeforeTheCommand) {
@@ -75,6 +79,18 @@ TEST(CommandLine, CommandOptionsInAnyOrderAndBothSpellings) {
     EXPECT_EQ(parsed.line->Option("codepage"), "CP850");
     EXPECT_EQ(parsed.line->Option("at"), "2,5");
     EXPECT_FALSE(parsed.line->Option("align").has_value());
+}
+
+// A switch stands alone: the file after it is no value of it.
+TEST(CommandLine, ASwitchTakesNoValue) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"apply", "--changed-only", "shop.ini"}, {"apply", "shop.ini", "--changed-only"}}) {
+        const ParseResult parsed = ParseCommandLine(args);
+        ASSERT_TRUE(parsed.line) << parsed.error;
+        EXPECT_EQ(parsed.line->positional, std::vector<std::string>{"shop.ini"});
+        EXPECT_TRUE(parsed.line->Option("changed-only").has_value());
+    }
+    EXPECT_FALSE(ParseCommandLine({"apply", "shop.ini"}).line->Option("changed-only"));
 }
 
 TEST(CommandLine, DoubleDashLetsATextBeginWithADash) {
