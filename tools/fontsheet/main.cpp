@@ -4,6 +4,7 @@
 // CODE is hexadecimal (C4A1 for a GBK cell). Example:
 //   zoptra-fontsheet CP866_800X480 font-sheet-cp866.png
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/AtomicFile.h"
+#include "core/Utf.h"
 #include "core/Version.h"
 #include "resources/BuiltinResources.h"
 #include "resources/FontShape.h"
@@ -98,8 +101,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zoptra-fontsheet: %s\n", error.c_str());
         return 1;
     }
-    if (!sheet.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "zoptra-fontsheet: cannot write %s\n", argv[2]);
+    // Written as every file of the project is: atomically, a link kept, a pipe written to.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !sheet.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "zoptra-fontsheet: cannot encode the sheet\n");
+        return 1;
+    }
+    const zoptra::Status written =
+        zoptra::WriteFileAtomically(argv[2], std::string_view(png.constData(), png.size()));
+    if (!written) {
+        std::fprintf(stderr, "zoptra-fontsheet: %s\n",
+                     zoptra::Utf16ToUtf8(written.error()).c_str());
         return 1;
     }
     return 0;

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/AtomicFile.h"
+#include "core/Utf.h"
+
 namespace zoptra::resgen {
 
 namespace {
@@ -40,19 +43,9 @@ bool WriteIfChanged(const std::filesystem::path& path, const std::string& text,
     if (SameContent(path, text)) {
         return true;
     }
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out) {
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot replace " + path.string() + ": " + ec.message();
+    const Status written = WriteFileAtomically(path, text);
+    if (!written) {
+        error = Utf16ToUtf8(written.error());
         return false;
     }
     return true;
