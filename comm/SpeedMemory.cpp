@@ -9,7 +9,7 @@
 #include "comm/PortIdentity.h"
 #include "comm/PortPaths.h"
 #include "core/AtomicFile.h"
-#include "core/SmallFile.h"
+#include "core/InputFile.h"
 
 namespace zoptra {
 namespace {
@@ -25,9 +25,9 @@ std::string EnvOrEmpty(const char* name) {
 
 // The remembered ports, or an empty object when the file is missing, too big or not ours.
 nlohmann::json ReadMemory() {
-    const Result<SmallFile> file = ReadSmallFile(SpeedMemoryFile(), kMaxFileBytes);
-    nlohmann::json memory =
-        file ? nlohmann::json::parse(file->bytes, nullptr, false) : nlohmann::json();
+    const Result<std::string> file =
+        ReadInputFile(SpeedMemoryFile(), kMaxFileBytes, EmptyFile::Allowed);
+    nlohmann::json memory = file ? nlohmann::json::parse(*file, nullptr, false) : nlohmann::json();
     if (!memory.is_object() || !memory.contains("ports") || !memory["ports"].is_object()) {
         return nlohmann::json{{"ports", nlohmann::json::object()}};
     }

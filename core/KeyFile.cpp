@@ -1,13 +1,16 @@
 #include "core/KeyFile.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
-#include "core/SmallFile.h"
 #include "core/Utf.h"
 
 namespace zoptra {
@@ -24,6 +27,49 @@ std::string EnvOrEmpty(const char* name) {
 
 std::u16string InFile(const std::filesystem::path& path, std::string_view problem) {
     return u"Key file " + Utf8ToUtf16(path.string()) + u": " + Utf8ToUtf16(problem);
+}
+
+// The file's bytes, or the reason it cannot be had; also whether group/others may read it.
+struct FileBytes {
+    std::string bytes;
+    bool readableByOthers = false;
+};
+
+Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
+    // Without blocking: a FIFO or a device in the key file's place would otherwise hold the
+    // open until someone writes to it. What is not a regular file is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return Result<FileBytes>::Fail(
+            InFile(path, std::string("cannot be opened (") + std::strerror(errno) + ")"));
+    }
+    struct stat st {};
+    FileBytes file;
+    std::optional<std::string> problem;
+    if (::fstat(fd, &st) != 0) {
+        problem = std::string("cannot be examined (") + std::strerror(errno) + ")";
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "is not a regular file";
+    } else {
+        file.readableByOthers = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+        std::array<char, 4096> buffer;
+        while (!problem) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+            if (n <= 0)
+                break;
+            file.bytes.append(buffer.data(), static_cast<std::size_t>(n));
+            if (file.bytes.size() > kMaxKeyFileSize)
+                problem = "is larger than 64 KiB";
+        }
+    }
+    ::close(fd);
+    if (problem)
+        return Result<FileBytes>::Fail(InFile(path, *problem));
+    return Result<FileBytes>::Ok(std::move(file));
 }
 
 bool IsPrintableAscii(std::string_view value) {
@@ -130,9 +176,9 @@ std::filesystem::path KeyFilePath() {
 }
 
 Result<DisplayKeys> ReadKeyFile(const std::filesystem::path& path) {
-    auto file = ReadSmallFile(path, kMaxKeyFileSize);
+    auto file = ReadSmallFile(path);
     if (!file)
-        return Result<DisplayKeys>::Fail(InFile(path, Utf16ToUtf8(file.error())));
+        return Result<DisplayKeys>::Fail(file.error());
     auto keys = ParseKeys(path, file->bytes);
     if (!keys)
         return keys;

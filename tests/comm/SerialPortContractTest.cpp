@@ -238,15 +238,15 @@ TEST_P(SerialPortContract, HangUpFailsReadsWritesAndWaitsAtOnceAndForGood) {
 
 // One handle at a time, and a port given back opens again at once: the next run (or the
 // direct commands' second handle) must never find it held by a handle that is gone.
-TYPED_TEST(SerialPortContract, OneHandleAtATimeAndAClosedPortOpensAgain) {
+TEST_P(SerialPortContract, OneHandleAtATimeAndAClosedPortOpensAgain) {
     CommHandle second = nullptr;
-    EXPECT_EQ(CommOpen(second, this->backend.PortName(), 9600), kCommOpenFailed);
+    EXPECT_EQ(CommOpen(second, backend->PortName(), 9600), kCommOpenFailed);
     EXPECT_EQ(CommLastOpenFailure(), PortOpenFailure::Busy);
     EXPECT_EQ(second, nullptr);
-    CommCloseHandle(this->port);
-    ASSERT_EQ(CommOpen(second, this->backend.PortName(), 19200), kCommOpened);
-    EXPECT_TRUE(CommWrite(second, "abc", this->err));
-    EXPECT_EQ(this->backend.Sent(3), "abc");
+    CommCloseHandle(port);
+    ASSERT_EQ(CommOpen(second, backend->PortName(), 19200), kCommOpened);
+    EXPECT_TRUE(CommWrite(second, "abc", err));
+    EXPECT_EQ(backend->Sent(3), "abc");
     CommCloseHandle(second);
 }
 
