@@ -4,6 +4,7 @@
 #include <string>
 
 #include "resources/BuiltinResources.h"
+#include "resources/FirmwareImage.h"
 
 namespace zoptra {
 namespace {
@@ -59,6 +60,20 @@ TEST_F(FirmwareImage, FillerFollowsItsPattern) {
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(Byte(25), 175u);     // 25 * 7 = 175
     EXPECT_EQ(Byte(266749), 54u);  // 266749 * 7 mod 251
+}
+
+// The generator writes the image and the virtual display reads it through the same layout.
+TEST_F(FirmwareImage, IsRecognisedAsTheFamilysVersion14AndOnlyForItsFamily) {
+    EXPECT_EQ(RecognisedFirmwareVersion(image, "TQ410MK"), 14u);
+    EXPECT_EQ(RecognisedFirmwareVersion(image, "TQ630MK"), std::nullopt);
+}
+
+TEST(PlaceholderFirmwareImage, CarriesTheVersionItIsGiven) {
+    for (const int version : {0, 15, 255}) {
+        const std::string built = PlaceholderFirmwareImage("TQ630MK", version);
+        EXPECT_EQ(built.size(), kFirmwareImageSize);
+        EXPECT_EQ(RecognisedFirmwareVersion(built, "TQ630MK"), static_cast<unsigned>(version));
+    }
 }
 
 TEST_F(FirmwareImage, EndsWithTheCrcOfWhatPrecedesIt) {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "resources/AsciiCase.h"
+#include "resources/FirmwareImage.h"
 #include "resources/ResourceNames.h"
 #include "tools/resgen/Big5Gbk.h"
-#include "tools/resgen/FirmwarePlaceholder.h"
 #include "tools/resgen/FontFaces.h"
 #include "tools/resgen/FontResources.h"
 #include "tools/resgen/GlyphRenderer.h"
@@ -25,6 +25,11 @@
 namespace zoptra::resgen {
 
 namespace {
+
+// The placeholder built in when no real image is given: an image of the TQ410 family, whose
+// firmware resource is TQ410MK.
+constexpr std::string_view kFirmwareFamily = "TQ410MK";
+constexpr int kFirmwarePlaceholderVersion = 14;
 
 // A real firmware image bigger than this is not a firmware image of these displays.
 constexpr std::uintmax_t kMaxFirmwareFile = 16u << 20;
@@ -125,7 +130,7 @@ int Run(int argc, char** argv) {
     NamedResource firmware{AsciiUpper(std::string(kFirmwareFamily)), {}};
     const bool placeholder = options.firmware.empty();
     if (placeholder) {
-        firmware.bytes = FirmwarePlaceholder(kFirmwareFamily, kFirmwarePlaceholderVersion);
+        firmware.bytes = PlaceholderFirmwareImage(kFirmwareFamily, kFirmwarePlaceholderVersion);
     } else if (!ReadFirmware(options.firmware, firmware.bytes, error)) {
         std::fprintf(stderr, "zoptra-resgen: %s\n", error.c_str());
         return 1;

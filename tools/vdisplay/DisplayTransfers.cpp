@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "core/Crc16.h"
-#include "tools/vdisplay/FirmwareImage.h"
+#include "resources/FirmwareImage.h"
 #include "tools/vdisplay/SimulatorState.h"
 
 namespace zoptra {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "resources/FirmwareImage.h"
 #include "tests/tools/vdisplay/SimulatorFixture.h"
-#include "tools/vdisplay/FirmwareImage.h"
 
 namespace zoptra::test {
 namespace {

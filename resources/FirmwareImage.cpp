@@ -1,4 +1,4 @@
-#include "tools/vdisplay/FirmwareImage.h"
+#include "resources/FirmwareImage.h"
 
 #include "core/Crc16.h"
 
@@ -13,6 +13,10 @@ constexpr std::size_t kVersionAt = 24;
 constexpr std::size_t kFillerAt = 25;
 constexpr std::size_t kCrcAt = kFirmwareImageSize - 2;
 
+char FillerByte(std::size_t i) {
+    return static_cast<char>(i * 7 % 251);
+}
+
 std::string PaddedFamily(std::string_view family) {
     std::string padded(family.substr(0, kFamilyLength));
     padded.resize(kFamilyLength, '\0');
@@ -21,13 +25,24 @@ std::string PaddedFamily(std::string_view family) {
 
 }  // namespace
 
+std::string PlaceholderFirmwareImage(std::string_view family, int version) {
+    std::string image(kMagic);
+    image += PaddedFamily(family);
+    image += static_cast<char>(version);
+    image.reserve(kFirmwareImageSize);
+    for (std::size_t i = kFillerAt; i < kCrcAt; ++i) {
+        image += FillerByte(i);
+    }
+    return image + Crc16Bytes(Crc16OfText(image));
+}
+
 std::optional<unsigned> RecognisedFirmwareVersion(std::string_view image, std::string_view family) {
     if (image.size() != kFirmwareImageSize || image.substr(0, kMagic.size()) != kMagic ||
         image.substr(kFamilyAt, kFamilyLength) != PaddedFamily(family)) {
         return std::nullopt;
     }
     for (std::size_t i = kFillerAt; i < kCrcAt; ++i) {
-        if (static_cast<unsigned char>(image[i]) != (i * 7) % 251) {
+        if (image[i] != FillerByte(i)) {
             return std::nullopt;
         }
     }
