@@ -228,41 +228,39 @@ void TfrmZoptraMain::EmbedTabs() {
 }
 
 void TfrmZoptraMain::FormCreate() {
-    // 1.
+    // The caption carries the program's version; the progress display starts hidden.
     setWindowTitle(QStringLiteral("Zoptra v") + Latin(kCaptionVersion));
     EndProgress();
-    // 2.
+    // The first tab shows; the two service tabs stay hidden until the service code is typed.
     ui_->PageControl1->setCurrentWidget(ui_->tsBasicSet);
     SetTabVisible(ui_->tsDownloadFile, false);
     SetTabVisible(ui_->tsFirmwareUpdates, false);
-    // 3.
+    // The system language chooses the captions and the error texts.
     SysLangID = seams_.languageId ? seams_.languageId() : SystemLanguageId();
-    // 4.
+    // The lists from the catalogues, the captions in that language, the built-in default
+    // settings in the form, and the CRC table. The test and picture tabs fill their own controls
+    // when they are built.
     FillLists();
-    // 5.
     actSelectLanguage();
-    // 6.
     actDefaultSetting();
-    // 7.
     Crc16Init();
-    // 8. and 15. are the test tab's and the picture tab's own construction.
-    // 9.
+    // The serial ports found now; a list that cannot be read is said once, here.
     std::vector<PortEntry> ports;
     std::u16string errText;
     if (!ListPorts(ports, errText)) {
         Msg(Q(errText), MsgIcon::Error);
     }
     ui_->cbb_SerialPort->SetPorts(ports);
-    // 10.
+    // The connection values start from the selected port and speed.
     CommPortName = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
     CommBaudRate = ui_->cbb_BaudRate->currentText().toInt();
-    // 11. The transfer event belongs to the engine's receive path.
-    // 12.
+    // Until Connect finds a display only the connection controls work.
     actBtnDisable();
     connectionLock_.Unlock();
     ui_->cbb_BaudRate->setEnabled(false);
     ui_->cbbDisplayMode->setEnabled(false);
-    // 13.
+    // The first welcome line offers no scrolling, and the text boxes take no more characters
+    // than their display fields hold.
     ui_->chk_Scroll1->setVisible(false);
     ui_->edt_line1->setValidator(new LengthLimit(ui_->edt_line1, kWelcomeLine1Width));
     ui_->edt_line2->setValidator(new LengthLimit(ui_->edt_line2, kWelcomeLine2Width));
@@ -270,7 +268,7 @@ void TfrmZoptraMain::FormCreate() {
          {ui_->edtMianText1, ui_->edtMianText2, ui_->edtMianText3, ui_->edtMianText4}) {
         box->setValidator(new LengthLimit(box, kMainTextLineWidth));
     }
-    // 14.
+    // The newest firmware version the tool knows, shown on the firmware tab.
     ui_->lbl_show_latestVersion->setText(QStringLiteral("V%1").arg(kLatestFirmwareVersion));
 }
 
