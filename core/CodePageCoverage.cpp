@@ -11,7 +11,8 @@ namespace zoptra {
 std::vector<std::u16string_view> CharactersOf(std::u16string_view text) {
     std::vector<std::u16string_view> characters;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t width = IsHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;
+        const std::size_t width =
+            IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
         characters.push_back(text.substr(i, width));
         i += width;
     }

@@ -72,7 +72,7 @@ int ChoosePort(Session& s) {
     return kExitDone;
 }
 
-int FindDisplay(Session& s) {
+int FindDisplay(Session& s, bool (*otherwise)(Session&)) {
     CommPortName = s.port;
     const SweepResult found =
         LcdSweepSpeeds(SpeedsToTry(s.line.global, s.port), LineConnectCommands());
@@ -80,6 +80,9 @@ int FindDisplay(Session& s) {
         s.baud = found.baud;
         s.model = found.model;
         RememberConnectSpeed(s.port, found.baud);
+        return kExitDone;
+    }
+    if (otherwise != nullptr && otherwise(s)) {
         return kExitDone;
     }
     return NoDisplayFound(s, found);

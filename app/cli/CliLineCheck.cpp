@@ -107,18 +107,7 @@ int FindLineCheckDisplay(Session& s) {
     if (const int status = ChoosePort(s); status != kExitDone) {
         return status;
     }
-    CommPortName = s.port;
-    const SweepResult found =
-        LcdSweepSpeeds(SpeedsToTry(s.line.global, s.port), LineConnectCommands());
-    if (found.Found()) {
-        s.baud = found.baud;
-        s.model = found.model;
-        return kExitDone;
-    }
-    if (FindGarbledDisplay(s)) {
-        return kExitDone;
-    }
-    return NoDisplayFound(s, found);
+    return FindDisplay(s, FindGarbledDisplay);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ const CommandSteps* StepsOf(const std::string& command);
 
 // The port to use and the display on it (CliConnect.cpp).
 int ChoosePort(Session& s);
-int FindDisplay(Session& s);
+// The sweep; when it finds no display, otherwise (if given) may still find one.
+int FindDisplay(Session& s, bool (*otherwise)(Session&) = nullptr);
 // The failure of a sweep that found no display: its last text and the advice after it.
 int NoDisplayFound(Session& s, const SweepResult& found);
 int CheckPortUsable(Session& s);
