@@ -24,6 +24,8 @@ check() { # check DESCRIPTION COMMAND...: one named assertion
 }
 
 mkdir -m 700 "$work/run" "$work/run-2"
+# A machine without serial ports of its own, for the till that names no port.
+mkdir -p "$work/no-serial/sys/class/tty" "$work/no-serial/dev"
 export XDG_RUNTIME_DIR=$work/run XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
 export ANSIBLE_HOME=$work/ansible ANSIBLE_LOCAL_TEMP=$work/ansible/tmp ANSIBLE_REMOTE_TEMP=$work/ansible/tmp
 export ANSIBLE_CONFIG=$work/ansible.cfg ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
@@ -48,7 +50,8 @@ for t in till1 till2 till3; do . "$work/$t.env"; done
 [ -n "${till1_link:-}" ] && [ -n "${till2_link:-}" ] && [ -n "${till3_link:-}" ] ||
   { echo "a virtual display did not start"; cat "$work"/*.err; exit 1; }
 
-# till-2 names no port: its runtime folder holds one display, the only port it lists.
+# till-2 names no port: its runtime folder holds one display and its system no serial port, so
+# the display is the only port it lists.
 cat > "$work/inventory.yml" <<INV
 tills:
   hosts:
@@ -57,7 +60,7 @@ tills:
       zoptra_key_file: "$till1_key_file"
       zoptra_work_dir: "$work/till-1"
     till-2:
-      zoptra_environment: {XDG_RUNTIME_DIR: "$work/run-2"}
+      zoptra_environment: {XDG_RUNTIME_DIR: "$work/run-2", ZOPTRA_SYSTEM_ROOT: "$work/no-serial"}
       zoptra_key_file: "$till2_key_file"
       zoptra_work_dir: "$work/till-2"
     till-3:
