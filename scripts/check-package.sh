@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build directory and checks it as a user would meet it:
 # lintian, the desktop entry, the AppStream metadata and the manual pages as installed, then
-# the programs run from the package's files alone (dpkg-deb -x into a temporary root):
-# --version of each, and zoptra-cli identifying the package's own virtual display.
+# the programs run from the package's files alone (dpkg-deb -x into a temporary root,
+# scripts/run-extracted.sh).
 # Usage: check-package.sh BUILD_DIR
 set -euo pipefail
 build=$1
+top=$(cd "$(dirname "$0")/.." && pwd)
+run=$top/scripts/run-extracted.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb=$build/zoptra_${version}_amd64.deb
 
@@ -14,12 +16,7 @@ cmake --build "$build" --target package >/dev/null
 echo "package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
 
 work=$(mktemp -d)
-vpid=""
-cleanup() {
-  if [ -n "$vpid" ]; then kill "$vpid" 2>/dev/null || true; wait "$vpid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 # Warnings fail as errors do: the package is kept at none of either.
 lintian_status=0
@@ -38,22 +35,16 @@ for page in "$share"/man/man1/*.1.gz; do
 done
 echo "desktop entry, metadata and the manual pages valid"
 
-for program in zoptra zoptra-cli zoptra-vdisplay zoptra-fontsheet; do
-  answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$program" --version)
-  [ "$answer" = "$program $version" ] || { echo "$program --version: $answer" >&2; exit 1; }
-done
-
-# The extracted virtual display and zoptra-cli, in a runtime folder of their own.
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
-"$root/usr/bin/zoptra-vdisplay" --model TQ410-MK --baud 19200 >"$work/vdisplay.out" &
-vpid=$!
-for _ in $(seq 100); do
-  grep -q '^link=' "$work/vdisplay.out" && break
-  sleep 0.05
-done
-link=$(sed -n 's/^link=//p' "$work/vdisplay.out")
-[ -n "$link" ] || { echo "the extracted virtual display did not start" >&2; exit 1; }
-"$root/usr/bin/zoptra-cli" -p "$link" identify | tee "$work/identify.out"
-grep -qx 'model: TQ410-MK' "$work/identify.out"
-echo "the extracted programs run: $(head -n 1 "$work/identify.out")"
+# The extracted programs, with the source and the build tree hidden behind empty folders where
+# a mount namespace can be had (root), so that nothing they need can come from there.
+# The build tree first: it may lie inside the source tree.
+hide=("$(cd "$build" && pwd)" "$top")
+cp "$run" "$work/run-extracted.sh"
+if unshare -m true 2>/dev/null; then
+  # shellcheck disable=SC2016  # expanded by the inner shell
+  unshare -m bash -c 'for d in "$1" "$2"; do mount -t tmpfs none "$d"; done; shift 2; exec "$@"' \
+    _ "${hide[@]}" bash "$work/run-extracted.sh" "$root" "$version"
+  echo "(with the source and the build tree hidden)"
+else
+  bash "$work/run-extracted.sh" "$root" "$version"
+fi

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs the programs of a package extracted into ROOT: --version of each, then zoptra-cli
+# identifies the package's own virtual display, in a runtime folder of their own.
+# Usage: run-extracted.sh ROOT VERSION
+set -euo pipefail
+root=$1
+version=$2
+work=$(mktemp -d)
+vpid=""
+cleanup() {
+  if [ -n "$vpid" ]; then kill "$vpid" 2>/dev/null || true; wait "$vpid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for program in zoptra zoptra-cli zoptra-vdisplay zoptra-fontsheet; do
+  answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$program" --version)
+  [ "$answer" = "$program $version" ] || { echo "$program --version: $answer" >&2; exit 1; }
+done
+
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
+"$root/usr/bin/zoptra-vdisplay" --model TQ410-MK --baud 19200 >"$work/vdisplay.out" &
+vpid=$!
+for _ in $(seq 100); do
+  grep -q '^link=' "$work/vdisplay.out" && break
+  sleep 0.05
+done
+link=$(sed -n 's/^link=//p' "$work/vdisplay.out")
+[ -n "$link" ] || { echo "the extracted virtual display did not start" >&2; exit 1; }
+"$root/usr/bin/zoptra-cli" -p "$link" identify | tee "$work/identify.out"
+grep -qx 'model: TQ410-MK' "$work/identify.out"
+echo "the extracted programs run: $(head -n 1 "$work/identify.out")"
