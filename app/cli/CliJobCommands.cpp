@@ -64,6 +64,9 @@ int RunJob(Session& s, Start start) {
         return s.Fail(kExitFailed, "the job could not start");
     }
     if (finished->end != JobEnd::Done) {
+        if (finished->message.empty()) {
+            return s.Fail(kExitFailed, "the job ended " + std::string(EndName(finished->end)));
+        }
         // Its box was the error line already.
         s.result["error"] = ErrorLine(Utf16ToUtf8(finished->message));
         return kExitFailed;
