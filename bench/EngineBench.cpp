@@ -31,6 +31,7 @@
 #include "comm/Connection.h"
 #include "engine/DisplayLine.h"
 #include "engine/Engine.h"
+#include "engine/testing/QuietHost.h"
 #include "protocol/LcdPort.h"
 #include "resources/BuiltinResources.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -43,14 +44,9 @@ constexpr double kLineBytesPerSecond = 11520.0;
 constexpr int kCp850Row = 5;
 constexpr int kGbkRow = 16;
 
-class QuietHost : public EngineHost {
+// Keeps what a failed run would tell the operator.
+class BenchHost : public QuietHost {
   public:
-    void BeginProgress(const std::u16string&, int, ProgressKind) override {}
-    void EndProgress() override {}
-    void StepProgress(int, int) override {}
-    void ShowItemProgress(const std::u16string&, const std::u16string&, int) override {}
-    void SetProgressMax(int, int) override {}
-    void StopProgressClock() override {}
     void ShowLogOnRichEdit(const std::u16string& text, bool isError) override {
         lastLog = text;
         logError = isError;
@@ -59,8 +55,6 @@ class QuietHost : public EngineHost {
         lastBox = text;
         return MsgAnswer::Yes;
     }
-    void SetWindowEnabled(bool) override {}
-    std::optional<QImage> SlotPicture(int) override { return std::nullopt; }
     std::string ChosenFile() override { return file; }
     void JobFinished(const JobResult& r) override { result = r; }
 
@@ -211,7 +205,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
         }
     });
 
-    QuietHost host;
+    BenchHost host;
     host.file = file;
     auto timedLine = std::make_unique<TimedLine>(MakeProtocolLine());
     TimedLine& timed = *timedLine;

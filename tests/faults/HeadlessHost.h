@@ -9,27 +9,21 @@
 #include <QImage>
 
 #include "engine/EngineHost.h"
+#include "engine/testing/QuietHost.h"
 
 namespace zoptra::faults {
 
 // The application object (the engine needs an event loop).
 void EnsureApplication();
 
-class HeadlessHost : public EngineHost {
+class HeadlessHost : public QuietHost {
   public:
-    void BeginProgress(const std::u16string&, int, ProgressKind) override {}
-    void EndProgress() override {}
-    void StepProgress(int, int) override {}
-    void ShowItemProgress(const std::u16string&, const std::u16string&, int) override {}
-    void SetProgressMax(int, int) override {}
-    void StopProgressClock() override {}
     void ShowLogOnRichEdit(const std::u16string& text, bool) override { log.push_back(text); }
     MsgAnswer ShowMsg(const std::u16string& text, MsgIcon icon) override {
         boxes.push_back(text);
         return icon == MsgIcon::Question ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     void SetWindowEnabled(bool enabled) override { enabled_.push_back(enabled); }
-    std::optional<QImage> SlotPicture(int) override { return std::nullopt; }
     std::string ChosenFile() override { return chosenFile; }
     void JobFinished(const JobResult& result) override { results.push_back(result); }
 

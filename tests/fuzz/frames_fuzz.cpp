@@ -14,6 +14,7 @@
 #include "engine/DisplayLine.h"
 #include "engine/DownloadQueue.h"
 #include "engine/EngineHost.h"
+#include "engine/testing/QuietHost.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace zoptra::fuzz {
@@ -21,21 +22,6 @@ namespace {
 
 constexpr std::size_t kLargestFrame = 4095 + 18;
 constexpr int kFontPos = 6;
-
-class QuietHost : public EngineHost {
-  public:
-    void BeginProgress(const std::u16string&, int, ProgressKind) override {}
-    void EndProgress() override {}
-    void StepProgress(int, int) override {}
-    void ShowItemProgress(const std::u16string&, const std::u16string&, int) override {}
-    void SetProgressMax(int, int) override {}
-    void StopProgressClock() override {}
-    void ShowLogOnRichEdit(const std::u16string&, bool) override {}
-    MsgAnswer ShowMsg(const std::u16string&, MsgIcon) override { return MsgAnswer::Ok; }
-    void SetWindowEnabled(bool) override {}
-    std::optional<QImage> SlotPicture(int) override { return std::nullopt; }
-    std::string ChosenFile() override { return {}; }
-};
 
 // A line whose exchanges all succeed; it keeps the block answers.
 class RecordingLine : public DisplayLine {
