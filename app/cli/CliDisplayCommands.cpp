@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/cli/CliInterrupt.h"
 #include "app/cli/CliPicture.h"
 #include "app/cli/CliSession.h"
 #include "comm/Comm.h"
@@ -389,7 +390,15 @@ class LineQrPictureSteps : public QrPictureSteps {
 
 int SendQrPicture(Session& s) {
     LineQrPictureSteps steps(s.plan.file);
+    // The flow switches the line to 115200 and back by itself: a signal meanwhile lets it end
+    // first, so that the display is left at its own speed.
+    InterruptWatch interrupt([](int) {}, CommBaudRate, s.io.stderrIsTerminal && !s.reporter.Json());
     const std::optional<int> code = LcdShowQrPictureFlow(steps, s.plan.alignment);
+    interrupt.Poll();
+    if (interrupt.Signal() != 0) {
+        s.result["interrupted"] = SignalName(interrupt.Signal());
+        return s.Fail(kExitFailed, std::string("interrupted by ") + SignalName(interrupt.Signal()));
+    }
     if (!code) {
         return s.Fail(kExitNoDisplay, steps.openText);
     }

@@ -27,6 +27,10 @@ class InterruptWatch {
     // The first signal seen, 0 when none.
     int Signal() const { return signal_; }
 
+    // Takes what the handler wrote, for a caller that ran no event loop meanwhile (a flow that
+    // puts the line back by itself and is let run to its end).
+    void Poll() { Drain(); }
+
   private:
     void Drain();
 

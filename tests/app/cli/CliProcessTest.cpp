@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QThread>
 #include <csignal>
 #include <string>
@@ -115,6 +116,33 @@ TEST(Signals, ASecondCtrlCEndsAtOnce) {
                          "at 115200 baud"))
         << err;
     EXPECT_FALSE(Contains(err, "interrupted by SIGINT")) << "the wind-down did not run to its end";
+}
+
+// qr --image switches the line to 115200 for the picture: Ctrl-C meanwhile lets the flow put the
+// line back before the run ends.
+TEST(Signals, CtrlCDuringAQrPictureLeavesTheDisplayAtItsSpeed) {
+    EnsureCoreApplication();
+    // The flow keeps the display at 115200 for 0.9 s at least (its pauses alone).
+    auto display = StartDisplay("TQ410-MKC", 19200);
+    QImage picture(192, 192, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    const std::string file = (TempFolder() / "qr-white.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    const pid_t pid = SpawnCli({"-p", display->PortPath(), "-b", "19200", "qr", "--image", file},
+                               OpenForOutput("qr.out"), OpenForOutput("qr.err"));
+    bool atTransferSpeed = false;
+    for (int i = 0; i < 1000 && !atTransferSpeed; ++i) {
+        atTransferSpeed = display->LineBaud() == 115200u;
+        if (!atTransferSpeed)
+            QThread::msleep(5);
+    }
+    ASSERT_TRUE(atTransferSpeed) << "the line never went to 115200";
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    EXPECT_EQ(WaitExit(pid), 1);
+    const std::string err = ReadTestFile("qr.err");
+    EXPECT_TRUE(Contains(err, "zoptra-cli: interrupted by SIGINT")) << err;
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_EQ(display->LineBaud(), 19200u);
 }
 
 // A FIFO where the key file should be: refused before anything is sent, at once.
