@@ -171,12 +171,12 @@ class ProbingCommands : public RecordingCommands {
     }
 };
 
-struct ButtonCase {
+struct LiveButtonCase {
     const char* button;
     const char* firstCommand;
 };
 
-class LiveButtonTest : public WindowTest, public ::testing::WithParamInterface<ButtonCase> {};
+class LiveButtonTest : public WindowTest, public ::testing::WithParamInterface<LiveButtonCase> {};
 
 TEST_P(LiveButtonTest, TheWindowAnswersWhileTheButtonWaitsOnTheLine) {
     ManualClock clock;
@@ -198,17 +198,16 @@ TEST_P(LiveButtonTest, TheWindowAnswersWhileTheButtonWaitsOnTheLine) {
     EXPECT_TRUE(window.findChild<QWidget*>("btn_AllDownload")->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, LiveButtonTest,
-                         ::testing::Values(ButtonCase{"btnConnect", "FindDevice"},
-                                           ButtonCase{"btn_GetSetting", "GetConfiguration"},
-                                           ButtonCase{"btn_HeaderSet", "SetTextColor"},
-                                           ButtonCase{"btn_DownloadSetting", "SetWelcomeLine1"},
-                                           ButtonCase{"btn_DownloadCodePage", "SelectInterChar"},
-                                           ButtonCase{"btn_brightness_set", "SetBrightness"},
-                                           ButtonCase{"btn_RestartDisplay", "Restart"}),
-                         [](const ::testing::TestParamInfo<ButtonCase>& p) {
-                             return std::string(p.param.button);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, LiveButtonTest,
+    ::testing::Values(LiveButtonCase{"btnConnect", "FindDevice"},
+                      LiveButtonCase{"btn_GetSetting", "GetConfiguration"},
+                      LiveButtonCase{"btn_HeaderSet", "SetTextColor"},
+                      LiveButtonCase{"btn_DownloadSetting", "SetWelcomeLine1"},
+                      LiveButtonCase{"btn_DownloadCodePage", "SelectInterChar"},
+                      LiveButtonCase{"btn_brightness_set", "SetBrightness"},
+                      LiveButtonCase{"btn_RestartDisplay", "Restart"}),
+    [](const ::testing::TestParamInfo<LiveButtonCase>& p) { return std::string(p.param.button); });
 
 }  // namespace
 }  // namespace zoptra::testing

@@ -11,7 +11,7 @@
 namespace zoptra::testing {
 namespace {
 
-struct ButtonCase {
+struct SettingButtonCase {
     const char* name;
     const char* button;                 // the object name of the button clicked
     std::vector<std::string> commands;  // with the built-in default settings in the window
@@ -38,7 +38,7 @@ const std::string kMainText =
     "*** TFT DISPLAY  ***  HAVE A NICE DAY!  *** TFT DISPLAY  ***  HAVE A NICE DAY!  ";
 const std::string kLine2 = "**HAVE A NICE DAY AND THANK YOU**" + std::string(27, ' ');
 
-std::vector<ButtonCase> Cases() {
+std::vector<SettingButtonCase> Cases() {
     return {
         {"Header",
          "btn_HeaderSet",
@@ -89,10 +89,11 @@ std::vector<ButtonCase> Cases() {
     };
 }
 
-class SettingButtonTest : public WindowTest, public ::testing::WithParamInterface<ButtonCase> {};
+class SettingButtonTest : public WindowTest,
+                          public ::testing::WithParamInterface<SettingButtonCase> {};
 
 TEST_P(SettingButtonTest, SendsItsCommandsInOrderAndStopsAtTheFirstFailure) {
-    const ButtonCase& c = GetParam();
+    const SettingButtonCase& c = GetParam();
     ManualClock clock;
     ScopedClock useClock(clock);
     const int count = static_cast<int>(c.commands.size());
