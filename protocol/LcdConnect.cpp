@@ -50,7 +50,8 @@ std::vector<std::int32_t> ConnectSpeeds() {
 std::vector<std::int32_t> ConnectSpeedsFor(const std::u16string& port) {
     std::vector<std::int32_t> speeds = ConnectSpeeds();
     const std::optional<std::int32_t> remembered = RememberedSpeed(Utf16ToUtf8(port));
-    const auto it = remembered ? std::find(speeds.begin(), speeds.end(), *remembered) : speeds.end();
+    const auto it =
+        remembered ? std::find(speeds.begin(), speeds.end(), *remembered) : speeds.end();
     if (it != speeds.end()) {
         std::rotate(speeds.begin(), it, it + 1);
     }

@@ -159,7 +159,8 @@ struct TimedCase {
     std::vector<Piece> reply;
     int expectedModel;
     TimedIdentify::Outcome outcome;
-    std::chrono::nanoseconds roundTrip;  // from the write to the reply's last byte, or past the limit
+    std::chrono::nanoseconds
+        roundTrip;  // from the write to the reply's last byte, or past the limit
 };
 
 class TimedIdentifies : public ProtocolTest, public ::testing::WithParamInterface<TimedCase> {};
