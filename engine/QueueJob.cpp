@@ -33,6 +33,7 @@ bool QueueJob::OpenIfClosed() {
 }
 
 bool QueueJob::Preamble() {
+    c_.queue.SetModelRow(modelRow_);
     const Status checked = CheckDevice();
     if (!checked) {
         return Fail(checked.error());
@@ -106,7 +107,6 @@ class PictureJob final : public QueueJob {
         if (GetDownListTrueTotal(state) == 0) {
             return false;  // nothing to send, nothing said
         }
-        c_.queue.SetModelRow(modelRow_);
         if (!Preamble()) {
             return false;
         }
@@ -139,12 +139,11 @@ class SingleItemJob final : public QueueJob {
         : QueueJob(c, modelRow), itemRow_(itemRow) {}
 
     bool Start() override {
-        c_.queue.SetModelRow(modelRow_);
         if (!Preamble()) {
             return false;
         }
-        DownloadState& state = c_.queue.State();
         c_.queue.SwitchLinkSpeed(kTransferBaudRate);
+        DownloadState& state = c_.queue.State();
         SetDownListNull(state);
         state.DownList[static_cast<std::size_t>(PosOfItemRow(itemRow_))] = true;
         ResetCounters();
@@ -165,12 +164,11 @@ class FontJob final : public QueueJob {
     using QueueJob::QueueJob;
 
     bool Start() override {
-        c_.queue.SetModelRow(modelRow_);
         if (!Preamble()) {
             return false;
         }
-        DownloadState& state = c_.queue.State();
         c_.queue.SwitchLinkSpeed(kTransferBaudRate);
+        DownloadState& state = c_.queue.State();
         state.IsDownResource = true;
         c_.host.BeginProgress(u"", 100, ProgressKind::Items);
         ShowJobNotes();

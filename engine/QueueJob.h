@@ -39,7 +39,8 @@ class QueueJob {
   protected:
     // Ends the job before the queue runs: the key file's warning, the box, JobFinished.
     bool Fail(const std::u16string& text, JobEnd end = JobEnd::NotStarted);
-    // Authentication, the port at the operator's speed, the first probe; false after Fail.
+    // The job's model for the queue, then authentication, the port at the operator's speed and
+    // the first probe; false after Fail.
     bool Preamble();
     Status CheckDevice();
     bool OpenIfClosed();
