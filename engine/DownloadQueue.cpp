@@ -132,8 +132,8 @@ void DownloadQueue::StartFirmware() {
     StartReceiveThread();
     host_.SetProgressMax(state_.DownloadSize / 256 + 1, 0);
     host_.ShowItemProgress(std::u16string(kFirmwareUpdating), CountText(1, 1), 0);
-    (void)line_.Write(FirmwareAnnouncement(static_cast<std::uint32_t>(state_.DownloadSize),
-                                           state_.DownloadCrcBytes));
+    (void)line_.Write(msg::FirmwareAnnouncement(static_cast<std::uint32_t>(state_.DownloadSize),
+                                                state_.DownloadCrc));
     RestartWatchdog();
 }
 

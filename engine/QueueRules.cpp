@@ -1,6 +1,5 @@
 #include "engine/QueueRules.h"
 
-#include "core/Crc16.h"
 #include "core/Utf.h"
 #include "engine/DownloadState.h"
 #include "protocol/DisplayModels.h"
@@ -64,16 +63,6 @@ std::string_view BlockOf(std::string_view data, std::uint32_t block) {
         return {};
     }
     return data.substr(static_cast<std::size_t>(start), 256);
-}
-
-std::string FirmwareAnnouncement(std::uint32_t size, std::string_view crcBytes) {
-    std::string frame = "ACT=1,L=002,";
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        frame += static_cast<char>((size >> shift) & 0xFFu);
-    }
-    frame += crcBytes;
-    frame += Crc16Bytes(Crc16OfText(frame));
-    return frame;
 }
 
 std::u16string SucceedLine(std::string_view name) {

@@ -29,10 +29,6 @@ std::string_view ItemFileName(int pos);
 // Bytes block * 256 + 1 to block * 256 + 256 of data; fewer at its end, none beyond it.
 std::string_view BlockOf(std::string_view data, std::uint32_t block);
 
-// "ACT=1,L=002," + size (4 bytes, most significant first) + the image's CRC bytes + the CRC of
-// all of that, high byte first: 20 bytes.
-std::string FirmwareAnnouncement(std::uint32_t size, std::string_view crcBytes);
-
 inline constexpr std::int32_t kTransferBaudRate = 115200;
 
 // The log lines of an item and the texts of the end of a job.

@@ -1,5 +1,8 @@
 #include "protocol/LcdTransfer.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "comm/Comm.h"
 #include "core/Hex.h"
 #include "core/Log.h"
@@ -20,6 +23,19 @@ CommHandle OpenPortOr(std::u16string& errText) {
     return port;
 }
 
+// The number that eight hex digits spell, or nothing for any other text.
+std::optional<std::uint32_t> Hex32(std::string_view hex) {
+    if (hex.size() != 8)
+        return std::nullopt;
+    const Result<std::string> bytes = HexToBytes(hex);
+    if (!bytes || bytes->size() != 4)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char byte : *bytes)
+        value = (value << 8) | static_cast<std::uint8_t>(byte);
+    return value;
+}
+
 }  // namespace
 
 bool LcdStartDownload(std::string_view addressHex, std::string_view sizeHex,
@@ -27,13 +43,13 @@ bool LcdStartDownload(std::string_view addressHex, std::string_view sizeHex,
     const CommHandle port = OpenPortOr(errText);
     if (port == nullptr)
         return false;
-    const Result<std::string> address = HexToBytes(addressHex);
-    const Result<std::string> size = HexToBytes(sizeHex);
+    const std::optional<std::uint32_t> address = Hex32(addressHex);
+    const std::optional<std::uint32_t> size = Hex32(sizeHex);
     if (!address || !size) {
         errText = kNotAHexString;
         return false;
     }
-    const std::string command = std::string("\x02\x10", 2) + *address + *size;
+    const std::string command = msg::StartDownload(*address, *size);
     if (!CommWrite(port, command, errText))
         return false;
     LogSent(command);

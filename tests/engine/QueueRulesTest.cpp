@@ -40,12 +40,6 @@ TEST(QueueRules, BlockOfCutsTheItemIn256ByteBlocks) {
     EXPECT_EQ(BlockOf(counted, 0), counted.substr(0, 256));
 }
 
-TEST(QueueRules, FirmwareAnnouncementOfA4096ByteImage) {
-    const std::string expected =
-        "\x41\x43\x54\x3D\x31\x2C\x4C\x3D\x30\x30\x32\x2C\x00\x00\x10\x00\x12\x34\x51\x60"s;
-    EXPECT_EQ(FirmwareAnnouncement(4096, "\x12\x34"s), expected);
-}
-
 TEST(QueueRules, FlowByModelAndPosition) {
     struct Row {
         int modelRow;

@@ -55,6 +55,23 @@ TEST_F(Transfer, StartDownloadAcceptsTheEchoAndLogsBothSides) {
     EXPECT_NE(LcdHandle(), nullptr);
 }
 
+// Address and size are eight hex digits each; anything else would make a set-up the display
+// cannot read, so nothing is sent.
+TEST_F(Transfer, StartDownloadRefusesFieldsThatAreNotEightHexDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0012000", "00001000"},    // seven digits
+        {"001200000", "00001000"},  // nine digits
+        {"00120000", "0000100G"},   // not a hex digit
+        {"00120000", ""},           // nothing
+    };
+    for (const auto& [address, size] : cases) {
+        err.clear();
+        EXPECT_FALSE(LcdStartDownload(address, size, err)) << address << " / " << size;
+        EXPECT_EQ(err, u"Error: not a Hex String") << address << " / " << size;
+    }
+    EXPECT_TRUE(line.Writes().empty());
+}
+
 TEST_F(Transfer, StartDownloadCollectsAnEchoInTwoPieces) {
     Answer(kSetUp, {{150ms, kSetUp.substr(0, 6)}, {250ms, kSetUp.substr(6)}});
     EXPECT_TRUE(LcdStartDownload("00120000", "00001000", err));
