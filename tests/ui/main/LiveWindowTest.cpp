@@ -15,6 +15,8 @@
 #include "core/Clock.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
+#include "ui/tabs/TabCommands.h"
+#include "ui/testtab/TestTab.h"
 
 namespace zoptra::testing {
 namespace {
@@ -122,23 +124,27 @@ TEST_F(LiveWindowTest, ClosingDuringAllDownloadStopsBetweenTwoCommands) {
     EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to download all settings?"});
 }
 
-// A command of the window that, while it waits on the line, posts a probe to the window and
-// waits (up to 5 s) for it to be handled.
+// While a command waits on the line: posts a probe to the window and waits (up to 5 s) for it
+// to be handled. True when it was.
+bool AnsweredWhileWaiting(ProbedWindow& window) {
+    window.probeHandled = false;
+    QCoreApplication::postEvent(&window, new QEvent(kProbe));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!window.probeHandled && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return window.probeHandled;
+}
+
+// The window's commands, the first of each button probing the window.
 class ProbingCommands : public RecordingCommands {
   public:
     ProbedWindow* window = nullptr;
     bool answeredWhileWaiting = false;
     void Probe() {
-        if (window == nullptr || answeredWhileWaiting) {
-            return;
+        if (window != nullptr && !answeredWhileWaiting) {
+            answeredWhileWaiting = AnsweredWhileWaiting(*window);
         }
-        window->probeHandled = false;
-        QCoreApplication::postEvent(window, new QEvent(kProbe));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!window->probeHandled && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        answeredWhileWaiting = window->probeHandled;
     }
     int FindDevice(std::u16string& e) override {
         Probe();
@@ -168,6 +174,46 @@ class ProbingCommands : public RecordingCommands {
     bool Restart(std::u16string& e) override {
         Probe();
         return RecordingCommands::Restart(e);
+    }
+};
+
+// The tabs' commands: every one succeeds; the display test tab's text and clear commands probe
+// the window.
+class ProbingTabCommands : public TabCommands {
+  public:
+    ProbedWindow* window = nullptr;
+    std::vector<std::string> sent;
+    bool answeredWhileWaiting = false;
+
+    CommandResult ShowPicture(int) override { return Ok("ShowPicture"); }
+    CommandResult SetPlaySelection(int) override { return Ok("SetPlaySelection"); }
+    CommandResult SetStandbySeconds(int) override { return Ok("SetStandbySeconds"); }
+    CommandResult SetIntervalSeconds(int) override { return Ok("SetIntervalSeconds"); }
+    CommandResult SendText(const std::string&) override { return Probed("SendText"); }
+    CommandResult SendTextAt(int, int, const std::string&) override { return Probed("SendTextAt"); }
+    CommandResult ClearDisplay() override { return Probed("ClearDisplay"); }
+    CommandResult SendRaw(const std::string&) override { return Ok("SendRaw"); }
+    CommandResult ShowQrCode(int, const std::string&) override { return Ok("ShowQrCode"); }
+    CommandResult ShowQrCodeAt(int, int, const std::string&) override { return Ok("ShowQrCodeAt"); }
+    bool IsDisplayPortOpen() override { return false; }
+    bool OpenDisplayPort() override { return true; }
+    void SetLinkSpeed(int) override {}
+    void SetPortBaudRate(int) override {}
+    int SendQrPicture(const QString&, int) override { return 0; }
+    void CloseDisplayPort() override {}
+    int CurrentBaudRate() override { return 9600; }
+    CommandResult FormatStorage() override { return Ok("FormatStorage"); }
+
+  private:
+    CommandResult Ok(const char* name) {
+        sent.emplace_back(name);
+        return {true, QStringLiteral("OK")};
+    }
+    CommandResult Probed(const char* name) {
+        if (window != nullptr && !answeredWhileWaiting) {
+            answeredWhileWaiting = AnsweredWhileWaiting(*window);
+        }
+        return Ok(name);
     }
 };
 
@@ -208,6 +254,31 @@ INSTANTIATE_TEST_SUITE_P(
                       LiveButtonCase{"btn_brightness_set", "SetBrightness"},
                       LiveButtonCase{"btn_RestartDisplay", "Restart"}),
     [](const ::testing::TestParamInfo<LiveButtonCase>& p) { return std::string(p.param.button); });
+
+class LiveTabButtonTest : public WindowTest,
+                          public ::testing::WithParamInterface<LiveButtonCase> {};
+
+TEST_P(LiveTabButtonTest, TheWindowAnswersWhileATabButtonWaitsOnTheLine) {
+    ProbingTabCommands probing;
+    MainWindowSeams seams = MakeSeams(0x0409, false, {u"/dev/null-port"});
+    seams.tabCommands = &probing;
+    ProbedWindow window(std::move(seams));
+    window.SetWindowEnabled(true);
+    probing.window = &window;
+
+    window.Testing()->findChild<QPushButton*>(GetParam().button)->click();
+    EXPECT_EQ(probing.sent, std::vector<std::string>{GetParam().firstCommand});
+    EXPECT_TRUE(probing.answeredWhileWaiting);
+    EXPECT_FALSE(window.allDownloadEnabledAtProbe);
+    EXPECT_TRUE(window.findChild<QWidget*>("btn_AllDownload")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(TestTab, LiveTabButtonTest,
+                         ::testing::Values(LiveButtonCase{"btn_TextSend", "SendText"},
+                                           LiveButtonCase{"btn_ClearDisplay", "ClearDisplay"}),
+                         [](const ::testing::TestParamInfo<LiveButtonCase>& p) {
+                             return std::string(p.param.button);
+                         });
 
 }  // namespace
 }  // namespace zoptra::testing
