@@ -7,10 +7,12 @@
 // tick it held back does not count the same second twice.
 //
 // Painting: progress comes once per block, thousands of times a second on a fast line, and
-// painting each step cost far more than the transfer. The display is therefore painted at once
-// at most every kPaintInterval (about 30 times a second). A change in between is painted by
-// progressPaint_ once the event loop runs, or by the next call after the interval while the loop
-// is held; the start and the end of a progress display are painted at once.
+// painting each step cost far more than the transfer. While a progress display runs, the status
+// bar and the slot bar therefore take their new values at once but do not paint them (updates
+// off; Qt's backing store still shows what was painted last when the window is uncovered); they
+// are painted at most every kPaintInterval (about 30 times a second): by progressPaint_ once the
+// event loop runs, or by the next call after the interval while the loop is held. The start and
+// the end of a progress display are painted at once.
 
 #include <QLabel>
 #include <QProgressBar>
@@ -75,7 +77,7 @@ void TfrmZoptraMain::StepProgress(int position, int itemPos) {
     if (IsPicturePos(itemPos)) {
         pictureTab_->SetSlotProgress(position);
     }
-    PaintProgressSoon(false);
+    PaintProgressSoon();
 }
 
 void TfrmZoptraMain::ShowItemProgress(const std::u16string& stepText,
@@ -88,7 +90,7 @@ void TfrmZoptraMain::ShowItemProgress(const std::u16string& stepText,
     } else {
         pictureTab_->HideSlotProgress();  // the picture before this item is over
     }
-    PaintProgressSoon(true);  // the slot bar may have moved to another thumbnail
+    PaintProgressSoon();
 }
 
 void TfrmZoptraMain::SetProgressMax(int maximum, int itemPos) {
@@ -97,7 +99,7 @@ void TfrmZoptraMain::SetProgressMax(int maximum, int itemPos) {
     if (IsPicturePos(itemPos)) {
         pictureTab_->SetSlotProgressMax(maximum);
     }
-    PaintProgressSoon(false);
+    PaintProgressSoon();
 }
 
 void TfrmZoptraMain::StopProgressClock() {
@@ -108,8 +110,7 @@ void TfrmZoptraMain::StopProgressClock() {
     pictureTab_->HideSlotProgress();
 }
 
-void TfrmZoptraMain::PaintProgressSoon(bool wholeWindow) {
-    wholeWindowPaint_ = wholeWindowPaint_ || wholeWindow;
+void TfrmZoptraMain::PaintProgressSoon() {
     const Clock::duration since = ActiveClock().Now() - lastProgressPaint_;
     if (since >= kPaintInterval) {
         PaintProgressNow();
@@ -121,20 +122,21 @@ void TfrmZoptraMain::PaintProgressSoon(bool wholeWindow) {
 void TfrmZoptraMain::PaintProgressNow() {
     progressPaint_.stop();
     lastProgressPaint_ = ActiveClock().Now();
-    if (wholeWindowPaint_) {
-        repaint();
-    } else {
-        ui_->StatusBar1->repaint();
-        if (pictureTab_->SlotProgressBar()->isVisible()) {
-            pictureTab_->SlotProgressBar()->repaint();
+    QWidget* const painted[] = {ui_->StatusBar1, pictureTab_->SlotProgressBar()};
+    for (QWidget* widget : painted) {
+        widget->setUpdatesEnabled(true);
+        if (widget->isVisible()) {
+            widget->repaint();
         }
+        // Between two paints the values change without painting.
+        widget->setUpdatesEnabled(!cxProgressBar1_->isVisible());
     }
-    wholeWindowPaint_ = false;
 }
 
 void TfrmZoptraMain::tmr1Timer() {
     ++fwait_;
     ShowSeconds();
+    PaintProgressSoon();
     if (tmr1_.isActive() && tmr1_.interval() != kSecond.count()) {
         tmr1_.start(kSecond);
     }

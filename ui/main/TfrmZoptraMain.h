@@ -139,7 +139,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     std::vector<QWidget*> ButtonRow() const;
     void ApplyWindowEnabled(bool enabled);
     void CatchUpSeconds();
-    void PaintProgressSoon(bool wholeWindow);
+    void PaintProgressSoon();
     void PaintProgressNow();
     void ShowSeconds();
 
@@ -209,7 +209,6 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     Clock::time_point progressStart_{};
     QTimer progressPaint_;  // paints a progress change held back by the interval
     Clock::time_point lastProgressPaint_{};
-    bool wholeWindowPaint_ = false;
 
     // The controls disabled while no display is connected or a job runs.
     ControlLock tabsLock_;
