@@ -10,14 +10,13 @@
 
 #include "resources/AsciiCase.h"
 #include "resources/DownloadItems.h"
+#include "resources/DownloadPositions.h"
 #include "resources/ResourceNames.h"
 
 namespace zoptra::resgen {
 
 namespace {
 
-constexpr int kFirstSlot = 73;
-constexpr int kLastSlot = 86;
 constexpr int kWideSlot = 75;
 constexpr int kHeight = 80;
 constexpr int kWidth = 130;
@@ -167,7 +166,7 @@ bool BuildPlaceholders(const FontFaces& faces, ResourceList& out, std::string& e
         Picture picture(slot == kWideSlot ? kWideWidth : kWidth, kHeight);
         picture.Fill(kBackground);
         picture.Frame(2, kFrame);
-        const auto& item = DownloadItems[static_cast<std::size_t>(slot + 3)];
+        const auto& item = DownloadItems[static_cast<std::size_t>(ItemRowOfPos(PosOfSlot(slot)))];
         if (!DrawText(face, "Slot " + std::to_string(slot), 26, 31, picture) ||
             !DrawText(face, std::string(item.Name), 15, 60, picture)) {
             error = "cannot draw the label of slot " + std::to_string(slot);

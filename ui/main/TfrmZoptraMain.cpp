@@ -30,6 +30,7 @@
 #include "engine/QueueRules.h"
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdConnect.h"
+#include "resources/DownloadPositions.h"
 #include "ui/imageconvert/ImageConvert.h"
 #include "ui/imageconvert/ImageConvertHost.h"
 #include "ui/main/CommandsOnLine.h"
@@ -480,7 +481,7 @@ void TfrmZoptraMain::ClearSlotsNotFitting(int modelRow) {
         const QString fits = cleared.slot.isEmpty()
                                  ? QStringLiteral("this display has no such slot")
                                  : QStringLiteral("this display takes ") + sizeText(cleared.slot);
-        const QString line = Latin(ItemName(cleared.tag + 4)) +
+        const QString line = Latin(ItemName(PosOfSlot(cleared.tag))) +
                              QStringLiteral(": the picture is ") + sizeText(cleared.picture) +
                              QStringLiteral(", ") + fits + QStringLiteral("; the slot is cleared");
         ShowLogOnRichEdit(line.toStdU16String(), false);

@@ -49,7 +49,7 @@ class PictureTab : public QWidget {
     const std::array<bool, kSlotCount>& PicList() const { return picList_; }
     QRect ThumbnailGeometry(int tag) const;  // in this widget's coordinates
 
-    // The slots of the picture job (download position = tag + 4): ticked slots holding a
+    // The slots of the picture job (download position PosOfSlot(tag)): ticked slots holding a
     // converted picture whose PicList entry is set. A ticked converted slot without the entry
     // is unticked; a ticked placeholder stays ticked and is not sent.
     std::vector<int> CollectDownloadSlots();
