@@ -118,6 +118,7 @@ class ScriptedLine : public DisplayLine {
     // Set up by the test before the job.
     Status checkResult = Status::Ok();
     std::u16string keyFileWarning;  // what the authentication reports about the key file
+    std::u16string lineNote;        // what the line says about itself while open (latency timer)
     Status openResult = Status::Ok();
     std::vector<Status> waitDeviceResults;  // taken in turn; Ok once used up
     std::vector<Status> settingResults;     // taken in turn; Ok once used up
@@ -152,6 +153,7 @@ class ScriptedLine : public DisplayLine {
     // DisplayLine
     Status CheckDevice() override;
     std::u16string KeyFileWarning() override { return keyFileWarning; }
+    std::u16string LineNote() override { return open ? lineNote : u""; }
     bool IsOpen() override { return open; }
     Status Open() override;
     Status WaitDevice(bool keepOpen) override;

@@ -409,6 +409,27 @@ TEST_F(QueueJobs, TheKeyFileWarningIsAnErrorLineOfTheJob) {
     EXPECT_TRUE(host.log.empty());
 }
 
+// What the line says about itself once the job has opened it (an adapter whose latency timer
+// could not be lowered) is one plain line of the job's log, before the items.
+TEST_F(QueueJobs, TheLineNoteIsOnePlainLineOfTheJob) {
+    const std::u16string note =
+        u"The adapter holds received bytes for 16 ms (/sys/class/tty/ttyUSB0/device/"
+        u"latency_timer); at 1 ms this transfer would run at about 0.85 of the line rate "
+        u"instead of 0.54.";
+    line->lineNote = note;
+    host.chosenFile = WriteTempFile("noted.bin", Pattern(300));
+    Run([&] { return engine->StartSingleDownload(1, kCp850Row); });
+    EXPECT_EQ(host.log, (std::vector<LogLine>{{note, false}, {u"CP850 [Succeed]", false}}));
+    EXPECT_EQ(Result().end, JobEnd::Done);
+
+    // A job that cannot open the line has nothing to say about it.
+    host.results.clear();
+    host.log.clear();
+    line->openResult = Status::Fail(u" Error opening serial port!");
+    Run([&] { return engine->StartFontDownload(1); });
+    EXPECT_TRUE(host.log.empty());
+}
+
 TEST_F(QueueJobs, OneJobAtATime) {
     line->stopAfterBlock = 0;
     host.chosenFile = WriteTempFile("busy.bin", Pattern(1000));
