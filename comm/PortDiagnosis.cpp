@@ -1,7 +1,6 @@
 #include "comm/PortDiagnosis.h"
 
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "comm/PortPaths.h"
 #include "comm/SystemRoot.h"
+#include "core/Accounts.h"
 
 namespace zoptra {
 namespace {
@@ -31,16 +31,6 @@ std::string ModeText(mode_t mode) {
     for (int bit = 0; bit < 9; ++bit)
         text += (mode & (0400 >> bit)) ? letters[bit] : '-';
     return text;
-}
-
-std::string UserName(uid_t uid) {
-    const passwd* pw = ::getpwuid(uid);
-    return pw != nullptr ? pw->pw_name : std::to_string(uid);
-}
-
-std::string GroupName(gid_t gid) {
-    const group* gr = ::getgrgid(gid);
-    return gr != nullptr ? gr->gr_name : std::to_string(gid);
 }
 
 bool SessionHasGroup(gid_t gid) {
@@ -94,9 +84,8 @@ PortAccess ExaminePortAccess(const std::string& portPath) {
     if (!access.canOpen && (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP) &&
         !SessionHasGroup(st.st_gid)) {
         access.groupToJoin = access.group;
-        const passwd* pw = ::getpwuid(::geteuid());
-        access.joinedButNotLoggedIn =
-            pw != nullptr && UserIsInGroup(pw->pw_name, pw->pw_gid, st.st_gid);
+        const std::optional<Account> me = AccountOf(::geteuid());
+        access.joinedButNotLoggedIn = me && UserIsInGroup(me->name, me->group, st.st_gid);
     }
     return access;
 }

@@ -1,6 +1,5 @@
 #include "comm/SpeedMemory.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +7,7 @@
 
 #include "comm/PortIdentity.h"
 #include "comm/PortPaths.h"
+#include "core/Accounts.h"
 #include "core/AtomicFile.h"
 #include "core/InputFile.h"
 
@@ -15,7 +15,7 @@ namespace zoptra {
 namespace {
 
 // A handful of ports at one till; a bigger file is not ours to trust.
-constexpr std::size_t kMaxFileBytes = 64 * 1024;
+constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024;
 constexpr std::size_t kMaxPorts = 64;
 
 std::string EnvOrEmpty(const char* name) {
@@ -39,18 +39,13 @@ nlohmann::json ReadMemory() {
 std::filesystem::path SpeedMemoryFile() {
     std::filesystem::path state = EnvOrEmpty("XDG_STATE_HOME");
     if (state.empty() || !state.is_absolute()) {
-        std::string home = EnvOrEmpty("HOME");
-        if (home.empty()) {
-            if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-                home = pw->pw_dir;
-        }
-        state = std::filesystem::path(home) / ".local" / "state";
+        state = std::filesystem::path(HomeFolder()) / ".local" / "state";
     }
     return state / "zoptra" / "port-speeds.json";
 }
 
 std::string SpeedMemoryKey(const std::string& portPath) {
-    const std::string path = DevicePathOf(portPath);
+    std::string path = DevicePathOf(portPath);
     if (path.rfind("/dev/serial/by-id/", 0) == 0)
         return std::filesystem::path(path).filename().string();
     const PortIdentity port = IdentifyPort(path);

@@ -1,4 +1,5 @@
 #include "comm/VirtualPorts.h"
+#include "core/SystemError.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,7 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 namespace zoptra {
@@ -98,7 +98,7 @@ bool VirtualPortClaim::Claim(const std::string& linkPath, const VirtualPortOwner
     const std::string lockPath = VirtualPortLockPath(linkPath);
     auto fail = [&](const char* what) {
         if (error)
-            *error = std::string(what) + " " + lockPath + ": " + std::strerror(errno);
+            *error = std::string(what) + " " + lockPath + ": " + SystemErrorText(errno);
         Release();
         return false;
     };

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "core/SystemError.h"
 #include "core/Utf.h"
 
 namespace zoptra {
@@ -19,7 +19,7 @@ constexpr int kMaxLinkHops = 40;
 
 Status Failed(const std::filesystem::path& path, std::string_view what, int error) {
     return Status::Fail(u"Cannot write " + Utf8ToUtf16(path.string()) + u": " + Utf8ToUtf16(what) +
-                        u" (" + Utf8ToUtf16(std::strerror(error)) + u")");
+                        u" (" + Utf8ToUtf16(SystemErrorText(error)) + u")");
 }
 
 Status Refused(const std::filesystem::path& path, std::string_view what) {

@@ -62,7 +62,10 @@ class Converter {
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open reports failure as (iconv_t)-1, so the comparison needs that very cast.
+    bool valid() const {
+        return cd_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+    }
 
     // Converts as much of [in, in + inLeft) as it can, appending to out. Returns 0 when all
     // input was taken, else the errno that stopped it; in/inLeft tell where.

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
+#include "core/SystemError.h"
 #include "core/Utf.h"
 
 namespace zoptra {
@@ -29,7 +29,7 @@ Result<std::string> Refused(const std::string& reason) {
 }
 
 Result<std::string> RefusedBy(const char* what, int error) {
-    return Refused(std::string(what) + " (" + std::strerror(error) + ")");
+    return Refused(std::string(what) + " (" + SystemErrorText(error) + ")");
 }
 
 // Descriptors are closed on every way out.
@@ -72,7 +72,7 @@ Result<std::string> ReadInputFile(const std::filesystem::path& path, std::size_t
         return Refused(tooLarge);
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::array<char, 64 * 1024> block;
+    std::array<char, std::size_t{64} * 1024> block;
     for (;;) {
         const ssize_t n = ::read(fd.get(), block.data(), block.size());
         if (n < 0 && errno == EINTR)

@@ -1,22 +1,22 @@
 #include "core/KeyFile.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
+#include "core/Accounts.h"
+#include "core/SystemError.h"
 #include "core/Utf.h"
 
 namespace zoptra {
 namespace {
 
-constexpr std::size_t kMaxKeyFileSize = 64 * 1024;
+constexpr std::size_t kMaxKeyFileSize = std::size_t{64} * 1024;
 // Key files written for earlier versions carry this line; nothing needs it, so it is skipped.
 constexpr std::string_view kRetiredName = "firmware_key";
 
@@ -41,13 +41,13 @@ Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return Result<FileBytes>::Fail(
-            InFile(path, std::string("cannot be opened (") + std::strerror(errno) + ")"));
+            InFile(path, std::string("cannot be opened (") + SystemErrorText(errno) + ")"));
     }
     struct stat st {};
     FileBytes file;
     std::optional<std::string> problem;
     if (::fstat(fd, &st) != 0) {
-        problem = std::string("cannot be examined (") + std::strerror(errno) + ")";
+        problem = std::string("cannot be examined (") + SystemErrorText(errno) + ")";
     } else if (!S_ISREG(st.st_mode)) {
         problem = "is not a regular file";
     } else {
@@ -58,7 +58,7 @@ Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+                problem = std::string("cannot be read (") + SystemErrorText(errno) + ")";
             if (n <= 0)
                 break;
             file.bytes.append(buffer.data(), static_cast<std::size_t>(n));
@@ -165,12 +165,7 @@ std::filesystem::path KeyFilePath() {
     }
     std::filesystem::path config = EnvOrEmpty("XDG_CONFIG_HOME");
     if (config.empty() || !config.is_absolute()) {
-        std::string home = EnvOrEmpty("HOME");
-        if (home.empty()) {
-            if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-                home = pw->pw_dir;
-        }
-        config = std::filesystem::path(home) / ".config";
+        config = std::filesystem::path(HomeFolder()) / ".config";
     }
     return config / "zoptra" / "display-keys.conf";
 }

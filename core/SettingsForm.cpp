@@ -92,7 +92,7 @@ int CodePageOfRow(int row) {
     return CodePages[static_cast<std::size_t>(IsRowOf(row, CodePages) ? row : 0)].CodePageName;
 }
 
-std::u16string BoxTextOf(std::u16string decoded) {
+std::u16string BoxTextOf(const std::u16string& decoded) {
     return decoded == std::u16string(1, u'\0') ? std::u16string() : decoded;
 }
 

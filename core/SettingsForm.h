@@ -55,7 +55,7 @@ int CodePageOfRow(int row);
 
 // The text a box shows for a decoded text: a box cannot hold the lone NUL that decoding nothing
 // (or one zero byte) gives.
-std::u16string BoxTextOf(std::u16string decoded);
+std::u16string BoxTextOf(const std::u16string& decoded);
 // The same for bytes in a code page; bytes that cannot be decoded show as nothing.
 std::u16string BoxTextOfBytes(const std::string& bytes, int codePage);
 

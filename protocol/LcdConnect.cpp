@@ -41,6 +41,7 @@ ConnectCommands& LineConnectCommands() {
 
 std::vector<std::int32_t> ConnectSpeeds() {
     std::vector<std::int32_t> speeds;
+    speeds.reserve(PortBaudRates.size());
     for (const TBaudRates& rate : PortBaudRates) {
         speeds.push_back(std::stoi(std::string(rate.BaudRateName)));
     }

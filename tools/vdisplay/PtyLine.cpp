@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/SystemError.h"
 #include "tools/vdisplay/PtySpeed.h"
 
 namespace zoptra {
@@ -21,7 +22,7 @@ namespace zoptra {
 namespace {
 
 std::string ErrnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
+    return std::string(what) + ": " + SystemErrorText(errno);
 }
 
 // Whether any process holds a flock on the file (device, inode): /proc/locks lists each lock
