@@ -70,8 +70,8 @@ std::vector<AllDownloadCommand> AllDownloadCommands(const TDisplayInfo& i) {
 }
 
 AllDownloadRun::AllDownloadRun(std::vector<AllDownloadCommand> commands, DisplayLine& line,
-                               EngineHost& host)
-    : commands_(std::move(commands)), line_(line), host_(host) {}
+                               EngineHost& host, std::function<bool()> stop)
+    : commands_(std::move(commands)), line_(line), host_(host), stop_(std::move(stop)) {}
 
 void AllDownloadRun::Begin() {
     host_.BeginProgress(u"All Settings Downloading......", 100, ProgressKind::Settings);
@@ -100,7 +100,8 @@ void AllDownloadRun::SendNext() {
     const bool awaited =
         std::find(verdicts_.begin(), verdicts_.end(), Verdict::Unconfirmed) != verdicts_.end();
     if (step.waitAfter && (!step.skip || awaited)) {
-        const bool answered = static_cast<bool>(line_.WaitDevice(false));
+        const bool answered =
+            static_cast<bool>(stop_ ? line_.WaitDeviceUnless(stop_) : line_.WaitDevice(false));
         for (Verdict& verdict : verdicts_) {
             if (verdict == Verdict::Unconfirmed) {
                 verdict = answered ? Verdict::Succeeded : Verdict::Failed;

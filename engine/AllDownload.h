@@ -9,6 +9,7 @@
 // all inside the call.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,9 @@ struct AllDownloadReport {
 // every line.
 class AllDownloadRun {
   public:
-    AllDownloadRun(std::vector<AllDownloadCommand> commands, DisplayLine& line, EngineHost& host);
+    // `stop` (optional) breaks a wait for the display off between two probes.
+    AllDownloadRun(std::vector<AllDownloadCommand> commands, DisplayLine& line, EngineHost& host,
+                   std::function<bool()> stop = {});
 
     // BeginProgress("All Settings Downloading......", 100, ProgressKind::Settings).
     void Begin();
@@ -70,6 +73,7 @@ class AllDownloadRun {
     std::vector<AllDownloadCommand> commands_;
     DisplayLine& line_;
     EngineHost& host_;
+    std::function<bool()> stop_;
     std::size_t next_ = 0;
     std::vector<Verdict> verdicts_;  // one per command sent
 };

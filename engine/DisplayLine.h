@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ class DisplayLine {
     virtual bool IsOpen() = 0;
     virtual Status Open() = 0;  // at the operator's port and speed
     virtual Status WaitDevice(bool keepOpen) = 0;
+    // WaitDevice(false) that gives up between two probes once `stop` says so (All Download
+    // broken off). A line that cannot be stopped waits as WaitDevice does.
+    virtual Status WaitDeviceUnless(const std::function<bool()>& stop) {
+        (void)stop;
+        return WaitDevice(false);
+    }
     virtual void Close() = 0;
     virtual std::int32_t OperatorBaudRate() = 0;
     virtual void SetDisplayLinkSpeed(std::int32_t baudRate) = 0;  // the display's end

@@ -78,7 +78,9 @@ bool Engine::StartFirmwareUpdate(int modelRow) {
 
 AllDownloadReport Engine::AllDownload(const TDisplayInfo& info) {
     impl_->breakOffAllDownload_ = false;  // a request for an earlier one is void
-    AllDownloadRun run(AllDownloadCommands(info), *impl_->line_, impl_->host_);
+    Impl& e = *impl_;
+    AllDownloadRun run(AllDownloadCommands(info), *e.line_, e.host_,
+                       [&e] { return e.breakOffAllDownload_.load(); });
     run.Begin();
     while (!run.AtEnd() && !impl_->breakOffAllDownload_) {
         run.SendNext();

@@ -54,8 +54,9 @@ class Engine {
     // BreakOffAllDownload was called meanwhile it stops between two commands, and the report
     // holds the lines of the commands sent.
     AllDownloadReport AllDownload(const TDisplayInfo& info);
-    // Asks the All Download in progress to stop before its next command. Any thread; the
-    // request ends with that All Download.
+    // Asks the All Download in progress to stop before its next command; a wait for the
+    // display in progress gives up at its next probe. Any thread; the request ends with that
+    // All Download.
     void BreakOffAllDownload();
 
     // Ends the running job at once, as the operator asked (the window closes, the command line

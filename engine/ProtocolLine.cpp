@@ -71,6 +71,11 @@ class ProtocolLine final : public DisplayLine {
         const bool ok = LcdWaitDevice(err, keepOpen);
         return FromBool(ok, std::move(err));
     }
+    Status WaitDeviceUnless(const std::function<bool()>& stop) override {
+        std::u16string err;
+        const bool ok = LcdWaitDevice(err, false, stop);
+        return FromBool(ok, std::move(err));
+    }
     void Close() override {
         LcdClose();
         lowLatency_.reset();

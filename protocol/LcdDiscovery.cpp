@@ -107,11 +107,11 @@ TimedIdentify LcdTimedIdentify(int expectedModel) {
     return result;
 }
 
-bool LcdWaitDevice(std::u16string& errText, bool keepOpen) {
+bool LcdWaitDevice(std::u16string& errText, bool keepOpen, const std::function<bool()>& stop) {
     if (!keepOpen && !OpenIfNeeded(errText))
         return false;
     bool found = false;
-    for (int attempt = 0; attempt < kWaitAttempts && !found; ++attempt) {
+    for (int attempt = 0; attempt < kWaitAttempts && !found && !(stop && stop()); ++attempt) {
         found = LcdProbeDevice(errText);
         SleepFor(milliseconds(100));
         // A line that hung up (or a port that is not open) will not answer a later attempt.

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zoptra {
@@ -35,8 +36,9 @@ struct TimedIdentify {
 TimedIdentify LcdTimedIdentify(int expectedModel);
 
 // Up to 51 probes 100 ms apart. keepOpen false: opens if needed and closes before returning;
-// keepOpen true: uses the port as it is and leaves it so. A hung-up line ends the attempts.
-bool LcdWaitDevice(std::u16string& errText, bool keepOpen);
+// keepOpen true: uses the port as it is and leaves it so. A hung-up line ends the attempts, and
+// so does `stop` when it says so between two probes (the operator has closed the window).
+bool LcdWaitDevice(std::u16string& errText, bool keepOpen, const std::function<bool()>& stop = {});
 
 // The version number (02 07 16 02, one read after 100 ms, bytes big-endian, low 32 bits);
 // 0 when nothing came or the port could not be opened. Opens if needed, closes after.

@@ -156,5 +156,41 @@ TEST_F(AllDownloadJob, NoDisplayOnTheLineGivesFourteenFailedLines) {
     EXPECT_EQ(report.icon, MsgIcon::Warning);
 }
 
+// Breaks All Download off when its first command has set its progress, that is just before
+// the wait for the display that follows it, and notes the clock then.
+class BreakingOffHost : public RecordingHost {
+  public:
+    Engine* engine = nullptr;
+    Clock::time_point brokeOffAt{};
+    void StepProgress(int position, int itemPos) override {
+        RecordingHost::StepProgress(position, itemPos);
+        if (position == 100 && engine != nullptr) {
+            engine->BreakOffAllDownload();
+            brokeOffAt = ActiveClock().Now();
+            engine = nullptr;
+        }
+    }
+};
+
+TEST_F(AllDownloadJob, BrokenOffDuringAWaitItGivesUpAtOnce) {
+    StepClock clock;  // moves only with the sleeps of the waits
+    ScopedClock useClock(clock);
+    DisplayFaults faults;
+    faults.silent = true;
+    StartDisplay(faults);
+    BreakingOffHost breaking;
+    Engine engine(breaking);
+    breaking.engine = &engine;
+    const AllDownloadReport report = engine.AllDownload(SomeSettings());
+
+    // The wait in progress stops before its first probe (a whole wait is 51 probes, each more
+    // than 100 ms), and no later command goes out.
+    EXPECT_LT(clock.Now() - breaking.brokeOffAt, std::chrono::milliseconds(100));
+    ASSERT_EQ(report.lines.size(), 1u);
+    EXPECT_EQ(report.lines[0], Line(kLabels[0], false));
+    EXPECT_EQ(breaking.endProgressCalls, 1);
+    EXPECT_EQ(LcdHandle(), nullptr);
+}
+
 }  // namespace
 }  // namespace zoptra::testing
