@@ -108,10 +108,12 @@ TEST_F(CliPorts, DoctorExplainsAnAdapterWithADisplayBehindIt) {
     auto display = StartDisplay("TQ410-MK", 38400);
     const std::string byId = tree->AddUsbAdapter(FakeFt232r());
     tree->PlugInto("ttyUSB0", display->PortPath());
-    // Another program with the port open.
+    // Another program with the port open (the child only makes system calls: the display's
+    // thread may hold the allocator's lock at the fork).
+    const std::string node = Rooted("/dev/ttyUSB0");
     const pid_t holder = ::fork();
     if (holder == 0) {
-        const int fd = ::open(Rooted("/dev/ttyUSB0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        const int fd = ::open(node.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
         ::pause();
         ::_exit(fd >= 0 ? 0 : 1);
     }

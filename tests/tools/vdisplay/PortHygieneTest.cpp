@@ -1,14 +1,16 @@
 // A tool killed while it holds the virtual display's port (SIGKILL: nothing of its own runs
 // at the end) leaves the pty's exclusive flag set; the display clears it, so a user who is not
 // root opens the port again at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <cerrno>
+#include <ctime>
 
 #include "comm/Comm.h"
 #include "core/Utf.h"
@@ -28,6 +30,8 @@ int ExitStatusOf(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The children do only system calls: the display's thread may hold a lock of the allocator
+// when the test forks, and a child that allocated would wait for it for ever.
 TEST(PortHygiene, AToolKilledOnThePortDoesNotLockOthersOut) {
     VirtualDisplayOptions options;
     options.modelName = "TQ410-MK";
@@ -36,41 +40,46 @@ TEST(PortHygiene, AToolKilledOnThePortDoesNotLockOthersOut) {
     VirtualDisplay display(options);
     std::string error;
     ASSERT_TRUE(display.Start(&error)) << error;
-    const std::u16string port = Utf8ToUtf16(display.PortPath());
+    const std::string port = display.PortPath();
+    const char* path = port.c_str();
 
-    // The tool: opens the port (lock and exclusive flag) and is killed holding it.
+    // The tool's open (lock, then exclusive flag, as CommOpen does), killed holding it.
     const pid_t tool = ::fork();
     if (tool == 0) {
-        CommHandle handle = nullptr;
-        if (CommOpen(handle, port, 9600) == kCommOpened)
-            ::raise(SIGKILL);
+        const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0)
+            ::_exit(1);
+        ::raise(SIGKILL);
         ::_exit(1);
     }
     ASSERT_EQ(ExitStatusOf(tool), 128 + SIGKILL);
 
     // The next user is not root (root passes the exclusive flag): nobody, given the pty.
     if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(display.PortPath().c_str(), kNobody, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chown(path, kNobody, static_cast<gid_t>(-1)), 0);
     }
     const pid_t next = ::fork();
     if (next == 0) {
         if (::geteuid() == 0 && ::setuid(kNobody) != 0)
             ::_exit(2);
         // The display looks at the flag every few milliseconds; a second is far beyond that.
-        const auto giveUp = std::chrono::steady_clock::now() + 1s;
-        for (;;) {
-            CommHandle handle = nullptr;
-            if (CommOpen(handle, port, 9600) == kCommOpened) {
-                CommCloseHandle(handle);
+        for (int tries = 0; tries < 200; ++tries) {
+            const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (fd >= 0)
                 ::_exit(0);
-            }
-            if (CommLastOpenFailure() != PortOpenFailure::Busy ||
-                std::chrono::steady_clock::now() > giveUp)
+            if (errno != EBUSY)
                 ::_exit(3);
-            std::this_thread::sleep_for(5ms);
+            const timespec pause{0, 5'000'000};
+            ::nanosleep(&pause, nullptr);
         }
+        ::_exit(4);
     }
     EXPECT_EQ(ExitStatusOf(next), 0);
+
+    // And the tool itself opens it again at once.
+    CommHandle handle = nullptr;
+    EXPECT_EQ(CommOpen(handle, Utf8ToUtf16(port), 9600), kCommOpened);
+    CommCloseHandle(handle);
 }
 
 }  // namespace
