@@ -50,12 +50,6 @@ std::string TimerFileOf(const std::string& portPath) {
     return "/sys/class/tty/" + TtyNameOf(portPath) + "/device/latency_timer";
 }
 
-std::u16string Share(double share) {
-    std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%.2f", share);
-    return Utf8ToUtf16(text.data());
-}
-
 }  // namespace
 
 std::optional<LatencyTimer> PortLatencyTimer(const std::string& portPath) {
@@ -77,6 +71,12 @@ double BlockTransferShare(int latencyMs) {
     // 16-byte request and its 274-byte answer 25.2 ms.
     constexpr double kByteMs = 10.0 * 1000.0 / 115200.0;
     return (256 * kByteMs) / (290 * kByteMs + std::max(latencyMs, 0));
+}
+
+std::string ShareText(double share) {
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%.2f", share);
+    return text.data();
 }
 
 LowLatencyGuard::LowLatencyGuard(const std::string& portPath) {
@@ -103,8 +103,9 @@ std::u16string LowLatencyGuard::Note() const {
         return {};
     return u"The adapter holds received bytes for " + Utf8ToUtf16(std::to_string(previous_)) +
            u" ms (" + Utf8ToUtf16(file_) + u"); at 1 ms this transfer would run at about " +
-           Share(BlockTransferShare(kLowLatencyMs)) + u" of the line rate instead of " +
-           Share(BlockTransferShare(previous_)) + u". The udev rule " +
+           Utf8ToUtf16(ShareText(BlockTransferShare(kLowLatencyMs))) +
+           u" of the line rate instead of " +
+           Utf8ToUtf16(ShareText(BlockTransferShare(previous_))) + u". The udev rule " +
            Utf8ToUtf16(std::string(kLatencyRuleName)) +
            u" that comes with Zoptra lets every user lower it (see docs/serial-ports.md).";
 }

@@ -28,6 +28,9 @@ std::optional<LatencyTimer> PortLatencyTimer(const std::string& portPath);
 // request waits latencyMs: 256 data bytes per exchange of 290 bytes, plus the wait.
 double BlockTransferShare(int latencyMs);
 
+// A share as the texts give it: two decimals ("0.54").
+std::string ShareText(double share);
+
 // Holds the timer at 1 ms while it lives, and puts the old value back when it ends (every path
 // of a job that ends, an interrupted one included, destroys it).
 class LowLatencyGuard {

@@ -81,19 +81,28 @@ std::string PortLabel(const PortIdentity& port) {
     return PortShortName(port) + " \u2014 " + PortDescription(port);
 }
 
+const std::vector<PortIdentityField>& PortIdentityFields() {
+    static const std::vector<PortIdentityField> fields = {
+        {"driver", "driver", &PortIdentity::driver, true},
+        {"vendor_id", "vendor id", &PortIdentity::vendorId, false},
+        {"product_id", "product id", &PortIdentity::productId, false},
+        {"manufacturer", "manufacturer", &PortIdentity::manufacturer, true},
+        {"product", "product", &PortIdentity::product, true},
+        {"serial", "serial number", &PortIdentity::serial, true},
+        {"by_id", "by-id", &PortIdentity::byIdLink, true},
+        {"model", "model", &PortIdentity::model, true},
+        {"pty", "pty", &PortIdentity::terminal, true},
+    };
+    return fields;
+}
+
 std::vector<std::string> PortIdentityDetails(const PortIdentity& port) {
     std::vector<std::string> lines;
-    const auto add = [&lines](const char* label, const std::string& value) {
-        if (!value.empty())
-            lines.push_back(std::string(label) + ": " + value);
-    };
-    add("driver", port.driver);
-    add("manufacturer", port.manufacturer);
-    add("product", port.product);
-    add("serial number", port.serial);
-    add("by-id", port.byIdLink);
-    add("model", port.model);
-    add("pty", port.terminal);
+    for (const PortIdentityField& field : PortIdentityFields()) {
+        const std::string& value = port.*field.member;
+        if (field.inDetails && !value.empty())
+            lines.push_back(std::string(field.label) + ": " + value);
+    }
     return lines;
 }
 

@@ -41,8 +41,18 @@ std::string PortDescription(const PortIdentity& port);
 // (0403:6001)" (UTF-8).
 std::string PortLabel(const PortIdentity& port);
 
+// The text members of an identity, each with its name in JSON and its label in the lines
+// below; inDetails is false for those the description already shows (VID, PID).
+struct PortIdentityField {
+    const char* jsonName;
+    const char* label;
+    std::string PortIdentity::*member;
+    bool inDetails;
+};
+const std::vector<PortIdentityField>& PortIdentityFields();
+
 // What is known beyond the description, one "label: value" line each (driver, manufacturer,
-// serial number, by-id link, latency timer, a virtual display's pty); empty values left out.
+// product, serial number, by-id link, a virtual display's model and pty); empty values left out.
 std::vector<std::string> PortIdentityDetails(const PortIdentity& port);
 
 // "usb", "virtual" or "built-in", as the CLI and the doctor name the kinds.

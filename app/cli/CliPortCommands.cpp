@@ -32,27 +32,13 @@ nlohmann::ordered_json IdentityJson(const PortIdentity& port) {
     nlohmann::ordered_json object = {{"path", port.path},
                                      {"kind", PortKindName(port.kind)},
                                      {"description", PortDescription(port)}};
-    const auto add = [&object](const char* name, const std::string& value) {
+    for (const PortIdentityField& field : PortIdentityFields()) {
+        const std::string& value = port.*field.member;
         if (!value.empty()) {
-            object[name] = value;
+            object[field.jsonName] = value;
         }
-    };
-    add("driver", port.driver);
-    add("vendor_id", port.vendorId);
-    add("product_id", port.productId);
-    add("manufacturer", port.manufacturer);
-    add("product", port.product);
-    add("serial", port.serial);
-    add("by_id", port.byIdLink);
-    add("model", port.model);
-    add("pty", port.terminal);
+    }
     return object;
-}
-
-std::string Share(double share) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", share);
-    return text;
 }
 
 std::string SpeedList(const std::vector<std::int32_t>& speeds) {
@@ -168,8 +154,8 @@ class PortExamination {
         json_["latency_timer_writable"] = timer->writable;
         std::string line = "  latency timer: " + std::to_string(timer->milliseconds) +
                            " ms; block transfers reach about " +
-                           Share(BlockTransferShare(timer->milliseconds)) + " of the line rate (" +
-                           Share(BlockTransferShare(1)) + " at 1 ms)";
+                           ShareText(BlockTransferShare(timer->milliseconds)) +
+                           " of the line rate (" + ShareText(BlockTransferShare(1)) + " at 1 ms)";
         line += timer->writable ? "; transfers set it to 1 ms while they run"
                                 : "; this user may not change it: install the udev rule " +
                                       std::string(kLatencyRuleName);
