@@ -1,15 +1,20 @@
 // The connection sweep, Get Setting and All Download against the in-process virtual display.
 
+#include <stdlib.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <filesystem>
+#include <optional>
 
 #include "comm/Connection.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
+#include "protocol/LcdConnect.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/main/ColorPanel.h"
@@ -283,6 +288,43 @@ TEST_F(WindowTest, AllDownloadAnsweredNoSendsNothing) {
     messages.answers = {MsgAnswer::No};
     Click(*window, "btn_AllDownload");
     EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to download all settings?"});
+}
+
+// Connect asks first at the speed that answered last time on the port, and remembers the
+// speed it finds.
+TEST_F(WindowTest, TheSweepTriesTheRememberedSpeedFirst) {
+    std::string folder = (std::filesystem::temp_directory_path() / "zoptra-window-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::optional<std::string> keep =
+        saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    RememberConnectSpeed(u"/dev/null-port", 57600);
+
+    commands.model = 4;
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    auto window = MakeWindow();
+    Click(*window, "btnConnect");
+    EXPECT_EQ(CommBaudRate, 57600);
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "57600");
+    EXPECT_EQ(commands.sent, (std::vector<std::string>{"FindDevice", "ClearDisplay"}));
+    EXPECT_EQ(clock.Now().time_since_epoch(), std::chrono::milliseconds(0));
+
+    // The first try fails now (the display was set to another speed): the others follow in the
+    // list's order, and the one that answers is kept.
+    commands.sent.clear();
+    commands.failAt = 0;
+    Click(*window, "btnConnect");
+    EXPECT_EQ(CommBaudRate, 9600);
+    EXPECT_EQ(ConnectSpeedsFor(u"/dev/null-port").front(), 9600);
+
+    if (keep) {
+        ::setenv("XDG_STATE_HOME", keep->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_STATE_HOME");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
