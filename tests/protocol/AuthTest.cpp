@@ -129,10 +129,13 @@ TEST_F(CheckDevice, DisplayWithAnotherAnswerKeyFails) {
     EXPECT_EQ(err, u"Check failed !");
 }
 
+// The broken byte lies in the first block, the one that carries the challenge. A byte of the
+// second block (the padding) would garble only that block, and one time in 256 it would still
+// end in 0x10 and unpad to the challenge.
 TEST_F(CheckDevice, BrokenAnswerFails) {
     Play([](const std::string& a) {
         std::string broken = a;
-        broken[20] = static_cast<char>(broken[20] ^ 0x40);
+        broken[5] = static_cast<char>(broken[5] ^ 0x40);
         return std::vector<Piece>{{10ms, broken}};
     });
     EXPECT_FALSE(detail::CheckDeviceWithKeys(kKeys, err));
