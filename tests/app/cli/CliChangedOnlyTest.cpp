@@ -31,6 +31,7 @@ TEST_F(CliChangedOnly, SendsOnlyWhatDiffers) {
     QuickClock clock;
     ScopedClock quick(clock);
     auto display = StartDisplay("TQ410-MK", 19200);
+    clock.Follow(*display);
     TDisplayInfo wanted = display->Settings();
     wanted.tp_font_rgb_565 = 0x07E0;
     wanted.line_mode = 2;

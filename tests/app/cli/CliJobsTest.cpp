@@ -58,6 +58,7 @@ TEST_P(Fonts, EveryBuiltInFontArrives) {
     QuickClock clock;
     ScopedClock quick(clock);
     auto display = StartDisplay(GetParam().model, 19200);
+    clock.Follow(*display);
     const CliRun run = RunCliInProcess({"-p", display->PortPath(), "download-fonts"});
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     ASSERT_TRUE(display->WaitQuiet());
@@ -92,6 +93,7 @@ TEST_P(OneItem, AFileGoesOutUnchanged) {
     QuickClock clock;
     ScopedClock quick(clock);
     auto display = StartDisplay(GetParam().model, 57600);
+    clock.Follow(*display);
     std::string bytes;
     for (int i = 0; i < 36864; ++i)
         bytes += static_cast<char>((i * 13 + 5) % 256);
@@ -123,6 +125,7 @@ TEST_P(Firmware, UpdateNeedsYesAndBringsTheLatestVersion) {
     QuickClock clock;
     ScopedClock quick(clock);
     auto display = StartDisplay(GetParam().model, 38400, {}, GetParam().version);
+    clock.Follow(*display);
     const CliRun refused = RunCliInProcess({"-p", display->PortPath(), "update-firmware"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(display->FirmwareVersion(), GetParam().version);
@@ -162,6 +165,7 @@ TEST(Pictures, AJpegPictureOnAFileModel) {
     QuickClock clock;
     ScopedClock quick(clock);
     auto display = StartDisplay("TQ630-MK", 9600);
+    clock.Follow(*display);
     const std::string file = BandedPicture("bands-800.png", 800, 480);
     const CliRun run = RunCliInProcess({"-p", display->PortPath(), "download-picture", "80", file});
     ASSERT_EQ(run.status, 0) << run.err << run.out;

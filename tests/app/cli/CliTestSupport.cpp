@@ -188,9 +188,19 @@ void QuickClock::SleepFor(duration d) {
     // The pauses before a read still give the display (a thread of this process, slowed
     // down further under the sanitizers) real time to answer.
     const duration floor = std::chrono::milliseconds(10);
-    const duration real = d >= floor ? std::max<duration>(d / 50, floor) : d;
-    std::this_thread::sleep_for(real);
-    skippedNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(d - real).count();
+    const duration least = d >= floor ? std::max<duration>(d / 50, floor) : d;
+    const auto began = std::chrono::steady_clock::now();
+    for (VirtualDisplay* display : followed_) {
+        const duration left = d - (std::chrono::steady_clock::now() - began);
+        if (left > duration::zero())
+            (void)display->WaitQuiet(std::chrono::ceil<std::chrono::milliseconds>(left));
+    }
+    const duration spent = std::chrono::steady_clock::now() - began;
+    if (spent < least)
+        std::this_thread::sleep_for(least - spent);
+    const duration real = std::max<duration>(std::chrono::steady_clock::now() - began, least);
+    if (real < d)
+        skippedNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(d - real).count();
 }
 
 }  // namespace zoptra::cli::testing

@@ -66,14 +66,20 @@ int OpenForOutput(const std::string& name);
 std::string ReadTestFile(const std::string& name);
 
 // Real time plus every wait asked for: a wait of d takes d / 50 of real time (10 ms at least), so
-// that the seconds a real line needs pass in a fraction while the display keeps up.
+// that the seconds a real line needs pass in a fraction. On a real line a display answers well
+// inside the tool's pauses; a display thread slowed down by a loaded machine may not answer
+// inside that fraction, so a wait also lasts until every display the clock follows is quiet
+// (it has taken in what the tool wrote and sent its answers), but never longer than d itself.
 class QuickClock : public Clock {
   public:
     time_point Now() const override;
     void SleepFor(duration d) override;
+    // Set up before the tool runs; the display must outlive the clock's use.
+    void Follow(VirtualDisplay& display) { followed_.push_back(&display); }
 
   private:
     std::atomic<std::int64_t> skippedNs_{0};
+    std::vector<VirtualDisplay*> followed_;
 };
 
 }  // namespace zoptra::cli::testing
