@@ -10,15 +10,19 @@ vdisplay="$build/tools/vdisplay/zoptra-vdisplay"
 out="$top/docs/images/main-window.png"
 mkdir -p "$(dirname "$out")"
 
+# The display registers its port in a runtime folder of its own, so that the port box shows it
+# as the operator sees a virtual display beside the tool, and no other display is listed.
 vout=$(mktemp)
-"$vdisplay" --model TQ410-MK --baud 38400 --no-register >"$vout" &
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d)
+"$vdisplay" --model TQ410-MK --baud 38400 >"$vout" &
 vpid=$!
-trap 'kill "$vpid" 2>/dev/null || true; rm -f "$vout"' EXIT
+trap 'kill "$vpid" 2>/dev/null || true; wait "$vpid" 2>/dev/null || true; rm -rf "$vout" "$XDG_RUNTIME_DIR"' EXIT
 for _ in $(seq 50); do
-  grep -q '^port=' "$vout" && break
+  grep -q '^link=' "$vout" && break
   sleep 0.1
 done
-port=$(sed -n 's/^port=//p' "$vout")
+port=$(sed -n 's/^link=//p' "$vout")
 [ -n "$port" ] || { echo "The virtual display did not start." >&2; exit 1; }
 
 # Liberation Sans stands in for Arial where Arial is not installed.
