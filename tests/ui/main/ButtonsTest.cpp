@@ -15,7 +15,9 @@
 #include "comm/Connection.h"
 #include "comm/Vfd.h"
 #include "core/Colour.h"
+#include "core/Utf.h"
 #include "engine/QueueRules.h"
+#include "tests/tools/vdisplay/KeyedDisplays.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/main/ColorPanel.h"
@@ -33,11 +35,9 @@ class ButtonsTest : public WindowTest, public ::testing::WithParamInterface<Butt
         options.modelName = "TQ410-MK";
         options.baud = 9600;
         options.registerPort = false;
-        display = std::make_unique<VirtualDisplay>(options);
-        std::string error;
-        ASSERT_TRUE(display->Start(&error)) << error;
-        const std::string port = display->PortPath();
-        window = MakeWindow(0x0409, true, {std::u16string(port.begin(), port.end())});
+        display = keyed.Start(options);
+        ASSERT_NE(display, nullptr);
+        window = MakeWindow(0x0409, true, {Utf8ToUtf16(display->PortPath())});
         window->show();
         Press("btnConnect");
         ASSERT_EQ(window->ModelRow(), 5);
@@ -63,6 +63,7 @@ class ButtonsTest : public WindowTest, public ::testing::WithParamInterface<Butt
 
     using WindowTest::dialogs;
     using WindowTest::messages;
+    test::KeyedDisplays keyed;
     std::unique_ptr<VirtualDisplay> display;
     std::unique_ptr<TfrmZoptraMain> window;
     QTemporaryDir dir;
