@@ -11,7 +11,8 @@ template <class T>
 class [[nodiscard]] Result {
   public:
     static Result Ok(T value) { return Result(std::move(value)); }
-    static Result Fail(std::u16string error) {
+    // The text is moved in; clang-tidy 14 does not see the move inside a class template.
+    static Result Fail(std::u16string error) {  // NOLINT(performance-unnecessary-value-param)
         Result r;
         r.error_ = std::move(error);
         return r;

@@ -21,7 +21,7 @@ namespace zoptra {
 std::u16string GetDefaultSettingsJson();
 
 // Settings texts are small; longer inputs are refused.
-inline constexpr std::size_t kMaxSettingsJsonLength = 1024 * 1024;
+inline constexpr std::size_t kMaxSettingsJsonLength = std::size_t{1024} * 1024;
 // Objects and arrays nested deeper than this are refused.
 inline constexpr int kMaxSettingsJsonDepth = 64;
 
