@@ -10,7 +10,7 @@ namespace zoptra {
 class EngineHost;
 
 // Chosen files larger than this are not read (no display's flash holds more).
-inline constexpr std::size_t kMaxItemFileBytes = 32u * 1024u * 1024u;
+inline constexpr std::size_t kMaxItemFileBytes = std::size_t{32} * 1024 * 1024;
 
 struct ItemRequest {
     int pos = 0;

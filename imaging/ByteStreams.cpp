@@ -13,7 +13,7 @@
 namespace zoptra {
 namespace {
 
-constexpr qint64 kBlockBytes = 64 * 1024;
+constexpr qint64 kBlockBytes = qint64{64} * 1024;
 
 }  // namespace
 

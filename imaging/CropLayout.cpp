@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -129,9 +130,9 @@ void DrawStretched(QImage& dest, QRect rect, const QImage& source) {
     }
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         const uchar* from = src.constScanLine(sample(y - rect.top(), rect.height(), src.height()));
-        uchar* to = dest.scanLine(y) + 3 * visible.left();
+        uchar* to = dest.scanLine(y) + std::ptrdiff_t{3} * visible.left();
         for (int x = 0; x < visible.width(); ++x, to += 3) {
-            const uchar* p = from + 3 * columns[std::size_t(x)];
+            const uchar* p = from + std::ptrdiff_t{3} * columns[std::size_t(x)];
             to[0] = p[0];
             to[1] = p[1];
             to[2] = p[2];

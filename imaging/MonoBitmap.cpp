@@ -1,5 +1,7 @@
 // The packed black-and-white bitmap of a QR picture.
 
+#include <cstddef>
+
 #include <QColor>
 #include <QPainter>
 
@@ -60,7 +62,7 @@ std::string PictureToMonoBitmap(const std::u16string& fileName, int width, int h
     for (int y = 0; y < height; ++y) {
         const uchar* line = stretched.constScanLine(y);
         for (int x = 0; x < width; ++x) {
-            if (IsBlack(line + 3 * x)) {
+            if (IsBlack(line + std::ptrdiff_t{3} * x)) {
                 byte |= 1u << bit;
             }
             if (--bit < 0) {

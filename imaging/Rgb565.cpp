@@ -1,6 +1,7 @@
 // Raw RGB565 pixel data of a bitmap, and the same bytes as a file.
 
 #include <algorithm>
+#include <cstddef>
 
 #include "core/AtomicFile.h"
 #include "core/Colour.h"
@@ -22,7 +23,7 @@ std::string BitmapToRgb565(const QImage& bitmap, int width, int height) {
         const uchar* line = rgb.constScanLine(y);
         std::size_t at = std::size_t(y) * std::size_t(width) * 2;
         for (int x = 0; x < columns; ++x, at += 2) {
-            const uchar* p = line + 3 * x;  // red, green, blue
+            const uchar* p = line + std::ptrdiff_t{3} * x;  // red, green, blue
             const std::int32_t colour =
                 std::int32_t(p[0]) | std::int32_t(p[1]) << 8 | std::int32_t(p[2]) << 16;
             const std::uint16_t v = Rgb888To565(colour);

@@ -45,7 +45,7 @@ Result<TDisplayInfo> QueryDisplaySettings(std::vector<std::string_view>* members
     if (json.empty()) {
         return Result<TDisplayInfo>::Fail(u"Get Settings Error! " + errText);
     }
-    const Result<TDisplayInfo> record = SettingsRecordOf(json, membersRead);
+    Result<TDisplayInfo> record = SettingsRecordOf(json, membersRead);
     if (!record) {
         return Result<TDisplayInfo>::Fail(u"the display's settings: " + record.error());
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
+#include "core/SystemError.h"
 #include "core/Utf.h"
 
 namespace zoptra::cli {
@@ -44,7 +44,7 @@ std::string FlushFailure(std::ostream& stream, std::string_view name) {
     }
     const int error = errno;
     return "cannot write to " + std::string(name) + " (" +
-           (error != 0 ? std::strerror(error) : "write failed") + ")";
+           (error != 0 ? SystemErrorText(error) : std::string("write failed")) + ")";
 }
 
 std::string_view IconName(MsgIcon icon) {
@@ -197,7 +197,7 @@ void Reporter::Object(const nlohmann::ordered_json& object) {
     }
 }
 
-void Reporter::Result(nlohmann::ordered_json result) {
+void Reporter::Result(const nlohmann::ordered_json& result) {
     if (!json_) {
         return;
     }

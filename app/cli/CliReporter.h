@@ -42,7 +42,7 @@ class Reporter {
     // An object of the command's own (JSON mode only; "type" is the caller's).
     void Object(const nlohmann::ordered_json& object);
     // The final object of a JSON run (nothing in plain mode); "type" is set to "result".
-    void Result(nlohmann::ordered_json result);
+    void Result(const nlohmann::ordered_json& result);
 
     // "cannot write to standard output (No space left on device)" for the first write that
     // failed; empty while every write went through.

@@ -214,7 +214,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         result["port"] = Utf16ToUtf8(session.port);
     }
     result.update(session.result);
-    reporter.Result(std::move(result));
+    reporter.Result(result);
     if (failure.empty()) {
         failure = OutputFailure(reporter.OutputFailure(), io);
     }

@@ -47,7 +47,7 @@ Result<std::string> Run(bool encrypt, std::string_view key, std::string_view vec
                            &last) == 1;
     if (!ok)
         return Result<std::string>::Fail(u"AES cipher failed");
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return Result<std::string>::Ok(std::move(out));
 }
 

@@ -81,7 +81,8 @@ void Blit(const Bitmap& bitmap, int x0, int y0, int width, int height, std::stri
             if (cx < 0 || cx >= width || !bitmap.Ink(x, y)) {
                 continue;
             }
-            auto& byte = cell[static_cast<std::size_t>(cy * bytesPerRow + cx / 8)];
+            auto& byte = cell[static_cast<std::size_t>(cy) * static_cast<std::size_t>(bytesPerRow) +
+                              static_cast<std::size_t>(cx / 8)];
             byte = static_cast<char>(static_cast<unsigned char>(byte) | (0x80 >> (cx % 8)));
         }
     }

@@ -64,10 +64,15 @@ class Picture {
         p = {mix(p.r, c.r), mix(p.g, c.g), mix(p.b, c.b)};
     }
 
-    const Rgb* Row(int y) const { return &pixels_[static_cast<std::size_t>(y * width_)]; }
+    const Rgb* Row(int y) const {
+        return &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)];
+    }
 
   private:
-    Rgb& At(int x, int y) { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    Rgb& At(int x, int y) {
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(x)];
+    }
 
     int width_;
     int height_;
@@ -100,7 +105,7 @@ bool DrawText(FT_Face face, const std::string& text, int pixels, int centreY, Pi
         FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_DEFAULT);
         penX += face->glyph->advance.x;
     }
-    penX = (picture.width() * 64 - penX) / 2;
+    penX = (static_cast<long>(picture.width()) * 64 - penX) / 2;
     for (char c : text) {
         if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER) != 0) {
             return false;

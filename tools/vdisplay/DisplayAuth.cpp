@@ -46,7 +46,7 @@ std::string AesCbc(std::string_view data, std::string_view keyText, std::string_
         EVP_CipherFinal_ex(ctx.get(), o + written, &finalWritten) != 1) {
         return {};
     }
-    out.resize(static_cast<std::size_t>(written + finalWritten));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
     return out;
 }
 

@@ -138,7 +138,7 @@ QImage RenderDisplay(const DisplaySimulator& display) {
     QStringList mainLines;
     const int lineCount = s.line_mode == 2 ? 4 : 2;
     for (int i = 0; i < lineCount; ++i) {
-        mainLines << mainText.mid(i * 20, 20);
+        mainLines << mainText.mid(qsizetype{i} * 20, 20);
     }
     if (!screen.text.empty()) {
         mainLines << TextOf(screen.text, s.Expand_Char_No);

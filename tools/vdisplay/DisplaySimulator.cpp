@@ -96,7 +96,7 @@ void DisplaySimulator::State::Run(bool atGap) {
     }
 }
 
-void DisplaySimulator::State::Answer(std::string bytes) {
+void DisplaySimulator::State::Answer(const std::string& bytes) {
     if (faults.silent || bytes.empty()) {
         return;
     }
@@ -118,7 +118,7 @@ void DisplaySimulator::State::Echo(std::string_view command) {
     if (faults.wrongEcho && !echo.empty()) {
         echo.back() = static_cast<char>(static_cast<unsigned char>(echo.back()) + 1);
     }
-    Answer(std::move(echo));
+    Answer(echo);
 }
 
 void DisplaySimulator::State::HangUp() {

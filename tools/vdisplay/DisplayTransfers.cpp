@@ -140,7 +140,7 @@ void DisplaySimulator::State::RequestBlock(std::uint32_t block) {
     }
     bytes += "ACT=0,L=000,";
     bytes += Be32(block);
-    Answer(std::move(bytes));
+    Answer(bytes);
 }
 
 Step DisplaySimulator::State::BlockStep(std::size_t& used) {

@@ -68,7 +68,7 @@ struct DisplaySimulator::State {
     void Run(bool atGap);
 
     // Answers, with the answer faults applied.
-    void Answer(std::string bytes);
+    void Answer(const std::string& bytes);
     void Echo(std::string_view command);
     void HangUp();
 

@@ -8,7 +8,7 @@ namespace {
 
 // "All (*.png;*.jpg)" → "All": the patterns are shown from the pattern half instead.
 QString DescriptionOnly(const QString& description) {
-    const QString trimmed = description.trimmed();
+    QString trimmed = description.trimmed();
     const qsizetype open = trimmed.lastIndexOf(QLatin1Char('('));
     if (open > 0 && trimmed.endsWith(QLatin1Char(')'))) {
         return trimmed.left(open).trimmed();

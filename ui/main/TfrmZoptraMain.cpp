@@ -522,7 +522,7 @@ class WindowImageConvertHost : public ImageConvertHost {
         return dialogs_.OpenFileName(window_, QString(), filter);
     }
     QString ChooseSavePicture(const QString& fileName, const QString& filter) override {
-        const QString chosen = dialogs_.SaveFileName(window_, QString(), fileName, filter);
+        QString chosen = dialogs_.SaveFileName(window_, QString(), fileName, filter);
         if (!chosen.isEmpty() && QFileInfo::exists(chosen) &&
             messages_.Show(window_, QStringLiteral("Zoptra"), ReplaceFileQuestion(chosen),
                            MsgIcon::Question) != MsgAnswer::Yes) {
