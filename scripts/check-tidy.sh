@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# clang-tidy with the project's .clang-tidy over the Qt-free layers (core, comm, protocol), or
-# over every source with --all. Needs a build folder with a compile command per file: the dev
-# preset (cmake --preset dev). Fails when a check reports anything.
+# clang-tidy with the project's .clang-tidy over every layer (core, comm, protocol, imaging,
+# resources, engine, ui, app, tools), or with --quick over the Qt-free layers only (core, comm,
+# protocol). --all is the default and is still accepted. Needs a build folder with a compile
+# command per file: the dev preset (cmake --preset dev). Fails when a check reports anything.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZOPTRA_TIDY_BUILD:-$top/build}
-files='^'"$top"'/(core|comm|protocol)/[^/]*\.cpp$'
-[ "${1:-}" = --all ] && files='^'"$top"'/(core|comm|protocol|imaging|resources|engine|ui|app|tools)/.*\.cpp$'
+files='^'"$top"'/(core|comm|protocol|imaging|resources|engine|ui|app|tools)/.*\.cpp$'
+case "${1:-}" in
+  '' | --all) ;;
+  --quick) files='^'"$top"'/(core|comm|protocol)/[^/]*\.cpp$' ;;
+  *) echo "usage: $0 [--all | --quick]" >&2; exit 2 ;;
+esac
 [ -f "$build/compile_commands.json" ] || cmake --preset dev -S "$top" -B "$build" >/dev/null
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
