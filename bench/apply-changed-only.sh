@@ -8,15 +8,14 @@ runs=${2:-3}
 cli=$build/app/cli/zoptra-cli
 vdisplay=$build/tools/vdisplay/zoptra-vdisplay
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+pid=
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
 
-"$vdisplay" --model TQ410-MK --baud 9600 --pace --no-register >"$work/display" 2>&1 &
-pid=$!
-port=
-while [ -z "$port" ]; do
-  sleep 0.1
-  port=$(sed -n 's/^port=//p' "$work/display")
-done
+# shellcheck source=../scripts/vdisplay.sh
+. "$(dirname "$0")/../scripts/vdisplay.sh"
+vdisplay_start "$work/display" "$vdisplay" --model TQ410-MK --baud 9600 --pace --no-register
+pid=$VDISPLAY_PID
+port=$(vdisplay_value "$work/display" port)
 
 "$cli" -p "$port" get-settings -o "$work/base.ini" >/dev/null
 sed 's/"tp_font_rgb": [0-9]*/"tp_font_rgb": 2016/' "$work/base.ini" >"$work/one-colour.ini"

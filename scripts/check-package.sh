@@ -39,7 +39,7 @@ echo "desktop entry, metadata and the manual pages valid"
 # a mount namespace can be had (root), so that nothing they need can come from there.
 # The build tree first: it may lie inside the source tree.
 hide=("$(cd "$build" && pwd)" "$top")
-cp "$run" "$work/run-extracted.sh"
+cp "$run" "$top/scripts/vdisplay.sh" "$work/"
 if unshare -m true 2>/dev/null; then
   # shellcheck disable=SC2016  # expanded by the inner shell
   unshare -m bash -c 'for d in "$1" "$2"; do mount -t tmpfs none "$d"; done; shift 2; exec "$@"' \

@@ -3,6 +3,8 @@
 # identifies the package's own virtual display, in a runtime folder of their own.
 # Usage: run-extracted.sh ROOT VERSION
 set -euo pipefail
+# shellcheck source=vdisplay.sh
+. "$(dirname "$0")/vdisplay.sh"
 root=$1
 version=$2
 work=$(mktemp -d)
@@ -20,14 +22,10 @@ done
 
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
-"$root/usr/bin/zoptra-vdisplay" --model TQ410-MK --baud 19200 >"$work/vdisplay.out" &
-vpid=$!
-for _ in $(seq 100); do
-  grep -q '^link=' "$work/vdisplay.out" && break
-  sleep 0.05
-done
-link=$(sed -n 's/^link=//p' "$work/vdisplay.out")
-[ -n "$link" ] || { echo "the extracted virtual display did not start" >&2; exit 1; }
+vdisplay_start "$work/vdisplay.out" "$root/usr/bin/zoptra-vdisplay" --model TQ410-MK --baud 19200 ||
+  { echo "the extracted virtual display did not start" >&2; exit 1; }
+vpid=$VDISPLAY_PID
+link=$(vdisplay_value "$work/vdisplay.out" link)
 "$root/usr/bin/zoptra-cli" -p "$link" identify | tee "$work/identify.out"
 grep -qx 'model: TQ410-MK' "$work/identify.out"
 echo "the extracted programs run: $(head -n 1 "$work/identify.out")"

@@ -10,6 +10,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZOPTRA_BUILD_DIR:-$top/build}
+# shellcheck source=vdisplay.sh
+. "$top/scripts/vdisplay.sh"
 "$top/scripts/build.sh" "$build"
 
 gui="$build/app/gui/zoptra"
@@ -23,7 +25,7 @@ vpid=""
 vout=""
 cleanup() {
   if [ -n "$vpid" ]; then kill "$vpid" 2>/dev/null || true; wait "$vpid" 2>/dev/null || true; fi
-  if [ -n "$vout" ]; then rm -f "$vout"; fi
+  if [ -n "$vout" ]; then rm -f "$vout" "$vout.err"; fi
 }
 trap cleanup EXIT
 
@@ -34,15 +36,10 @@ if [ -x "$vdisplay" ] && [ "${ZOPTRA_NO_VIRTUAL_DISPLAY:-0}" != 1 ]; then
   # The tool and the display must share the authentication keys: an existing key file is
   # handed to the display, else the display writes fresh keys and the tool is pointed at them.
   if [ -n "${ZOPTRA_KEY_FILE:-}" ]; then args+=(--key-file "$ZOPTRA_KEY_FILE"); fi
-  "$vdisplay" "${args[@]}" >"$vout" &
-  vpid=$!
-  for _ in $(seq 50); do
-    grep -q '^key_file=' "$vout" && break
-    kill -0 "$vpid" 2>/dev/null || { echo "The virtual display did not start." >&2; exit 1; }
-    sleep 0.1
-  done
-  export ZOPTRA_KEY_FILE=${ZOPTRA_KEY_FILE:-$(sed -n 's/^key_file=//p' "$vout")}
-  echo "Virtual display: $(sed -n 's/^port=//p' "$vout") ${ZOPTRA_VIRTUAL_MODEL:-TQ410-MK} at ${ZOPTRA_VIRTUAL_BAUD:-38400} baud"
+  vdisplay_start "$vout" "$vdisplay" "${args[@]}" || { echo "The virtual display did not start." >&2; exit 1; }
+  vpid=$VDISPLAY_PID
+  export ZOPTRA_KEY_FILE=${ZOPTRA_KEY_FILE:-$(vdisplay_value "$vout" key_file)}
+  echo "Virtual display: $(vdisplay_value "$vout" port) ${ZOPTRA_VIRTUAL_MODEL:-TQ410-MK} at ${ZOPTRA_VIRTUAL_BAUD:-38400} baud"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then

@@ -12,18 +12,17 @@ mkdir -p "$(dirname "$out")"
 
 # The display registers its port in a runtime folder of its own, so that the port box shows it
 # as the operator sees a virtual display beside the tool, and no other display is listed.
-vout=$(mktemp)
 export XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)
-"$vdisplay" --model TQ410-MK --baud 38400 >"$vout" &
-vpid=$!
-trap 'kill "$vpid" 2>/dev/null || true; wait "$vpid" 2>/dev/null || true; rm -rf "$vout" "$XDG_RUNTIME_DIR"' EXIT
-for _ in $(seq 50); do
-  grep -q '^link=' "$vout" && break
-  sleep 0.1
-done
-port=$(sed -n 's/^link=//p' "$vout")
-[ -n "$port" ] || { echo "The virtual display did not start." >&2; exit 1; }
+vout=$XDG_RUNTIME_DIR/vdisplay.out
+vpid=""
+trap '[ -z "$vpid" ] || kill "$vpid" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+# shellcheck source=vdisplay.sh
+. "$top/scripts/vdisplay.sh"
+vdisplay_start "$vout" "$vdisplay" --model TQ410-MK --baud 38400 ||
+  { echo "The virtual display did not start." >&2; exit 1; }
+vpid=$VDISPLAY_PID
+port=$(vdisplay_value "$vout" link)
 
 # Liberation Sans stands in for Arial where Arial is not installed.
 QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$shot" "$port" "$out"

@@ -12,6 +12,8 @@ vdisplay=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=help-words.sh
 source "$here/help-words.sh"
+# shellcheck source-path=SCRIPTDIR source=../../scripts/vdisplay.sh
+source "$here/../../scripts/vdisplay.sh"
 # shellcheck source=/dev/null
 source "$completion"
 status=0
@@ -70,16 +72,15 @@ done
 
 # Ports: the first column of the program's own "ports", here a virtual display's link.
 work=$(mktemp -d)
-trap 'kill "$vpid" 2>/dev/null; wait "$vpid" 2>/dev/null; rm -rf "$work"' EXIT
+vpid=""
+trap '[ -z "$vpid" ] || kill "$vpid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-"$vdisplay" --model TQ410-MK >"$work/vdisplay.out" 2>&1 &
-vpid=$!
-for _ in $(seq 100); do
-  grep -q '^link=' "$work/vdisplay.out" && break
-  sleep 0.05
-done
-link=$(sed -n 's/^link=//p' "$work/vdisplay.out")
+link=""
+if vdisplay_start "$work/vdisplay.out" "$vdisplay" --model TQ410-MK; then
+  vpid=$VDISPLAY_PID
+  link=$(vdisplay_value "$work/vdisplay.out" link)
+fi
 if [ -z "$link" ]; then
   echo "FAIL: the virtual display did not register its port"
   cat "$work/vdisplay.out"

@@ -62,6 +62,7 @@ void DisplaySimulator::State::Run(bool atGap) {
         }
         std::size_t used = 0;
         Step step = Step::Drop;
+        const bool inBlocks = phase == TransferPhase::ReceivingBlocks;
         switch (phase) {
             case TransferPhase::ReceivingBlocks:
                 step = BlockStep(used);
@@ -89,11 +90,37 @@ void DisplaySimulator::State::Run(bool atGap) {
                 ++counters.dropped;
                 break;
             case Step::Done:
+                if (!inBlocks) {
+                    JournalMessage(std::string_view(input).substr(0, used));
+                }
                 input.erase(0, used);
                 ++counters.commands;
                 break;
         }
     }
+}
+
+void DisplaySimulator::State::Journal(const std::string& line) const {
+    if (options.journal) {
+        options.journal(line);
+    }
+}
+
+void DisplaySimulator::State::JournalMessage(std::string_view message) const {
+    if (!options.journal) {
+        return;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr std::size_t kShown = 8;
+    std::string line;
+    for (std::size_t i = 0; i < message.size() && i < kShown; ++i) {
+        const auto byte = static_cast<unsigned char>(message[i]);
+        line += kHex[byte >> 4];
+        line += kHex[byte & 0x0F];
+        line += ' ';
+    }
+    line += "(" + std::to_string(message.size()) + " bytes)";
+    Journal(line);
 }
 
 void DisplaySimulator::State::Answer(const std::string& bytes) {

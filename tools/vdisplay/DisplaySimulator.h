@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,6 +90,10 @@ struct DisplaySimulatorOptions {
     DisplayKeys keys;                      // challenge_key, answer_key and iv (16 bytes each)
     std::optional<TDisplayInfo> settings;  // none: FactoryDisplaySettings() with Baud_Rate of baud
     DisplayFaults faults;
+    // Called with one line for each message taken in outside a block transfer (its first
+    // bytes in hex and its length) and for each item stored: the display's own log of what
+    // reached it. Empty: no log.
+    std::function<void(const std::string&)> journal;
 };
 
 // A counter of what the display has taken in, for tests that wait for the display.

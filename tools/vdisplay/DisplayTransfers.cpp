@@ -308,6 +308,10 @@ void DisplaySimulator::State::GiveUpTransfer() {
 
 void DisplaySimulator::State::Store(const std::string& data) {
     ++counters.itemsStored;
+    Journal("stored " +
+            (transfer.toFile ? "file " + transfer.fileName
+                             : "at address " + std::to_string(transfer.address)) +
+            " (" + std::to_string(data.size()) + " bytes)");
     if (transfer.toFile) {
         files[transfer.fileName] = data;
         if (transfer.fileName == "firmware.bin") {

@@ -67,6 +67,10 @@ struct DisplaySimulator::State {
     // The input loop: takes whatever complete messages the input holds.
     void Run(bool atGap);
 
+    // One line of the display's log, when it keeps one.
+    void Journal(const std::string& line) const;
+    void JournalMessage(std::string_view message) const;
+
     // Answers, with the answer faults applied.
     void Answer(const std::string& bytes);
     void Echo(std::string_view command);

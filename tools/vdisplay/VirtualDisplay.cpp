@@ -61,6 +61,7 @@ DisplaySimulatorOptions SimulatorOptions(const VirtualDisplayOptions& o) {
     }
     s.settings = o.settings;
     s.faults = o.faults;
+    s.journal = o.journal;
     return s;
 }
 

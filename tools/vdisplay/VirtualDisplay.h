@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,9 @@ struct VirtualDisplayOptions {
     // pauses and its give-up rule all count on it. Tests raise it so that seconds of a paced
     // line pass in a fraction of a second; 1 everywhere else.
     unsigned clockRate = 1;
+    // The display's log of what reached it (DisplaySimulatorOptions::journal); called on the
+    // display's thread.
+    std::function<void(const std::string&)> journal;
 };
 
 class VirtualDisplay {

@@ -1,5 +1,6 @@
 // zoptra-vdisplay: one virtual display on a pseudo-terminal, until SIGINT or SIGTERM.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -51,7 +52,9 @@ void PrintUsage() {
                  "  --fault NAME[=ARG]        misbehave (may be repeated):\n"
               << Indented(FaultSwitchHelp(), "    ")
               << "  --render-png FILE         keep FILE a picture of what the display shows\n"
-                 "  --no-register             do not register the port for the tool's list\n";
+                 "  --no-register             do not register the port for the tool's list\n"
+                 "  --log FILE                append a line to FILE for each message taken in\n"
+                 "                            and each item stored\n";
 }
 
 bool ParseUnsigned(std::string_view text, unsigned& value) {
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
     VirtualDisplayOptions options;
     std::string keyFile;
     std::string renderPng;
+    std::string logFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&](std::string_view& out) {
@@ -117,6 +121,8 @@ int main(int argc, char** argv) {
             renderPng = std::string(v);
         } else if (arg == "--no-register") {
             options.registerPort = false;
+        } else if (arg == "--log" && value(v)) {
+            logFile = std::string(v);
         } else {
             PrintUsage();
             return Fail("bad argument: " + std::string(arg));
@@ -161,6 +167,23 @@ int main(int argc, char** argv) {
         }
         static int qtArgc = 1;
         gui = std::make_unique<QGuiApplication>(qtArgc, argv);
+    }
+
+    std::unique_ptr<FILE, int (*)(FILE*)> log(nullptr, fclose);
+    if (!logFile.empty()) {
+        // A link planted at the name is refused rather than followed.
+        const int fd =
+            open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 || (log.reset(fdopen(fd, "a")), !log)) {
+            if (fd >= 0) {
+                close(fd);
+            }
+            return Fail("cannot open the log " + logFile);
+        }
+        options.journal = [file = log.get()](const std::string& line) {
+            std::fputs((line + "\n").c_str(), file);
+            std::fflush(file);
+        };
     }
 
     VirtualDisplay display(options);

@@ -5,6 +5,8 @@
 # silent one with its message; the second run must change nothing on the good ones.
 #   rollout_test.sh ZOPTRA_CLI ZOPTRA_VDISPLAY PLAYBOOK_DIR
 set -uo pipefail
+# shellcheck source=../../../scripts/vdisplay.sh
+source "$(dirname "$0")/../../../scripts/vdisplay.sh"
 cli=$(realpath "$1") vdisplay=$(realpath "$2") playbook_dir=$(realpath "$3")
 command -v ansible-playbook >/dev/null || { echo "ansible-playbook is missing (Debian: ansible-core)"; exit 1; }
 
@@ -35,12 +37,7 @@ printf '[defaults]\nforks = 5\n' > "$ANSIBLE_CONFIG"
 # end up in $work/NAME.env
 start_display() {
   local name=$1 runtime=$2; shift 2
-  XDG_RUNTIME_DIR=$runtime "$vdisplay" "$@" > "$work/$name.out" 2> "$work/$name.err" &
-  pids+=($!)
-  for _ in $(seq 100); do
-    grep -q '^baud=' "$work/$name.out" 2>/dev/null && break
-    sleep 0.1
-  done
+  XDG_RUNTIME_DIR=$runtime vdisplay_start "$work/$name.out" "$vdisplay" "$@" && pids+=("$VDISPLAY_PID")
   grep -E '^(port|link|key_file|model)=' "$work/$name.out" | sed "s/^/${name}_/" > "$work/$name.env"
 }
 start_display till1 "$work/run" --model TQ630-MK

@@ -151,6 +151,45 @@ TEST_F(SimulatorTest, MakeFileAnswersOkTakesThePiecesAndReportsTheCrcInDecimal) 
     EXPECT_EQ(sim().Counters().blocksReceived, 3u);
 }
 
+// The display's log names each message outside a block transfer and each item stored, and
+// nothing else: the record tests read to show what reached a display.
+TEST(SimulatorJournalTest, LogsMessagesAndStoredItemsButNotBlockFrames) {
+    const std::string item = Item(300);
+    const std::string file = Item(20);
+    struct Case {
+        const char* model;
+        std::vector<std::string> input;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"TQ410-MK",
+         {Bytes({0x02, 0x07, 0x16, 0x01}), Bytes({0x02, 0x07, 0x0B, 0x00, 0x1F, 0xF8})},
+         {"02 07 16 01 (4 bytes)", "02 07 0B 00 1F F8 (6 bytes)"}},
+        {"TQ410--MKB",
+         {SetUpCommand(0x1000, 300), kStart, BlockFrame(0, item.substr(0, 256)),
+          BlockFrame(1, item.substr(256))},
+         {"02 10 00 00 10 00 00 00 (10 bytes)", "02 07 27 27 27 (5 bytes)",
+          "stored at address 4096 (300 bytes)"}},
+        {"TQ410-MKD",
+         {Bytes({0x02, 0x07, 0x05, 0x01}) + "P1.jpg,20," + std::to_string(Crc16OfText(file)) + "\n",
+          file},
+         {"02 07 05 01 50 31 2E 6A (" +
+              std::to_string(15 + std::to_string(Crc16OfText(file)).size()) + " bytes)",
+          "stored file P1.jpg (20 bytes)"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> log;
+        DisplaySimulatorOptions o;
+        o.modelName = c.model;
+        o.keys = TestKeys();
+        o.journal = [&log](const std::string& line) { log.push_back(line); };
+        DisplaySimulator sim(o);
+        for (const auto& bytes : c.input) {
+            sim.Feed(bytes);
+        }
+        EXPECT_EQ(log, c.log) << c.model;
+    }
+}
+
 TEST_F(SimulatorTest, MakeFileOfAnEmptyFileReportsAtOnce) {
     Make("TQ630-MK");
     EXPECT_EQ(Send(Bytes({0x02, 0x07, 0x05, 0x01}) + "system.ini,0,65535\n"), "OK\r\n65535\n");
