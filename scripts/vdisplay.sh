@@ -13,7 +13,10 @@
 vdisplay_start() {
   _vd_out=$1
   shift
-  "$@" >"$_vd_out" 2>"$_vd_out.err" &
+  # Emptied here, not by the background job's redirection, so that a file left by an earlier
+  # display is never taken for this one's lines.
+  : >"$_vd_out"
+  "$@" >>"$_vd_out" 2>"$_vd_out.err" &
   VDISPLAY_PID=$!
   _vd_tries=$((${VDISPLAY_WAIT_SECONDS:-10} * 20))
   while [ "$_vd_tries" -gt 0 ]; do
