@@ -89,93 +89,149 @@ std::optional<std::string> CommandLine::Option(const std::string& name) const {
     return std::nullopt;
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
-    CommandLine line;
-    std::size_t i = 0;
-    auto takeValue = [&](const std::string& arg, std::string& value) {
+namespace {
+
+// The options of the whole run, before the command or among its arguments.
+enum class GlobalTaken { NotGlobal, Taken, Failed };
+
+class ArgumentCursor {
+  public:
+    explicit ArgumentCursor(const std::vector<std::string>& args) : args_(args) {}
+    bool AtEnd() const { return i_ >= args_.size(); }
+    const std::string& Current() const { return args_[i_]; }
+    void Next() { ++i_; }
+    // The value of the option at the cursor: after "=" in "--name=value", else the next
+    // argument (the cursor moves onto it).
+    bool TakeValue(std::string& value) {
+        const std::string& arg = Current();
         if (const std::size_t eq = arg.find('=');
             arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
             value = arg.substr(eq + 1);
             return true;
         }
-        if (i + 1 >= args.size()) {
+        if (i_ + 1 >= args_.size()) {
             return false;
         }
-        value = args[++i];
+        value = args_[++i_];
         return true;
-    };
-    for (; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.empty() || arg[0] != '-') {
-            break;
+    }
+
+  private:
+    const std::vector<std::string>& args_;
+    std::size_t i_ = 0;
+};
+
+GlobalTaken TakeGlobalOption(ArgumentCursor& cursor, GlobalOptions& global, std::string& error) {
+    const std::string arg = cursor.Current();
+    const std::string name = OptionName(arg);
+    if (name == "p" || name == "port") {
+        if (!cursor.TakeValue(global.port) || global.port.empty()) {
+            error = "option " + arg + " needs a port";
+            return GlobalTaken::Failed;
         }
-        const std::string name = OptionName(arg);
-        if (name == "p" || name == "port") {
-            if (!takeValue(arg, line.global.port) || line.global.port.empty()) {
-                return Fail("option " + arg + " needs a port");
-            }
-        } else if (name == "b" || name == "baud") {
-            std::string value;
-            if (!takeValue(arg, value)) {
-                return Fail("option " + arg + " needs a speed");
-            }
-            line.global.baud = DisplaySpeed(value);
-            if (!line.global.baud) {
-                return Fail("speed " + value +
-                            " is not one of the display's: 9600 19200 38400 57600 115200");
-            }
-        } else if (arg == "--json") {
-            line.global.json = true;
-        } else if (name == "v" || name == "verbose") {
-            line.global.verbose = true;
-        } else if (name == "y" || name == "yes") {
-            line.global.yes = true;
-        } else if (name == "h" || name == "help") {
-            line.global.help = true;
-        } else if (arg == "--version") {
-            line.global.version = true;
-        } else {
-            return Fail("unknown option " + arg);
+    } else if (name == "b" || name == "baud") {
+        std::string value;
+        if (!cursor.TakeValue(value)) {
+            error = "option " + arg + " needs a speed";
+            return GlobalTaken::Failed;
+        }
+        global.baud = DisplaySpeed(value);
+        if (!global.baud) {
+            error =
+                "speed " + value + " is not one of the display's: 9600 19200 38400 57600 115200";
+            return GlobalTaken::Failed;
+        }
+    } else if (arg == "--json") {
+        global.json = true;
+    } else if (name == "v" || name == "verbose") {
+        global.verbose = true;
+    } else if (name == "y" || name == "yes") {
+        global.yes = true;
+    } else if (name == "h" || name == "help") {
+        global.help = true;
+    } else if (arg == "--version") {
+        global.version = true;
+    } else {
+        return GlobalTaken::NotGlobal;
+    }
+    return GlobalTaken::Taken;
+}
+
+// The command's own option at the cursor, or an error.
+std::string TakeCommandOption(ArgumentCursor& cursor, const CommandForm& form, CommandLine& line) {
+    const std::string& arg = cursor.Current();
+    const std::string name = OptionName(arg);
+    if (std::find(form.switches.begin(), form.switches.end(), name) != form.switches.end()) {
+        if (arg.find('=') != std::string::npos) {
+            return "option --" + name + " takes no value";
+        }
+        line.options.emplace_back(name, std::string());
+        return {};
+    }
+    if (std::find(form.options.begin(), form.options.end(), name) == form.options.end()) {
+        return line.command + " takes no option " + arg;
+    }
+    std::string value;
+    if (!cursor.TakeValue(value)) {
+        return "option " + arg + " needs a value";
+    }
+    line.options.emplace_back(name, value);
+    return {};
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    ArgumentCursor cursor(args);
+    std::string error;
+    for (; !cursor.AtEnd() && !cursor.Current().empty() && cursor.Current()[0] == '-';
+         cursor.Next()) {
+        const GlobalTaken taken = TakeGlobalOption(cursor, line.global, error);
+        if (taken == GlobalTaken::Failed) {
+            return Fail(error);
+        }
+        if (taken == GlobalTaken::NotGlobal) {
+            return Fail("unknown option " + cursor.Current());
         }
     }
     if (line.global.help || line.global.version) {
         return ParseResult{std::move(line), {}};
     }
-    if (i >= args.size()) {
+    if (cursor.AtEnd()) {
         return Fail("no command given");
     }
-    line.command = args[i++];
+    line.command = cursor.Current();
+    cursor.Next();
     const CommandForm* form = FindCommand(line.command);
     if (form == nullptr) {
         return Fail("unknown command " + line.command);
     }
+    // The global options may follow the command too, as in "zoptra-cli doctor -p /dev/ttyUSB0";
+    // after "--" every argument is one of the command's.
     bool optionsEnded = false;
-    for (; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    for (; !cursor.AtEnd(); cursor.Next()) {
+        const std::string& arg = cursor.Current();
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
             continue;
         }
-        const std::string name = optionsEnded ? std::string() : OptionName(arg);
-        if (name.empty()) {
+        if (optionsEnded || OptionName(arg).empty()) {
             line.positional.push_back(arg);
             continue;
         }
-        if (std::find(form->switches.begin(), form->switches.end(), name) != form->switches.end()) {
-            if (arg.find('=') != std::string::npos) {
-                return Fail("option --" + name + " takes no value");
+        const GlobalTaken taken = TakeGlobalOption(cursor, line.global, error);
+        if (taken == GlobalTaken::Failed) {
+            return Fail(error);
+        }
+        if (taken == GlobalTaken::NotGlobal) {
+            if (error = TakeCommandOption(cursor, *form, line); !error.empty()) {
+                return Fail(error);
             }
-            line.options.emplace_back(name, std::string());
-            continue;
         }
-        if (std::find(form->options.begin(), form->options.end(), name) == form->options.end()) {
-            return Fail(line.command + " takes no option " + arg);
-        }
-        std::string value;
-        if (!takeValue(arg, value)) {
-            return Fail("option " + arg + " needs a value");
-        }
-        line.options.emplace_back(name, value);
+    }
+    if (line.global.help || line.global.version) {
+        return ParseResult{std::move(line), {}};
     }
     const std::size_t count = line.positional.size();
     if (count < form->minArgs || count > form->maxArgs) {
@@ -187,7 +243,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "usage: zoptra-cli [-p PORT] [-b BAUD] [--json] [-v] [--yes] COMMAND [ARGS]\n"
            "       zoptra-cli -h | --help | --version\n"
-           "options: -p, --port PORT  -b, --baud BAUD  --json  -v, --verbose  -y, --yes\n"
+           "options (before or after the command): -p, --port PORT  -b, --baud BAUD  --json\n"
+           "         -v, --verbose  -y, --yes\n"
            "commands:\n"
            "  ports                              the port list: path, then identity, "
            "tab-separated\n"

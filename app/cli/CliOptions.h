@@ -1,6 +1,6 @@
 #pragma once
-// The command line of zoptra-cli: global options before the command, then the command's
-// arguments and its own options.
+// The command line of zoptra-cli: the command, its arguments and its own options, with the
+// global options before the command or among its arguments.
 
 #include <optional>
 #include <string>

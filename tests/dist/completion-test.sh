@@ -51,7 +51,7 @@ cases=(
   'zoptra-cli text hello --codepage CP86|CP860 CP863 CP864 CP865 CP866 CP866_AT'
   'zoptra-cli text hello --codepage=WCP125|--codepage=WCP1250 --codepage=WCP1251 --codepage=WCP1252 --codepage=WCP1253 --codepage=WCP1255 --codepage=WCP1256 --codepage=WCP1257 --codepage=WCP1258'
   'zoptra-cli text hello --codepage au|auto'
-  'zoptra-cli text -|--at --codepage'
+  'zoptra-cli text --|--at --baud --codepage --help --json --port --verbose --version --yes'
   'zoptra-cli text --at 2,1 hello |'
   'zoptra-cli download mini_D|mini_DENMARK_I mini_DENMARK_II'
   'zoptra-cli download big|big52gbk'
@@ -63,17 +63,26 @@ cases=(
   'zoptra-cli charset-test 0xE|0xE0-0xFF'
   'zoptra-cli qr hello --align |center left right'
   'zoptra-cli qr --picture 9 hello --align c|center'
-  'zoptra-cli get-settings -o |'
-  'zoptra-cli apply |'
+  'zoptra-cli doctor -p /dev/ttyUSB0 --js|--json'
+  'zoptra-cli apply shop.ini -b |115200 19200 38400 57600 9600'
+  'zoptra-cli -p /dev/ttyUSB0 apply -b 9600 -|--baud --changed-only --help --json --port --verbose --version --yes -b -h -p -v -y'
+  'zoptra-cli get-settings -o |folder shop.ini'
+  'zoptra-cli apply |folder shop.ini'
+  'zoptra-cli diff -p /dev/ttyUSB0 s|shop.ini'
 )
-for c in "${cases[@]}"; do
-  expect "${c%%|*}" "${c#*|}"
-done
-
-# Ports: the first column of the program's own "ports", here a virtual display's link.
+# The file cases run in a folder of their own: settings files are the .ini files and folders.
 work=$(mktemp -d)
 vpid=""
 trap '[ -z "$vpid" ] || kill "$vpid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+mkdir "$work/files" "$work/files/folder"
+touch "$work/files/shop.ini" "$work/files/notes.txt"
+cd "$work/files" || exit 1
+for c in "${cases[@]}"; do
+  expect "${c%%|*}" "${c#*|}"
+done
+cd - >/dev/null || exit 1
+
+# Ports: the first column of the program's own "ports", here a virtual display's link.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 link=""
@@ -106,7 +115,8 @@ same() {
 same commands "$(help_names <<<"$help")" "$(complete_line 'zoptra-cli ')"
 same "global options" "$(help_global_options <<<"$help")" "$(complete_line 'zoptra-cli -')"
 for command in $(help_names <<<"$help"); do
-  same "options of $command" "$(help_command_options "$command" <<<"$help")" \
+  same "options of $command" "$(help_command_options "$command" <<<"$help"
+    help_global_options <<<"$help")" \
     "$(complete_line "zoptra-cli $command -")"
 done
 

@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TwoTexts", {"text", "a", "b"}, "wrong number of arguments"},
         RefusedCase{"DownloadWithoutFile", {"download", "CP850"}, "wrong number of arguments"},
         RefusedCase{"OptionWithoutValue", {"text", "hi", "--codepage"}, "needs a value"},
-        RefusedCase{"GlobalOptionAfterCommand", {"identify", "--yes"}, "takes no option"},
+        RefusedCase{"UnknownOptionAfterCommand", {"identify", "--fast"}, "takes no option --fast"},
+        RefusedCase{"PortAfterCommandWithoutValue", {"doctor", "-p"}, "needs a port"},
+        RefusedCase{"SpeedAfterCommandNotOfTheDisplay", {"identify", "-b", "4800"}, "4800"},
         RefusedCase{"SwitchWithAValue", {"apply", "--changed-only=yes", "a.ini"}, "takes no value"},
         RefusedCase{"SwitchOfAnotherCommand",
                     {"diff", "--changed-only", "a.ini"},
@@ -60,6 +62,37 @@ TEST(CommandLine, GlobalOptionsBeforeTheCommand) {
     EXPECT_TRUE(line.global.yes);
     EXPECT_EQ(line.command, "format");
     EXPECT_TRUE(line.positional.empty());
+}
+
+// As users type them: the global options after the command, among its arguments and options.
+TEST(CommandLine, GlobalOptionsAfterTheCommandToo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> positional;
+    };
+    const Case cases[] = {
+        {{"doctor", "-p", "/dev/ttyUSB3", "-b", "57600", "--json", "-v", "--yes"}, {}},
+        {{"apply", "--port=/dev/ttyUSB3", "shop.ini", "--baud", "57600", "-y", "--json",
+          "--verbose"},
+         {"shop.ini"}},
+        {{"-p", "/dev/ttyUSB3", "text", "hi", "--json", "-b", "57600", "--at", "1,1", "-v",
+          "--yes"},
+         {"hi"}},
+    };
+    for (const Case& c : cases) {
+        const ParseResult parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(parsed.line.has_value()) << c.args.front() << ": " << parsed.error;
+        const CommandLine& line = *parsed.line;
+        EXPECT_EQ(line.global.port, "/dev/ttyUSB3") << c.args.front();
+        EXPECT_EQ(line.global.baud, 57600) << c.args.front();
+        EXPECT_TRUE(line.global.json && line.global.verbose && line.global.yes) << c.args.front();
+        EXPECT_EQ(line.positional, c.positional) << c.args.front();
+    }
+    // After "--" a dash word is the command's argument, not an option.
+    const ParseResult text = ParseCommandLine({"text", "--", "-v"});
+    ASSERT_TRUE(text.line.has_value()) << text.error;
+    EXPECT_EQ(text.line->positional, std::vector<std::string>{"-v"});
+    EXPECT_FALSE(text.line->global.verbose);
 }
 
 TEST(CommandLine, DefaultsWhenNoGlobalOptionIsGiven) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include "comm/Connection.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
+#include "core/SystemLanguage.h"
 #include "protocol/LcdConnect.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -142,6 +144,34 @@ TEST_F(WindowTest, ARefusedOpenAddsItsAdviceOnASecondLine) {
               "To see why: zoptra-cli doctor -p /dev/ttyFAKE7");
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
     ExpectTabControlsEnabled(*window, false);
+}
+
+// The command the box gives is run exactly as it stands there: it must be one the program takes
+// (status 3: the port does not exist outside this test), not a usage error (status 2).
+TEST_F(WindowTest, TheAdviceOfAFailedConnectRunsAsShown) {
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    ScopedFakePorts ports;
+    ports.Add("/dev/ttyFAKE7").FailOpens(PortOpenFailure::PermissionDenied);
+    for (const std::uint16_t language : {std::uint16_t{0x0409}, kLangChinesePrc}) {
+        messages.shown.clear();
+        auto window = MakeWindow(language, true, {u"/dev/ttyFAKE7"});
+        Click(*window, "btnConnect");
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const QString lastLine = messages.shown[0].text.split(u'\n').last();
+        const qsizetype at = lastLine.indexOf(QStringLiteral("zoptra-cli "));
+        ASSERT_GE(at, 0) << lastLine.toStdString();
+        QStringList words = QProcess::splitCommand(lastLine.mid(at));
+        EXPECT_EQ(words, (QStringList{"zoptra-cli", "doctor", "-p", "/dev/ttyFAKE7"}));
+        words.removeFirst();
+        QProcess cli;
+        cli.start(QStringLiteral(ZOPTRA_CLI_PATH), words);
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(cli.readAllStandardError());
+        EXPECT_EQ(cli.exitCode(), 3) << errors.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardOutput()).startsWith("/dev/ttyFAKE7"))
+            << "doctor looked at another port";
+    }
 }
 
 TEST_F(WindowTest, AFailedSweepAfterAGoodOneKeepsTheWindowEnabled) {
