@@ -23,7 +23,7 @@ namespace zoptra {
 struct TDisplayInfo;
 class TabCommands;
 
-// The one message box. A question offers Yes and No; every other box only OK.
+// The one message box. A question offers Yes and No, No the default; every other box only OK.
 class MessageBoxes {
   public:
     virtual ~MessageBoxes() = default;

@@ -63,6 +63,11 @@ std::unique_ptr<QMessageBox> NewBox(QWidget* parent, const QString& caption, con
         icon == MsgIcon::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     auto box = std::make_unique<QMessageBox>(BoxIcon(icon), caption, text, buttons, parent);
     box->setTextFormat(Qt::PlainText);
+    // Yes loses something (the display's settings, its storage or firmware, a file, characters
+    // sent as "?"), so a Return pressed without reading answers No.
+    if (icon == MsgIcon::Question) {
+        box->setDefaultButton(QMessageBox::No);
+    }
     KeepCaptionWhole(*box, caption);
     return box;
 }

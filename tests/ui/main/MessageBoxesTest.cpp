@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 
@@ -64,6 +67,35 @@ TEST(MessageBoxesTest, TheReportLinesUpInAFixedPitchFontAndShortBoxesKeepTheirCa
     title.setBold(true);
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     EXPECT_GE(done.width, QFontMetrics(title).horizontalAdvance("Zoptra") + 4 * titleBar);
+}
+
+// Every question of the tool loses something on Yes (the display's settings, its storage, its
+// firmware, a file): No is the default button, which Return and Enter press.
+TEST(MessageBoxesTest, QuestionsAnswerNoToReturn) {
+    MessageBoxes& boxes = StandardMessageBoxes();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto pressed = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [pressed, key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                ADD_FAILURE() << "no message box open";
+                return;
+            }
+            EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()),
+                      box->button(QMessageBox::No));
+            QTest::keyClick(box, key);
+            *pressed = true;
+            if (box->isVisible()) {
+                box->done(QMessageBox::Yes);  // the key did nothing: counted as Yes
+            }
+        });
+        const MsgAnswer answer =
+            boxes.Show(nullptr, QStringLiteral("Zoptra"),
+                       QStringLiteral("Are you sure you want to restore factory settings?"),
+                       MsgIcon::Question);
+        EXPECT_TRUE(*pressed);
+        EXPECT_EQ(answer, MsgAnswer::No) << "key " << key;
+    }
 }
 
 }  // namespace
