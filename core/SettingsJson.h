@@ -8,6 +8,7 @@
 // goes the other way (SettingsBytesToText).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,19 @@ enum class SettingsReadError {
     NotANumber,   // a numeric member whose value is no number: an invalid-type text naming it
 };
 
+// A numeric member as the text wrote it, before its field kept the low bits.
+struct SettingsNumberRead {
+    std::string_view member;
+    std::int64_t value = 0;  // a number beyond 64 bits: the nearest 64-bit value
+};
+
 struct SettingsReadResult {
     SettingsReadError error = SettingsReadError::None;
     std::u16string errText;  // empty on success
     // The names of the members that set a field, in document order (on success).
     std::vector<std::string_view> membersRead = {};
+    // The numeric members among them with their values as written, in the same order.
+    std::vector<SettingsNumberRead> numbersRead = {};
     bool ok() const { return error == SettingsReadError::None; }
 };
 

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
@@ -19,6 +21,7 @@ using settings_detail::Member;
 struct Whole {
     std::uint64_t bits;  // two's complement for negative numbers
     std::string text;    // the number as decimal digits
+    std::int64_t value;  // the number itself; beyond 2^63 - 1 that value
 };
 struct Fraction {
     double value;
@@ -63,10 +66,13 @@ class MemberCollector {
     bool null() { return Add(Word{"null"}); }
     bool boolean(bool value) { return Add(Word{value ? "true" : "false"}); }
     bool number_integer(json::number_integer_t value) {
-        return Add(Whole{static_cast<std::uint64_t>(value), std::to_string(value)});
+        return Add(Whole{static_cast<std::uint64_t>(value), std::to_string(value), value});
     }
     bool number_unsigned(json::number_unsigned_t value) {
-        return Add(Whole{value, std::to_string(value)});
+        constexpr auto kMax =
+            static_cast<json::number_unsigned_t>(std::numeric_limits<std::int64_t>::max());
+        return Add(Whole{value, std::to_string(value),
+                         static_cast<std::int64_t>(value > kMax ? kMax : value)});
     }
     bool number_float(json::number_float_t value, const json::string_t& raw) {
         return Add(Fraction{value, raw});
@@ -147,7 +153,15 @@ std::string TextOf(const Value& value) {
     return {};
 }
 
-SettingsReadResult Apply(const Assignment& a, TDisplayInfo& info) {
+// The number a numeric member wrote, signed; WholeNumberOf has accepted it.
+std::int64_t WrittenNumberOf(const Value& value, std::uint64_t bits) {
+    if (const auto* whole = std::get_if<Whole>(&value))
+        return whole->value;
+    return static_cast<std::int64_t>(bits);
+}
+
+SettingsReadResult Apply(const Assignment& a, TDisplayInfo& info,
+                         std::vector<SettingsNumberRead>& numbers) {
     const Member& m = *a.member;
     if (m.kind == Kind::Text) {
         info.*m.text = TextOf(a.value);
@@ -162,6 +176,7 @@ SettingsReadResult Apply(const Assignment& a, TDisplayInfo& info) {
     if (!number) {
         return Failure(SettingsReadError::NotANumber, InvalidType(m, u"is not a whole number"));
     }
+    numbers.push_back({m.name, WrittenNumberOf(a.value, *number)});
     switch (m.kind) {
         case Kind::Byte:
             info.*m.byte = static_cast<std::uint8_t>(*number & 0xFF);
@@ -202,7 +217,7 @@ SettingsReadResult ReadSettingsJson(std::u16string_view text, TDisplayInfo& info
     }
     SettingsReadResult read;
     for (const auto& assignment : collector.assignments) {
-        auto result = Apply(assignment, info);
+        auto result = Apply(assignment, info, read.numbersRead);
         if (!result.ok())
             return result;
         read.membersRead.push_back(assignment.member->name);

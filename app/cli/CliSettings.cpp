@@ -29,7 +29,8 @@ nlohmann::ordered_json SettingsFileObject(const TDisplayInfo& info) {
 }
 
 Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json,
-                                      std::vector<std::string_view>* membersRead) {
+                                      std::vector<std::string_view>* membersRead,
+                                      std::vector<SettingsProblem>* problems) {
     TDisplayInfo info;
     (void)ReadSettingsJson(GetDefaultSettingsJson(), info);
     const SettingsReadResult read = ReadSettingsJson(json, info);
@@ -39,8 +40,39 @@ Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json,
     if (membersRead != nullptr) {
         *membersRead = read.membersRead;
     }
+    if (problems != nullptr) {
+        *problems = CheckSettingsMembers(info, read);
+    }
     DeriveReadFields(info);
     return Result<TDisplayInfo>::Ok(info);
+}
+
+nlohmann::ordered_json SettingsProblemsObject(const std::vector<SettingsProblem>& problems) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const SettingsProblem& p : problems) {
+        nlohmann::ordered_json entry = {{"member", p.member}};
+        switch (p.kind) {
+            case SettingsProblemKind::ControlCharacter:
+                entry["problem"] = "control-character";
+                entry["value"] = p.value;
+                entry["position"] = p.position;
+                break;
+            case SettingsProblemKind::TooLong:
+                entry["problem"] = "too-long";
+                entry["value"] = p.value;
+                entry["width"] = p.range.high;
+                break;
+            case SettingsProblemKind::OutOfRange:
+                entry["problem"] = "out-of-range";
+                entry["value"] = p.value;
+                entry["low"] = p.range.low;
+                entry["high"] = p.range.high;
+                break;
+        }
+        entry["text"] = Utf16ToUtf8(p.text);
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 }  // namespace zoptra::cli

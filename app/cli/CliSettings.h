@@ -12,6 +12,7 @@
 
 #include "core/DisplayInfo.h"
 #include "core/Result.h"
+#include "core/SettingsCheck.h"
 
 namespace zoptra::cli {
 
@@ -19,11 +20,17 @@ namespace zoptra::cli {
 // anything but a regular file fails with a text naming it and the reason.
 Result<std::string> ReadSettingsFileBytes(const std::filesystem::path& file);
 
-// The built-in defaults with the settings text read over them, the derived fields filled, and
-// the members the text held when membersRead is given. A text that does not parse fails with
-// the reader's text.
+// The built-in defaults with the settings text read over them, the derived fields filled, the
+// members the text held when membersRead is given and the problems of those members
+// (CheckSettingsMembers) when problems is given. A text that does not parse fails with the
+// reader's text.
 Result<TDisplayInfo> SettingsRecordOf(const std::u16string& json,
-                                      std::vector<std::string_view>* membersRead = nullptr);
+                                      std::vector<std::string_view>* membersRead = nullptr,
+                                      std::vector<SettingsProblem>* problems = nullptr);
+
+// The problems as the JSON array of a run's result: member, problem ("control-character",
+// "too-long", "out-of-range"), value, and position or the range.
+nlohmann::ordered_json SettingsProblemsObject(const std::vector<SettingsProblem>& problems);
 
 // The record as the JSON object of its settings file: the 21 members in the file's order and
 // units (RGB565 colours, texts with one character per byte).

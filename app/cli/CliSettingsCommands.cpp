@@ -92,15 +92,38 @@ int RunGetSettings(Session& s) {
     return kExitDone;
 }
 
+namespace {
+
+// Each member the display cannot take on its own error line, then the verdict.
+int RefuseProblems(Session& s, const std::string& file,
+                   const std::vector<SettingsProblem>& problems) {
+    const std::u16string name = Utf8ToUtf16(file);
+    for (const SettingsProblem& problem : problems) {
+        s.reporter.Error(name + u": " + problem.text);
+    }
+    s.result["problems"] = SettingsProblemsObject(problems);
+    const std::size_t count = problems.size();
+    return s.Fail(kExitUsage, file + ": " + std::to_string(count) +
+                                  (count == 1 ? " member" : " members") +
+                                  " the display cannot take; nothing was sent");
+}
+
+}  // namespace
+
 int ReadSettingsFile(Session& s, TDisplayInfo& settings) {
     const std::string& file = s.line.positional[0];
     const Result<std::string> bytes = ReadSettingsFileBytes(file);
     if (!bytes) {
         return s.Fail(kExitUsage, bytes.error());
     }
-    const Result<TDisplayInfo> record = SettingsRecordOf(SettingsBytesToText(*bytes));
+    std::vector<SettingsProblem> problems;
+    const Result<TDisplayInfo> record =
+        SettingsRecordOf(SettingsBytesToText(*bytes), nullptr, &problems);
     if (!record) {
         return s.Fail(kExitUsage, Utf8ToUtf16(file) + u": " + record.error());
+    }
+    if (!problems.empty()) {
+        return RefuseProblems(s, file, problems);
     }
     settings = *record;
     s.plan.file = file;
