@@ -7,7 +7,15 @@ set(ZOPTRA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-con
 # relocations bound at start cost nothing and are on everywhere.
 add_compile_options(
   "$<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug>>>:-fstack-protector-strong;-D_FORTIFY_SOURCE=2>")
-add_link_options(LINKER:-z,relro,-z,now)
+if(WIN32)
+  # A PE image has no relro; its counterparts are a relocatable image at a random base, data
+  # that cannot be executed and the full 64-bit address range. mingw's stack protector and
+  # fortified functions live in libssp, which a static link must name.
+  add_link_options(LINKER:--dynamicbase,--nxcompat,--high-entropy-va)
+  link_libraries("$<$<NOT:$<CONFIG:Debug>>:ssp>")
+else()
+  add_link_options(LINKER:-z,relro,-z,now)
+endif()
 
 if(ZOPTRA_SANITIZE AND ZOPTRA_SANITIZE_THREAD)
   message(FATAL_ERROR "ThreadSanitizer and AddressSanitizer cannot share one build")

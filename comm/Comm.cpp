@@ -1,20 +1,11 @@
 #include "comm/Comm.h"
 
-#include "comm/PortPaths.h"
-#include "comm/SystemRoot.h"
-#include "comm/VirtualPorts.h"
-#include "core/Utf.h"
+#include "comm/PortName.h"
 
 namespace zoptra {
 namespace {
 
 thread_local PortOpenFailure t_lastOpenFailure = PortOpenFailure::None;
-
-// What open() is given: a device node inside the system root (a test tree), any other path
-// as it stands.
-std::string OpenablePath(const std::string& devicePath) {
-    return devicePath.rfind("/dev/", 0) == 0 ? Rooted(devicePath) : devicePath;
-}
 
 }  // namespace
 
@@ -22,13 +13,13 @@ std::uint8_t CommOpen(CommHandle& handle, const std::u16string& portName, std::i
     t_lastOpenFailure = PortOpenFailure::None;
     if (handle != nullptr)
         return kCommAlreadyOpen;
-    const std::string path = DevicePathOf(Utf16ToUtf8(portName));
-    // A virtual display's link that no display holds may lead to somebody's terminal now.
-    if (IsVirtualPortPath(path) && !LiveVirtualPort(path)) {
-        t_lastOpenFailure = PortOpenFailure::VirtualDisplayGone;
+    std::string path;
+    if (const PortOpenFailure refused = OpenablePortPath(portName, path);
+        refused != PortOpenFailure::None) {
+        t_lastOpenFailure = refused;
         return kCommOpenFailed;
     }
-    PortOpenOutcome outcome = ActivePortOpener()(OpenablePath(path), baudRate);
+    PortOpenOutcome outcome = ActivePortOpener()(path, baudRate);
     if (outcome.port && outcome.failure == PortOpenFailure::None) {
         handle = outcome.port.release();
         return kCommOpened;

@@ -3,15 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "comm/SystemRoot.h"
 #include "comm/VirtualPorts.h"
-#include "core/Utf.h"
 
 namespace zoptra {
 namespace {
@@ -76,21 +73,6 @@ void ListVirtualPorts(std::vector<PortIdentity>& out) {
     }
 }
 
-std::string Lowered(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// By kind first; names equal but for case keep one fixed order.
-bool ListedBefore(const PortIdentity& a, const PortIdentity& b) {
-    if (a.kind != b.kind)
-        return a.kind < b.kind;
-    const std::string la = Lowered(a.path);
-    const std::string lb = Lowered(b.path);
-    return la != lb ? la < lb : a.path < b.path;
-}
-
 }  // namespace
 
 bool ListSerialPorts(std::vector<PortIdentity>& ports, std::u16string& errText) {
@@ -100,22 +82,8 @@ bool ListSerialPorts(std::vector<PortIdentity>& ports, std::u16string& errText) 
         return false;
     }
     ListVirtualPorts(found);
-    std::sort(found.begin(), found.end(), ListedBefore);
-    found.erase(
-        std::unique(found.begin(), found.end(),
-                    [](const PortIdentity& a, const PortIdentity& b) { return a.path == b.path; }),
-        found.end());
+    SortPortList(found);
     ports = std::move(found);
-    return true;
-}
-
-bool GetSerialPortList(std::vector<std::u16string>& list, std::u16string& errText) {
-    std::vector<PortIdentity> ports;
-    if (!ListSerialPorts(ports, errText))
-        return false;
-    list.clear();
-    for (const PortIdentity& port : ports)
-        list.push_back(Utf8ToUtf16(port.path));
     return true;
 }
 

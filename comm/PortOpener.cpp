@@ -6,7 +6,11 @@ namespace zoptra {
 namespace {
 
 PortOpener& CurrentOpener() {
+#if defined(_WIN32)
+    static PortOpener opener = &OpenWin32Port;
+#else
     static PortOpener opener = &OpenTermiosPort;
+#endif
     return opener;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// How CommOpen gets a port object. The default opener speaks termios; tests install a scripted
-// fake for the lifetime of a ScopedPortOpener.
+// How CommOpen gets a port object. The default opener is the system's (termios on Linux, the
+// Win32 communications interface on Windows); tests install a scripted fake for the lifetime of
+// a ScopedPortOpener.
 
 #include <cstdint>
 #include <functional>
@@ -31,9 +32,14 @@ struct PortOpenOutcome {
 
 using PortOpener = std::function<PortOpenOutcome(const std::string& path, std::int32_t baudRate)>;
 
-// The termios opener: O_RDWR|O_NOCTTY|O_NONBLOCK|O_CLOEXEC, flock(LOCK_EX|LOCK_NB) and TIOCEXCL,
-// raw 8N1 with CLOCAL|CREAD and no flow control, low-latency mode where the driver allows it.
+// The termios opener (Linux): O_RDWR|O_NOCTTY|O_NONBLOCK|O_CLOEXEC, flock(LOCK_EX|LOCK_NB) and
+// TIOCEXCL, raw 8N1 with CLOCAL|CREAD and no flow control, low-latency mode where the driver
+// allows it.
 PortOpenOutcome OpenTermiosPort(const std::string& path, std::int32_t baudRate);
+
+// The Win32 opener (Windows): CreateFileW on \\.\COMn without sharing and overlapped,
+// 4096-byte driver queues, 8N1 without flow control, reads that return at once.
+PortOpenOutcome OpenWin32Port(const std::string& path, std::int32_t baudRate);
 
 // Installs an opener for the lifetime of the guard (tests only); guards nest.
 class ScopedPortOpener {

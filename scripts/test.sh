@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: the format check; the Debian package, built
-# with warnings as errors and checked as a user meets it; every test under AddressSanitizer and
+# with warnings as errors and checked as a user meets it; the Windows build and its tests under
+# wine (scripts/check-windows.sh); every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer (their build also treats warnings as errors); and the engine and
 # fault-matrix tests under ThreadSanitizer. The builds are unoptimised and take their settings
 # from CMakePresets.json (ci, asan, tsan).
@@ -19,6 +20,8 @@ parallel=$((jobs < 4 ? jobs * 2 : jobs))
 
 "$top/scripts/build.sh" "$top/build-package" --preset ci -DZOPTRA_BUILD_TESTS=OFF
 "$top/scripts/check-package.sh" "$top/build-package"
+# The Windows build, its tests under wine, the Win32 port against the package build's display.
+"$top/scripts/check-windows.sh" "$top/build-package"
 
 if [ "${ZOPTRA_SKIP_SANITIZERS:-0}" = 1 ]; then
   "$top/scripts/build.sh" "$top/build-tests" --preset ci

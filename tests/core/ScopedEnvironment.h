@@ -10,6 +10,19 @@
 
 namespace zoptra {
 
+// setenv and unsetenv, which the Windows C runtime names _putenv_s (an empty value unsets there).
+inline void SetEnvironmentVariable(const char* name, const char* value) {
+#if defined(_WIN32)
+    ::_putenv_s(name, value ? value : "");
+#else
+    if (value) {
+        ::setenv(name, value, 1);
+    } else {
+        ::unsetenv(name);
+    }
+#endif
+}
+
 // Environment variables changed for a while: the old values come back when the object goes.
 class EnvironmentChanges {
   public:
@@ -24,19 +37,11 @@ class EnvironmentChanges {
             const char* old = std::getenv(name);
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
+        SetEnvironmentVariable(name, value);
     }
     void Restore() {
         for (const auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
+            SetEnvironmentVariable(name.c_str(), value ? value->c_str() : nullptr);
         }
         saved_.clear();
     }

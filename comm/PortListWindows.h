@@ -1,0 +1,25 @@
+#pragma once
+// How the Windows port list names a port: from what SetupAPI reports of the device behind a
+// COM name (its hardware id, friendly name and manufacturer). Windows only.
+
+#include <string>
+
+#include "comm/PortIdentity.h"
+
+namespace zoptra {
+
+// What SetupAPI reports of one port's device, as UTF-8.
+struct SetupApiPort {
+    std::string portName;      // COM3
+    std::string hardwareId;    // USB\VID_0403&PID_6001&REV_0600, FTDIBUS\VID_0403+PID_6001+...
+    std::string friendlyName;  // USB Serial Port (COM3)
+    std::string manufacturer;  // FTDI
+    std::string service;       // FTDIBUS, usbser, Serial
+};
+
+// The identity of a COM port from what SetupAPI reports: a device on a USB bus (or on the
+// bus of a USB adapter's own driver) is a USB adapter with its VID:PID, and the friendly name
+// without its "(COM3)" is the product.
+PortIdentity IdentityOfSetupApiPort(const SetupApiPort& device);
+
+}  // namespace zoptra
