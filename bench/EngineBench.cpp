@@ -31,6 +31,7 @@
 #include "comm/Connection.h"
 #include "engine/DisplayLine.h"
 #include "engine/Engine.h"
+#include "engine/TaskLoop.h"
 #include "engine/testing/QuietHost.h"
 #include "protocol/LcdPort.h"
 #include "resources/BuiltinResources.h"
@@ -212,8 +213,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
     Engine engine(host, std::move(timedLine));
     if (engine.StartSingleDownload(modelRow, itemRow)) {
         while (!host.result) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            50);
+            ThreadTaskLoop().RunFor(std::chrono::milliseconds(50));
         }
     }
     watching = false;

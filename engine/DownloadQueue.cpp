@@ -23,11 +23,11 @@ int ClampToInt(std::uint64_t value) {
 }  // namespace
 
 DownloadQueue::DownloadQueue(EngineHost& host, DisplayLine& line)
-    : DownloadQueue(host, line, MakeQtWatchdog()) {}
+    : DownloadQueue(host, line, MakeLoopWatchdog(ThreadTaskLoop())) {}
 
 DownloadQueue::DownloadQueue(EngineHost& host, DisplayLine& line,
                              std::unique_ptr<WatchdogTimer> watchdog)
-    : host_(host), line_(line), timOut_(std::move(watchdog)) {
+    : host_(host), line_(line), loop_(ThreadTaskLoop()), timOut_(std::move(watchdog)) {
     SetDownListNull(state_);
     timOut_->SetExpired([this] { timOutTimer(); });
 }
@@ -152,21 +152,16 @@ void DownloadQueue::StartMakeFile() {
     FileSender::Callbacks callbacks{
         .step =
             [this, generation, pos](int pieces) {
-                QMetaObject::invokeMethod(
-                    &context_,
-                    [this, generation, pos, pieces] {
-                        if (generation == generation_) {
-                            host_.StepProgress(pieces, pos);
-                        }
-                    },
-                    Qt::QueuedConnection);
+                PostToEngine([this, generation, pos, pieces] {
+                    if (generation == generation_) {
+                        host_.StepProgress(pieces, pos);
+                    }
+                });
             },
         .finished =
             [this, generation](FileOutcome outcome) {
-                QMetaObject::invokeMethod(
-                    &context_,
-                    [this, generation, outcome] { OnWorkerFinished(generation, outcome); },
-                    Qt::QueuedConnection);
+                PostToEngine(
+                    [this, generation, outcome] { OnWorkerFinished(generation, outcome); });
             },
     };
     worker_ = std::make_unique<FileSender>(line_, state_.DownloadData, state_.DownloadCrc,
@@ -297,6 +292,14 @@ void DownloadQueue::timOutTimer() {
     host_.JobFinished(JobResult{JobEnd::TimedOut, state_.Statistics_S, state_.Statistics_F, text});
 }
 
+void DownloadQueue::PostToEngine(std::function<void()> task) {
+    loop_.Post([alive = std::weak_ptr<char>(alive_), task = std::move(task)] {
+        if (alive.lock()) {  // the queue is destroyed on the thread that runs this
+            task();
+        }
+    });
+}
+
 void DownloadQueue::RestartWatchdog() {
     timOut_->Start(watchdogInterval_);
 }
@@ -305,9 +308,7 @@ void DownloadQueue::StartReceiveThread() {
     StopReceiveThread();
     const std::uint64_t generation = ++generation_;
     receiveThread_ = std::make_unique<TTransmitThread>(line_, [this, generation](RxNotice notice) {
-        QMetaObject::invokeMethod(
-            &context_, [this, generation, notice] { OnReceiveNotice(generation, notice); },
-            Qt::QueuedConnection);
+        PostToEngine([this, generation, notice] { OnReceiveNotice(generation, notice); });
     });
     receiveThread_->Start();
 }

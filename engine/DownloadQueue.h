@@ -8,12 +8,11 @@
 #include <memory>
 #include <string>
 
-#include <QObject>
-
 #include "engine/DownloadState.h"
 #include "engine/EngineHost.h"
 #include "engine/FileSender.h"
 #include "engine/FrameReader.h"
+#include "engine/TaskLoop.h"
 #include "engine/TransmitThread.h"
 #include "engine/Watchdog.h"
 
@@ -23,7 +22,7 @@ class DisplayLine;
 
 class DownloadQueue {
   public:
-    // With the tool's watchdog timer, or another one (tests).
+    // On the loop of the calling thread, with the tool's watchdog timer or another one (tests).
     DownloadQueue(EngineHost& host, DisplayLine& line);
     DownloadQueue(EngineHost& host, DisplayLine& line, std::unique_ptr<WatchdogTimer> watchdog);
     ~DownloadQueue();
@@ -84,13 +83,16 @@ class DownloadQueue {
     void StopWorker();
     void OnReceiveNotice(std::uint64_t generation, RxNotice notice);
     void OnWorkerFinished(std::uint64_t generation, FileOutcome outcome);
+    // Hands `task` to the engine's thread; it is dropped there once the queue is gone.
+    void PostToEngine(std::function<void()> task);
 
     EngineHost& host_;
     DisplayLine& line_;
     DownloadState state_;
     int modelRow_ = 0;
     std::atomic<bool> running_{false};  // read by IsRunning from any thread
-    QObject context_;                   // the receiver of everything the threads hand over
+    TaskLoop& loop_;                    // the receiver of everything the threads hand over
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     std::unique_ptr<WatchdogTimer> timOut_;
     std::chrono::milliseconds watchdogInterval_{10000};
     std::unique_ptr<TTransmitThread> receiveThread_;

@@ -6,6 +6,7 @@
 #include "engine/DownloadQueue.h"
 #include "engine/QueueJob.h"
 #include "engine/QueueRules.h"
+#include "engine/TaskLoop.h"
 #include "engine/Watchdog.h"
 #include "protocol/DisplayModels.h"
 #include "resources/DownloadItems.h"
@@ -31,7 +32,7 @@ class Engine::Impl {
 };
 
 Engine::Engine(EngineHost& host, std::unique_ptr<DisplayLine> line)
-    : Engine(host, std::move(line), MakeQtWatchdog()) {}
+    : Engine(host, std::move(line), MakeLoopWatchdog(ThreadTaskLoop())) {}
 
 Engine::Engine(EngineHost& host, std::unique_ptr<DisplayLine> line,
                std::unique_ptr<WatchdogTimer> watchdog)

@@ -1,37 +1,47 @@
 #include "engine/Watchdog.h"
 
-#include <QTimer>
+#include <memory>
+
+#include "engine/TaskLoop.h"
 
 namespace zoptra {
 namespace {
 
-class QtWatchdog : public WatchdogTimer {
+// A timer of the loop; a restart cancels the pending expiry and posts a new one.
+class LoopWatchdog : public WatchdogTimer {
   public:
-    QtWatchdog() {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+    explicit LoopWatchdog(TaskLoop& loop) : loop_(loop) {}
+    ~LoopWatchdog() override { Stop(); }
+    LoopWatchdog(const LoopWatchdog&) = delete;
+    LoopWatchdog& operator=(const LoopWatchdog&) = delete;
+
+    void SetExpired(std::function<void()> expired) override { expired_ = std::move(expired); }
+    void Start(std::chrono::milliseconds interval) override {
+        Stop();
+        timer_ = loop_.PostAfter(interval, [this] {
+            timer_ = 0;
             if (expired_) {
                 expired_();
             }
         });
     }
-    void SetExpired(std::function<void()> expired) override { expired_ = std::move(expired); }
-    void Start(std::chrono::milliseconds interval) override {
-        timer_.stop();
-        timer_.setInterval(interval);
-        timer_.start();
+    void Stop() override {
+        if (timer_ != 0) {
+            loop_.Cancel(timer_);
+            timer_ = 0;
+        }
     }
-    void Stop() override { timer_.stop(); }
 
   private:
-    QTimer timer_;
+    TaskLoop& loop_;
+    TaskLoop::TimerId timer_ = 0;
     std::function<void()> expired_;
 };
 
 }  // namespace
 
-std::unique_ptr<WatchdogTimer> MakeQtWatchdog() {
-    return std::make_unique<QtWatchdog>();
+std::unique_ptr<WatchdogTimer> MakeLoopWatchdog(TaskLoop& loop) {
+    return std::make_unique<LoopWatchdog>(loop);
 }
 
 }  // namespace zoptra

@@ -1,8 +1,8 @@
 #pragma once
 // The queue's watchdog `timOut`: armed again after every request answered, stopped at the end
 // of an item; when it runs out the job ends with "Time Out!". The tool's one is a single-shot
-// QTimer of the engine's thread; tests put one in its place that they run out themselves, so
-// that no test depends on how fast a loaded machine is.
+// timer of the engine's thread loop (TaskLoop); tests put one in its place that they run out
+// themselves, so that no test depends on how fast a loaded machine is.
 
 #include <chrono>
 #include <functional>
@@ -20,7 +20,9 @@ class WatchdogTimer {
     virtual void Stop() = 0;
 };
 
-// A single-shot QTimer of the calling thread.
-std::unique_ptr<WatchdogTimer> MakeQtWatchdog();
+class TaskLoop;
+
+// A single-shot timer of `loop`, which must outlive it; it expires on the loop's thread.
+std::unique_ptr<WatchdogTimer> MakeLoopWatchdog(TaskLoop& loop);
 
 }  // namespace zoptra

@@ -1,17 +1,18 @@
 #include "app/cli/CliHost.h"
 
-#include <QEventLoop>
+#include <chrono>
+
+#include "engine/TaskLoop.h"
 
 namespace zoptra::cli {
 
-void CliHost::WaitForJob() {
-    if (finished_) {
-        return;
+void CliHost::WaitForJob(const std::function<void()>& between) {
+    while (!finished_) {
+        ThreadTaskLoop().RunFor(std::chrono::milliseconds(20));
+        if (between) {
+            between();
+        }
     }
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    loop_ = nullptr;
 }
 
 void CliHost::BeginProgress(const std::u16string& stepText, int maximum, ProgressKind) {
@@ -64,9 +65,6 @@ std::optional<QImage> CliHost::SlotPicture(int slot) {
 
 void CliHost::JobFinished(const JobResult& result) {
     finished_ = result;
-    if (loop_ != nullptr) {
-        loop_->quit();
-    }
 }
 
 }  // namespace zoptra::cli

@@ -3,6 +3,7 @@
 // boxes become lines, the question of a job is answered by the confirmation the command got
 // before it started, and the picture and file of a job are what the command line named.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,8 +12,6 @@
 
 #include "app/cli/CliReporter.h"
 #include "engine/EngineHost.h"
-
-class QEventLoop;
 
 namespace zoptra::cli {
 
@@ -25,8 +24,9 @@ class CliHost : public EngineHost {
     void SetChosenFile(std::string file) { chosenFile_ = std::move(file); }
     void SetSlotPicture(int slot, QImage picture) { pictures_[slot] = std::move(picture); }
 
-    // Runs the event loop until the engine reports the end of the job it started.
-    void WaitForJob();
+    // Runs the engine's loop (the calling thread's, where the engine lives) until the engine
+    // reports the end of the job it started; `between` runs every 20 ms meanwhile.
+    void WaitForJob(const std::function<void()>& between = {});
     // The end of the last job, once JobFinished was called.
     const std::optional<JobResult>& Finished() const { return finished_; }
 
@@ -50,7 +50,6 @@ class CliHost : public EngineHost {
     std::string chosenFile_;
     std::map<int, QImage> pictures_;
     std::optional<JobResult> finished_;
-    QEventLoop* loop_ = nullptr;
     int maximum_ = 100;
     int position_ = -1;
     std::u16string step_;

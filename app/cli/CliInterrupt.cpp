@@ -10,8 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include <QSocketNotifier>
-
 #include "engine/QueueRules.h"
 
 namespace zoptra::cli {
@@ -108,9 +106,6 @@ InterruptWatch::InterruptWatch(std::function<void(int)> onSignal, int operatorBa
             " again: ending at once; the display may still be at " +
                 std::to_string(kTransferBaudRate) +
                 " baud (the next Connect's sweep finds it there)\n");
-    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                     [this] { Drain(); });
     gSeen = 0;
     gWriteEnd = pipe_[1];
     struct sigaction action {};
@@ -130,7 +125,6 @@ InterruptWatch::~InterruptWatch() {
         sigaction(kSignals[i], &gOld[i], nullptr);
     }
     gWriteEnd = -1;
-    notifier_.reset();
     close(pipe_[0]);
     close(pipe_[1]);
 }

@@ -1,16 +1,13 @@
 #pragma once
 // The signals that end a run while a transfer runs: SIGINT (Ctrl-C), SIGTERM, SIGHUP (a closed
 // terminal) and SIGPIPE (a reader that went away). The handler does only what a handler may: it
-// writes the signal's number into a pipe, which a QSocketNotifier on the engine's thread reads
-// to call the callback there (which breaks the job off), and it says at once on stderr what the
-// wind-down waits for. A second signal (a broken pipe repeats and does not count) ends the
-// process at once by that signal, saying that the display may still be at the transfer speed.
-// The previous handlers come back when the watch ends. One watch at a time.
+// writes the signal's number into a pipe, which Poll reads on the engine's thread while the job
+// is waited for, to call the callback there (which breaks the job off), and it says at once on
+// stderr what the wind-down waits for. A second signal (a broken pipe repeats and does not count)
+// ends the process at once by that signal, saying that the display may still be at the transfer
+// speed. The previous handlers come back when the watch ends. One watch at a time.
 
 #include <functional>
-#include <memory>
-
-class QSocketNotifier;
 
 namespace zoptra::cli {
 
@@ -27,8 +24,8 @@ class InterruptWatch {
     // The first signal seen, 0 when none.
     int Signal() const { return signal_; }
 
-    // Takes what the handler wrote, for a caller that ran no event loop meanwhile (a flow that
-    // puts the line back by itself and is let run to its end).
+    // Takes what the handler wrote: while a job is waited for, and after a flow that puts the
+    // line back by itself and is let run to its end.
     void Poll() { Drain(); }
 
   private:
@@ -36,7 +33,6 @@ class InterruptWatch {
 
     std::function<void(int)> onSignal_;
     int pipe_[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> notifier_;
     int signal_ = 0;
 };
 

@@ -47,7 +47,7 @@ int RunJob(Session& s, Start start) {
     InterruptWatch interrupt([&engine](int) { engine.Abort(); }, s.baud,
                              s.io.stderrIsTerminal && !s.reporter.Json());
     if (start(engine)) {
-        s.host.WaitForJob();
+        s.host.WaitForJob([&interrupt] { interrupt.Poll(); });
     }
     const std::optional<JobResult>& finished = s.host.Finished();
     if (finished) {

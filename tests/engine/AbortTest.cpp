@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/TaskLoop.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace zoptra::testing {
@@ -70,7 +71,7 @@ class EngineAbort : public ::testing::Test {
 
         // A second abort, and whatever the stopped threads left queued, change nothing.
         engine->Abort();
-        QCoreApplication::processEvents();
+        ThreadTaskLoop().RunFor(std::chrono::milliseconds(0));
         EXPECT_EQ(host.results.size(), 1u);
     }
 

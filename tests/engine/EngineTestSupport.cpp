@@ -1,4 +1,5 @@
 #include "tests/engine/EngineTestSupport.h"
+#include "engine/TaskLoop.h"
 
 #include <unistd.h>
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ bool RunUntil(const std::function<bool()>& condition, int guardMs) {
     QElapsedTimer guard;
     guard.start();
     while (!condition() && guard.elapsed() < guardMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        ThreadTaskLoop().RunFor(std::chrono::milliseconds(20));
     }
     return condition();
 }

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
+
+#include "engine/TaskLoop.h"
 
 namespace zoptra::faults {
 
@@ -18,8 +21,8 @@ bool RunUntilJobEnds(const HeadlessHost& host, int guardMs) {
     QElapsedTimer guard;
     guard.start();
     while (host.results.empty() && guard.elapsed() < guardMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ThreadTaskLoop().RunFor(std::chrono::milliseconds(10));
+    ThreadTaskLoop().RunFor(std::chrono::milliseconds(0));
     return !host.results.empty();
 }
 

@@ -15,6 +15,7 @@
 
 #include "comm/Connection.h"
 #include "engine/Engine.h"
+#include "engine/TaskLoop.h"
 #include "protocol/LcdPort.h"
 #include "tests/core/TempDir.h"
 #include "tests/faults/HeadlessHost.h"
@@ -79,7 +80,7 @@ TEST_F(JobsInARow, AFrameCutOffInOneJobDoesNotSpoilTheNext) {
         QElapsedTimer guard;
         guard.start();
         while (first->Phase() != TransferPhase::Stopped && guard.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            ThreadTaskLoop().RunFor(std::chrono::milliseconds(5));
         first->InjectTowardsTool(std::string("ACT=0,L=000,\0\0", 14));
         ASSERT_TRUE(RunUntilJobEnds(host));
         ASSERT_EQ(host.results.size(), 1u);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QColor>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ class ScriptedMessages : public MessageBoxes {
         if (icon != MsgIcon::Question) {
             return MsgAnswer::Ok;
         }
+        if (onQuestion) {
+            onQuestion();
+        }
         if (answers.empty()) {
             return MsgAnswer::No;
         }
@@ -46,7 +50,8 @@ class ScriptedMessages : public MessageBoxes {
         shown.push_back({caption, text, icon, true});
     }
     std::vector<ShownMessage> shown;
-    std::deque<MsgAnswer> answers;  // for questions; No when empty
+    std::deque<MsgAnswer> answers;     // for questions; No when empty
+    std::function<void()> onQuestion;  // runs as a question is shown
 };
 
 class ScriptedDialogs : public Dialogs {

@@ -10,8 +10,10 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <chrono>
 
 #include "engine/Engine.h"
+#include "engine/TaskLoop.h"
 #include "imaging/PictureBytes.h"
 #include "resources/DownloadItems.h"
 #include "tests/core/TestNames.h"
@@ -114,7 +116,8 @@ class PictureJobTest : public ::testing::TestWithParam<const char*> {
         QElapsedTimer guard;  // against a hang only; the job's own time is not measured
         guard.start();
         while (!host.finished && guard.elapsed() < 120000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QApplication::processEvents(QEventLoop::AllEvents);
+            ThreadTaskLoop().RunFor(std::chrono::milliseconds(20));  // where the engine lives
         }
         ASSERT_TRUE(host.finished.has_value()) << "the job did not end";
         ASSERT_TRUE(display->WaitQuiet());

@@ -1,22 +1,21 @@
 #pragma once
-// The thread that owns the line to the display in the window: the engine lives on it (its
-// receive notices, worker results and watchdog arrive through its event loop), and every
-// exchange the window starts runs on it. The window's own event loop goes on meanwhile, so it
-// keeps painting and answering while the display is waited for.
+// The window's way to its line session while its handlers still read as one sequence: every
+// exchange the window starts runs on the session's line thread (where the engine lives), and
+// the window's own event loop goes on meanwhile, so it keeps painting and answering while the
+// display is waited for.
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
-class QObject;
-class QThread;
-
 namespace zoptra {
+
+class LineSession;
 
 class LineThread {
   public:
-    LineThread();   // starts the thread and its event loop
-    ~LineThread();  // ends the event loop and joins; nothing may run on it any more
+    LineThread();   // starts the line session and its thread
+    ~LineThread();  // ends the session's thread; nothing may run on it any more
     LineThread(const LineThread&) = delete;
     LineThread& operator=(const LineThread&) = delete;
 
@@ -38,8 +37,7 @@ class LineThread {
     bool Busy() const { return running_.load() > 0; }
 
   private:
-    std::unique_ptr<QThread> thread_;
-    std::unique_ptr<QObject> context_;  // lives on the line thread; receives the work
+    std::unique_ptr<LineSession> session_;
     std::atomic<int> running_{0};
 };
 

@@ -1,32 +1,22 @@
-#include "engine/LineThread.h"
+#include "ui/main/LineThread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
-#include <QThread>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "engine/LineSession.h"
+
 namespace zoptra {
 
-LineThread::LineThread()
-    : thread_(std::make_unique<QThread>()), context_(std::make_unique<QObject>()) {
-    thread_->setObjectName(QStringLiteral("zoptra-line"));
-    context_->moveToThread(thread_.get());
-    thread_->start();
-}
+LineThread::LineThread() : session_(std::make_unique<LineSession>()) {}
 
-LineThread::~LineThread() {
-    // The context is deleted on the line thread, where it lives, before that thread ends.
-    QObject* context = context_.release();
-    QMetaObject::invokeMethod(
-        context, [context] { delete context; }, Qt::BlockingQueuedConnection);
-    thread_->quit();
-    thread_->wait();
-}
+LineThread::~LineThread() = default;
 
 void LineThread::Run(const std::function<void()>& work) {
-    if (QThread::currentThread() == thread_.get()) {
+    if (session_->OnLineThread()) {
         work();
         return;
     }
@@ -41,19 +31,16 @@ void LineThread::Run(const std::function<void()>& work) {
     QEventLoop loop;
     auto waiter = std::make_shared<Waiter>();
     waiter->loop = &loop;
-    QMetaObject::invokeMethod(
-        context_.get(),
-        [&work, waiter] {
-            work();
-            const std::lock_guard lock(waiter->mutex);
-            waiter->done = true;
-            if (waiter->loop != nullptr) {
-                QEventLoop* waiting = waiter->loop;
-                QMetaObject::invokeMethod(
-                    waiting, [waiting] { waiting->quit(); }, Qt::QueuedConnection);
-            }
-        },
-        Qt::QueuedConnection);
+    session_->Loop().Post([&work, waiter] {
+        work();
+        const std::lock_guard lock(waiter->mutex);
+        waiter->done = true;
+        if (waiter->loop != nullptr) {
+            QEventLoop* waiting = waiter->loop;
+            QMetaObject::invokeMethod(
+                waiting, [waiting] { waiting->quit(); }, Qt::QueuedConnection);
+        }
+    });
     // The loop runs at least until the quit that the work posts last, so whatever the work
     // queued for this thread before it (progress, the speed being tried) has been handled when
     // Run returns.
@@ -76,16 +63,25 @@ void LineThread::Run(const std::function<void()>& work) {
 }
 
 void LineThread::Call(const std::function<void()>& work) {
-    if (QThread::currentThread() == thread_.get()) {
+    if (session_->OnLineThread()) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(
-        context_.get(), [&work] { work(); }, Qt::BlockingQueuedConnection);
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    session_->Loop().Post([&] {
+        work();
+        const std::lock_guard lock(mutex);
+        done = true;
+        doneChanged.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    doneChanged.wait(lock, [&] { return done; });
 }
 
 void LineThread::Post(std::function<void()> work) {
-    QMetaObject::invokeMethod(context_.get(), std::move(work), Qt::QueuedConnection);
+    session_->Loop().Post(std::move(work));
 }
 
 }  // namespace zoptra

@@ -1,4 +1,4 @@
-#include "engine/HostOnThread.h"
+#include "ui/main/HostOnThread.h"
 
 #include <QObject>
 #include <QThread>
