@@ -69,15 +69,6 @@ std::uint16_t LanguageIdOfLocale(std::string_view locale) {
     return languageDefault ? languageDefault->id : kLangEnglishUs;
 }
 
-std::uint16_t SystemLanguageId() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return LanguageIdOfLocale(value);
-    }
-    return kLangEnglishUs;
-}
-
 int AnsiCodePageOfLanguage(std::uint16_t langId) {
     return langId == kLangChinesePrc ? 936 : 1252;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The system language identifier (Windows LANGID form) and the system ANSI code page, taken
-// from the locale environment (LC_ALL, then LC_MESSAGES, then LANG).
+// The system language identifier (Windows LANGID form) and the system ANSI code page: on Linux
+// from the locale environment (LC_ALL, then LC_MESSAGES, then LANG), on Windows the system's
+// default language (GetSystemDefaultLangID).
 
 #include <cstdint>
 #include <string_view>
@@ -15,7 +16,8 @@ inline constexpr std::uint16_t kLangEnglishUs = 0x0409;      // the fallback
 // zh_CN gives 0x0804, zh_TW 0x0404, a known locale its Windows identifier, anything else 0x0409.
 std::uint16_t LanguageIdOfLocale(std::string_view locale);
 
-// LanguageIdOfLocale of the first non-empty of LC_ALL, LC_MESSAGES, LANG (0x0409 when none).
+// Linux: LanguageIdOfLocale of the first non-empty of LC_ALL, LC_MESSAGES, LANG (0x0409 when
+// none). Windows: GetSystemDefaultLangID.
 std::uint16_t SystemLanguageId();
 
 // 936 for Chinese (PRC), else 1252.

@@ -45,6 +45,22 @@ INSTANTIATE_TEST_SUITE_P(
                (p.param.prefix.empty() ? "" : "WithPrefix");
     });
 
+#if defined(_WIN32)
+// Windows has no group between a user and a COM port: the hints name what can hold a port there.
+TEST(CommOpenFailureHint, OnWindowsNameNothingOfLinux) {
+    for (PortOpenFailure failure :
+         {PortOpenFailure::Busy, PortOpenFailure::NotFound, PortOpenFailure::NotATerminal}) {
+        for (std::uint16_t lang : {std::uint16_t{0x0409}, std::uint16_t{0x0804}}) {
+            const std::u16string hint = CommOpenFailureHint(lang, failure);
+            EXPECT_FALSE(hint.empty());
+            EXPECT_EQ(hint.find(u"dialout"), std::u16string::npos);
+            EXPECT_EQ(hint.find(u"ModemManager"), std::u16string::npos);
+        }
+    }
+    EXPECT_NE(CommOpenFailureHint(0x0409, PortOpenFailure::NotATerminal).find(u"COM1"),
+              std::u16string::npos);
+}
+#else
 TEST(CommOpenFailureHint, PermissionDeniedExplainsTheDialoutGroup) {
     const std::u16string en = CommOpenFailureHint(0x0409, PortOpenFailure::PermissionDenied);
     const std::u16string zh = CommOpenFailureHint(0x0804, PortOpenFailure::PermissionDenied);
@@ -53,6 +69,7 @@ TEST(CommOpenFailureHint, PermissionDeniedExplainsTheDialoutGroup) {
     EXPECT_NE(zh.find(u"dialout"), std::u16string::npos);
     EXPECT_NE(zh, en);
 }
+#endif
 
 TEST(CommOpenFailureHint, NothingToAddWhenNothingFailed) {
     EXPECT_TRUE(CommOpenFailureHint(0x0409, PortOpenFailure::None).empty());

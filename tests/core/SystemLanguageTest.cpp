@@ -1,6 +1,9 @@
 #include "core/SystemLanguage.h"
 
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <map>
@@ -50,6 +53,18 @@ TEST(SystemLanguageTest, AnsiCodePage) {
     EXPECT_EQ(AnsiCodePageOfLanguage(0x0409), 1252);
 }
 
+#if defined(_WIN32)
+// Windows asks the system, not the environment. Under wine the system's language follows the
+// locale wine was started in, which the Chinese run of this test sets (tests/core/CMakeLists.txt)
+// together with the identifier it expects.
+TEST(WindowsLanguage, IsTheSystemsDefaultLanguage) {
+    const char* expected = std::getenv("ZOPTRA_TEST_EXPECTED_LANGID");
+    if (expected == nullptr)
+        GTEST_SKIP() << "run with a system language and ZOPTRA_TEST_EXPECTED_LANGID";
+    EXPECT_EQ(SystemLanguageId(), std::strtoul(expected, nullptr, 16));
+    EXPECT_EQ(SystemLanguageId(), ::GetSystemDefaultLangID());
+}
+#else
 // Variables of the environment set for one test only.
 class LocaleEnvironment : public ScopedEnvironment {};
 
@@ -71,6 +86,7 @@ TEST_F(LocaleEnvironment, FirstNonEmptyOfLcAllLcMessagesLang) {
     Set("LANG", nullptr);
     EXPECT_EQ(SystemLanguageId(), 0x0409);
 }
+#endif
 
 }  // namespace
 }  // namespace zoptra
