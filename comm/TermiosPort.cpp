@@ -1,4 +1,6 @@
 // The termios port: a tty (or pty slave) opened exclusively, raw 8N1, never blocking.
+#include "comm/TermiosPort.h"
+
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -12,8 +14,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 
 #include "comm/PortOpener.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Utf.h"
 
 namespace zoptra {
 namespace {
@@ -73,45 +79,30 @@ bool IsHangUpErrno(int e) {
     return e == EIO || e == ENXIO || e == ENODEV || e == EBADF;
 }
 
-// How the line was when we opened it, so that closing gives it back unchanged.
-struct FoundLine {
-    termios tio{};
-    bool hasSerial = false;
-    serial_struct serial{};
-};
+// An adapter's own transmit buffer, which the driver's count leaves out (an FT232R holds 256).
+constexpr int kAdapterBufferBytes = 256;
+constexpr auto kDrainMargin = std::chrono::milliseconds(100);
+// What a driver's output queue holds at most (a serial driver's transmit buffer is a page).
+constexpr int kDriverQueueBytes = 4096;
 
-// Bytes still in the driver's output queue would go out at the restored speed: wait for them,
-// but never longer than twice their time on the line plus a little, so a line whose peer
-// has stopped reading cannot hold the close.
-void DrainOutputBriefly(int fd, speed_t speed) {
-    int queued = 0;
-    if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
-        return;
-    const long long baud = std::max<long long>(BaudOfSpeedCode(speed), 300);
-    const auto limit = SteadyClock::now() + std::chrono::milliseconds(50) +
-                       std::chrono::microseconds(queued * 10LL * 2'000'000LL / baud);
-    while (SteadyClock::now() < limit) {
-        if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
-            return;
-        ::usleep(1000);
-    }
+// Only the control flags and the speeds change what goes out on the wire.
+bool SameWire(const termios& a, const termios& b) {
+    return a.c_cflag == b.c_cflag && ::cfgetospeed(&a) == ::cfgetospeed(&b) &&
+           ::cfgetispeed(&a) == ::cfgetispeed(&b);
 }
 
 class TermiosPort final : public SerialPort {
   public:
-    TermiosPort(int fd, std::string path, const FoundLine& found)
-        : fd_(fd), path_(std::move(path)), found_(found) {}
+    TermiosPort(std::unique_ptr<TtyDevice> tty, std::string path, const FoundLine& found)
+        : tty_(std::move(tty)), path_(std::move(path)), found_(found) {}
     ~TermiosPort() override {
         if (!hungUp_) {
-            termios now{};
-            if (::tcgetattr(fd_, &now) == 0)
-                DrainOutputBriefly(fd_, ::cfgetospeed(&now));
-            ::tcsetattr(fd_, TCSANOW, &found_.tio);
+            SettleBefore(found_.tio);
+            tty_->SetAttributes(found_.tio);
             if (found_.hasSerial)
-                ::ioctl(fd_, TIOCSSERIAL, &found_.serial);
+                tty_->SetSerial(found_.serial);
         }
-        ::ioctl(fd_, TIOCNXCL);  // the flag outlives us on a pty whose slave stays open elsewhere
-        ::close(fd_);            // releases the lock as well
+        tty_->Release();
     }
     TermiosPort(const TermiosPort&) = delete;
     TermiosPort& operator=(const TermiosPort&) = delete;
@@ -120,7 +111,7 @@ class TermiosPort final : public SerialPort {
 
     bool SetBaudRate(std::int32_t baudRate) override {
         termios tio{};
-        if (::tcgetattr(fd_, &tio) != 0)
+        if (!tty_->GetAttributes(tio))
             return NoteError(errno), false;
         MakeRaw8N1(tio);
         speed_t code{};
@@ -129,7 +120,8 @@ class TermiosPort final : public SerialPort {
             ::cfsetispeed(&tio, code);
             ::cfsetospeed(&tio, code);
         }
-        if (::tcsetattr(fd_, TCSANOW, &tio) != 0)
+        SettleBefore(tio);
+        if (!tty_->SetAttributes(tio))
             return NoteError(errno), false;
         return known;
     }
@@ -140,25 +132,25 @@ class TermiosPort final : public SerialPort {
         if (maxBytes == 0)
             return true;
         int waiting = 0;
-        if (::ioctl(fd_, FIONREAD, &waiting) != 0)
+        if (!tty_->InputWaiting(waiting))
             return NoteError(errno), false;
         std::size_t want =
             std::min<std::size_t>(static_cast<std::size_t>(std::max(waiting, 0)), maxBytes);
         if (want == 0) {
             // Nothing counted: a hung-up tty says so through poll at once; POLLIN alone means
             // bytes came in just now (read them) or an end of file (read returns 0).
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 0) <= 0)
+            short revents = 0;
+            if (tty_->Poll(POLLIN, revents, 0) <= 0)
                 return true;
-            if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
+            if (revents & (POLLHUP | POLLERR | POLLNVAL))
                 return MarkHungUp(), false;
-            if (!(p.revents & POLLIN))
+            if (!(revents & POLLIN))
                 return true;
             want = maxBytes;
         }
         const std::size_t start = data.size();
         data.resize(start + want);
-        const ssize_t got = ::read(fd_, data.data() + start, want);
+        const ssize_t got = tty_->Read(data.data() + start, want);
         if (got > 0) {
             data.resize(start + static_cast<std::size_t>(got));
             return true;
@@ -174,33 +166,20 @@ class TermiosPort final : public SerialPort {
     PortWriteResult WriteAll(std::string_view data) override {
         if (hungUp_)
             return PortWriteResult::HungUp;
-        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(1000) +
-                              std::chrono::milliseconds(100) * static_cast<long long>(data.size());
-        std::size_t done = 0;
-        while (done < data.size()) {
-            const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
-            if (n > 0) {
-                done += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && errno != EAGAIN) {
-                if (IsHangUpErrno(errno))
-                    return MarkHungUp(), PortWriteResult::HungUp;
-                return PortWriteResult::Failed;
-            }
-            const auto left = deadline - SteadyClock::now();
-            if (left <= SteadyClock::duration::zero())
-                return PortWriteResult::TimedOut;
-            pollfd p{fd_, POLLOUT, 0};
-            const int r = ::poll(&p, 1, PollMilliseconds(left));
-            if (r < 0 && errno != EINTR)
-                return PortWriteResult::Failed;
-            if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
-                return MarkHungUp(), PortWriteResult::HungUp;
+        const PortWriteResult result = WriteEvery(data);
+        if (result == PortWriteResult::Written && !data.empty()) {
+            // A write returns once the driver has taken its bytes: of a long one only what the
+            // driver still holds and what fits in an adapter's buffer can be on its way.
+            int queued = 0;
+            if (!tty_->OutputQueued(queued))
+                queued = kDriverQueueBytes;
+            const auto onItsWay =
+                static_cast<std::size_t>(std::max(queued, 0) + kAdapterBufferBytes);
+            std::lock_guard lock(writeMutex_);
+            lastWriteBytes_ = std::min(data.size(), onItsWay);
+            lastWriteReturned_ = ActiveClock().Now();
         }
-        return PortWriteResult::Written;
+        return result;
     }
 
     PortWaitResult WaitReadable(std::chrono::nanoseconds timeout) override {
@@ -208,8 +187,9 @@ class TermiosPort final : public SerialPort {
         for (;;) {
             if (hungUp_)
                 return PortWaitResult::HungUp;
-            pollfd p{fd_, POLLIN, 0};
-            const int r = ::poll(&p, 1, PollMilliseconds(deadline - SteadyClock::now()));
+            short revents = 0;
+            const int r =
+                tty_->Poll(POLLIN, revents, PollMilliseconds(deadline - SteadyClock::now()));
             if (r < 0) {
                 if (errno == EINTR)
                     continue;
@@ -217,13 +197,13 @@ class TermiosPort final : public SerialPort {
             }
             if (r == 0)
                 return PortWaitResult::TimedOut;
-            if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
+            if (revents & (POLLHUP | POLLERR | POLLNVAL))
                 return MarkHungUp(), PortWaitResult::HungUp;
             return PortWaitResult::Readable;
         }
     }
 
-    void DiscardInput() override { ::tcflush(fd_, TCIFLUSH); }
+    void DiscardInput() override { tty_->DiscardInput(); }
 
     bool IsHungUp() const override { return hungUp_; }
 
@@ -238,16 +218,88 @@ class TermiosPort final : public SerialPort {
     }
 
   private:
+    PortWriteResult WriteEvery(std::string_view data) {
+        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(1000) +
+                              std::chrono::milliseconds(100) * static_cast<long long>(data.size());
+        std::size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n = tty_->Write(data.data() + done, data.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno != EAGAIN) {
+                if (IsHangUpErrno(errno))
+                    return MarkHungUp(), PortWriteResult::HungUp;
+                return PortWriteResult::Failed;
+            }
+            const auto left = deadline - SteadyClock::now();
+            if (left <= SteadyClock::duration::zero())
+                return PortWriteResult::TimedOut;
+            short revents = 0;
+            const int r = tty_->Poll(POLLOUT, revents, PollMilliseconds(left));
+            if (r < 0 && errno != EINTR)
+                return PortWriteResult::Failed;
+            if (r > 0 && (revents & (POLLHUP | POLLERR | POLLNVAL)))
+                return MarkHungUp(), PortWriteResult::HungUp;
+        }
+        return PortWriteResult::Written;
+    }
+
+    // Before the line changes to `next`: what was written must have left at the speed it was
+    // written for. The driver is drained first (a USB adapter carries out a speed change at
+    // once, with the tail of a command still in its buffer), then the speed is held until the
+    // last write's bytes and one character more would have crossed a real wire.
+    void SettleBefore(const termios& next) {
+        std::lock_guard lock(writeMutex_);
+        if (lastWriteBytes_ == 0 || hungUp_)
+            return;
+        termios now{};
+        if (!tty_->GetAttributes(now) || SameWire(now, next))
+            return;
+        const long long baud = BaudOfSpeedCode(::cfgetospeed(&now));
+        int queued = 0;
+        if (!tty_->OutputQueued(queued))
+            queued = kDriverQueueBytes;  // the driver does not say: as much as its queue holds
+        const auto bound = DrainBound(queued, baud);
+        switch (tty_->Drain(bound)) {
+            case DrainOutcome::Drained:
+                break;
+            case DrainOutcome::TimedOut:
+                AddLog(u"The serial port did not report its output sent within " +
+                       Utf8ToUtf16(std::to_string(
+                           std::chrono::ceil<std::chrono::milliseconds>(bound).count())) +
+                       u" ms; the line is changed all the same.");
+                break;
+            case DrainOutcome::Failed:
+                NoteError(errno);
+                break;
+        }
+        const Clock::time_point until =
+            lastWriteReturned_ +
+            std::chrono::duration_cast<Clock::duration>(WireTime(lastWriteBytes_ + 1, baud));
+        const Clock::time_point at = ActiveClock().Now();
+        if (until > at && !hungUp_)
+            SleepFor(until - at);
+        lastWriteBytes_ = 0;
+    }
+
     void MarkHungUp() { hungUp_ = true; }
     void NoteError(int e) {
         if (IsHangUpErrno(e))
             MarkHungUp();
     }
 
-    int fd_;
+    std::unique_ptr<TtyDevice> tty_;
     std::string path_;
     FoundLine found_;
     std::atomic<bool> hungUp_{false};
+    // The last write, for the hold before a change; the engine's worker writes too.
+    std::mutex writeMutex_;
+    std::size_t lastWriteBytes_ = 0;
+    Clock::time_point lastWriteReturned_{};
 };
 
 PortOpenFailure FailureOfOpenErrno(int e) {
@@ -316,10 +368,25 @@ PortOpenOutcome OpenTermiosPort(const std::string& path, std::int32_t baudRate) 
     AskForLowLatency(fd, found);
 
     PortOpenOutcome out;
-    auto port = std::make_unique<TermiosPort>(fd, path, found);
-    port->SetBaudRate(baudRate);  // an unsupported speed leaves the line as the driver had it
-    out.port = std::move(port);
+    out.port = MakeTermiosPort(MakePosixTty(fd), path, found, baudRate);
     return out;
+}
+
+std::chrono::nanoseconds WireTime(std::size_t bytes, long long baudRate) {
+    const long long baud = std::max<long long>(baudRate, 50);
+    return std::chrono::nanoseconds(static_cast<long long>(bytes) * 10LL * 1'000'000'000LL / baud);
+}
+
+std::chrono::nanoseconds DrainBound(int queuedBytes, long long baudRate) {
+    const auto queued = static_cast<std::size_t>(std::max(queuedBytes, 0));
+    return WireTime(queued + kAdapterBufferBytes, baudRate) + kDrainMargin;
+}
+
+std::unique_ptr<SerialPort> MakeTermiosPort(std::unique_ptr<TtyDevice> tty, std::string path,
+                                            const FoundLine& found, std::int32_t baudRate) {
+    auto port = std::make_unique<TermiosPort>(std::move(tty), std::move(path), found);
+    port->SetBaudRate(baudRate);  // an unsupported speed leaves the line as the driver had it
+    return port;
 }
 
 }  // namespace zoptra

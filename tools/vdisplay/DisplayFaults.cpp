@@ -49,6 +49,9 @@ bool ApplyFaultSwitch(std::string_view nameAndArg, DisplayFaults& faults, std::s
         noArg(next.silent);
     } else if (name == "late") {
         needCount(next.lateMs);
+    } else if (name == "read-late") {
+        needCount(next.readLateMs);
+        good = good && next.readLateMs <= 10000;
     } else if (name == "split") {
         needCount(next.splitPieceBytes);
         good = good && next.splitPieceBytes > 0;
@@ -96,6 +99,7 @@ bool ApplyFaultSwitch(std::string_view nameAndArg, DisplayFaults& faults, std::s
 std::string FaultSwitchHelp() {
     return "  silent                    answers nothing\n"
            "  late=MS                   every answer MS milliseconds late\n"
+           "  read-late=MS              reads MS milliseconds after bytes arrive\n"
            "  split=N                   answers in pieces of N bytes\n"
            "  garbage[=HEX]             these bytes before every answer (55AA00FF)\n"
            "  wrong-echo                echoes with their last byte changed\n"

@@ -22,6 +22,10 @@ struct DisplayFaults {
     bool wrongKeys = false;
     // "unknown-model[=NAME]": identifies with a name outside the family (default "TQ999-XX").
     std::string unknownModelName;
+    // "read-late=MS": the display's reader waits MS milliseconds after each wake-up before it
+    // reads, as a busy display or a loaded machine does. The bytes are still judged by the
+    // line's speed when they arrived. (A fault of the pty reader; the simulator ignores it.)
+    int readLateMs = 0;
 
     // Transfer faults. Blocks count from 0; a raw piece of 256 bytes counts as a block.
     // "stop-after=K": after block K it asks for nothing more and sends no end frame or report.

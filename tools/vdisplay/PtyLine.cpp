@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "core/SystemError.h"
 #include "tools/vdisplay/PtySpeed.h"
@@ -112,6 +113,29 @@ void PtyLine::Close() {
 
 unsigned PtyLine::Speed() const {
     return master_ < 0 ? 0 : ReadTtySpeed(master_);
+}
+
+bool PtyLine::SetSpeed(unsigned baud) {
+    // With the classic speed codes, as a terminal nobody set up has them and as the tool reads
+    // and gives them back.
+    constexpr std::array<std::pair<unsigned, speed_t>, 5> kCodes = {{
+        {9600, B9600},
+        {19200, B19200},
+        {38400, B38400},
+        {57600, B57600},
+        {115200, B115200},
+    }};
+    termios t{};
+    if (slave_ < 0 || tcgetattr(slave_, &t) != 0) {
+        return false;
+    }
+    for (const auto& [rate, code] : kCodes) {
+        if (rate == baud) {
+            return cfsetispeed(&t, code) == 0 && cfsetospeed(&t, code) == 0 &&
+                   tcsetattr(slave_, TCSANOW, &t) == 0;
+        }
+    }
+    return false;
 }
 
 int PtyLine::Unread() const {

@@ -24,6 +24,8 @@ class PtyLine {
 
     // The line speed the termios of the pair holds now (the tool's end sets it); 0 if unknown.
     unsigned Speed() const;
+    // Sets the line's speed, as the tool's end would; false when refused.
+    bool SetSpeed(unsigned baud);
     // Bytes the tool has written that the display has not read yet.
     int Unread() const;
 

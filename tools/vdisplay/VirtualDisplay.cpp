@@ -16,6 +16,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Utf.h"
+#include "tools/vdisplay/ArrivalSpeeds.h"
 #include "tools/vdisplay/DisplayRender.h"
 #include "tools/vdisplay/PortLink.h"
 #include "tools/vdisplay/PtyLine.h"
@@ -39,6 +40,8 @@ constexpr milliseconds kExclusiveCheck{20};
 constexpr std::size_t kPacedPiece = 16;
 // Paced input is taken in in pieces of this size (22 ms of line at 115200).
 constexpr std::size_t kPacedInPiece = 256;
+// How often a display that reads late looks at what arrives meanwhile.
+constexpr std::chrono::microseconds kArrivalLook{200};
 // How long the display must stay quiet before WaitQuiet believes it.
 constexpr milliseconds kSettle{10};
 
@@ -77,8 +80,9 @@ struct VirtualDisplay::Impl {
         bool closeLine = false;
     };
     struct Incoming {
-        Steady::time_point arrives;
+        Steady::time_point arrives;  // when its last byte has crossed the line
         std::string bytes;
+        unsigned speed;  // the line's speed when it came into the pty
     };
 
     VirtualDisplayOptions options;
@@ -99,6 +103,10 @@ struct VirtualDisplay::Impl {
     std::deque<Incoming> inbox;
     std::size_t inboxBytes = 0;
     bool reading = false;
+    ArrivalSpeeds arrivals;  // the reader's own
+    // The line's speed as the display saw it change (display clock, speed), oldest first: a
+    // paced piece whose time on the line saw a change arrived as garbage.
+    std::deque<std::pair<Steady::time_point, unsigned>> speedSeen;
     const Steady::time_point epoch = Steady::now();
     Steady::time_point lastInput = epoch;
     Steady::time_point inLineFree{};
@@ -112,6 +120,10 @@ struct VirtualDisplay::Impl {
     Steady::rep Rate() const { return std::max<Steady::rep>(options.clockRate, 1); }
 
     void Loop();
+    void ReadLate(Steady::duration late);
+    void TakeInLocked(const std::string& bytes, unsigned speed, Steady::time_point arrivedAt);
+    void LookAtSpeedLocked(Steady::time_point now);
+    bool SpeedHeldLocked(const Incoming& in) const;
     void FeedLocked(const std::string& bytes, Steady::time_point now);
     void LineBusyUntilLocked(Steady::time_point t);
     void Schedule(std::vector<DisplayEmission> emissions, Steady::time_point now);
@@ -206,7 +218,8 @@ Steady::time_point VirtualDisplay::Impl::NextWakeLocked(Steady::time_point now) 
         next = std::min(next, nextWrite);
     }
     if (!inbox.empty()) {
-        next = std::min(next, inbox.front().arrives);
+        // While paced bytes are on the line the display keeps an eye on its speed.
+        next = std::min({next, inbox.front().arrives, now + kArrivalLook * Rate()});
     }
     if (!gapHandled && sim.WaitsForGap()) {
         next = std::min(next, lastInput + DisplaySimulator::kMessageGap);
@@ -227,11 +240,17 @@ void VirtualDisplay::Impl::Loop() {
         {
             std::lock_guard lock(mu);
             const auto now = Now();
+            LookAtSpeedLocked(now);
             while (!inbox.empty() && inbox.front().arrives <= now) {
                 // The line was busy until these bytes arrived: quiet time counts from here.
-                LineBusyUntilLocked(inbox.front().arrives);
-                inboxBytes -= inbox.front().bytes.size();
-                FeedLocked(inbox.front().bytes, now);
+                const Incoming& in = inbox.front();
+                LineBusyUntilLocked(in.arrives);
+                inboxBytes -= in.bytes.size();
+                // A speed that changed while the bytes were still on the line made them
+                // garbage, as at a speed that was wrong from the start.
+                if (in.speed == sim.LineBaud() && SpeedHeldLocked(in)) {
+                    FeedLocked(in.bytes, now);
+                }
                 inbox.pop_front();
             }
             const auto quiet = std::chrono::duration_cast<milliseconds>(now - lastInput);
@@ -279,45 +298,106 @@ void VirtualDisplay::Impl::Loop() {
             reading = false;
             continue;
         }
+        int readLateMs = 0;
         std::size_t room = chunk.size();
         {
             std::lock_guard lock(mu);
             reading = true;  // until the bytes are fed, the display is not quiet
+            readLateMs = sim.Faults().readLateMs;
             // A paced display reads no further ahead than its backlog: bytes taken early would
             // sit in the inbox for seconds while the tool's later bytes wait in the pty.
             if (options.pace) {
                 room = kPacedBacklog - std::min(inboxBytes, kPacedBacklog);
             }
         }
+        // The speed is taken as the bytes arrive, before any late read.
+        arrivals.Note(line);
+        const auto arrivedAt = Now();
+        {
+            std::lock_guard lock(mu);
+            LookAtSpeedLocked(arrivedAt);
+        }
+        if (readLateMs > 0 && arrivals.Total() > 0) {
+            ReadLate(milliseconds(readLateMs));
+        }
+        // Only bytes whose speed was seen are read; later ones wait for the next round.
+        room = std::min(room, arrivals.Total());
         const ssize_t n = room == 0 ? 0 : read(line.MasterFd(), chunk.data(), room);
         std::lock_guard lock(mu);
         reading = false;
         if (n <= 0) {
             continue;
         }
-        const auto now = Now();
-        const std::string bytes = chunk.substr(0, static_cast<std::size_t>(n));
-        const unsigned speed = line.Speed();
-        if (speed != sim.LineBaud()) {
-            // Another speed: framing errors, nothing the display can read; the line was busy.
-            LineBusyUntilLocked(now);
-            continue;
+        std::size_t at = 0;
+        for (const auto& [count, speed] : arrivals.Take(static_cast<std::size_t>(n))) {
+            TakeInLocked(chunk.substr(at, count), speed, arrivedAt);
+            at += count;
         }
-        if (options.pace) {
-            // Each piece arrives on its own, so room for the next read opens while bytes are
-            // still on their way: the line never stands idle between reads, and a display that
-            // reads a little late does not fall behind the line's speed.
-            inLineFree = std::max(inLineFree, now);
-            for (std::size_t at = 0; at < bytes.size(); at += kPacedInPiece) {
-                const std::string piece = bytes.substr(at, kPacedInPiece);
-                inLineFree += LineTime(piece.size(), speed);
-                inboxBytes += piece.size();
-                inbox.push_back({inLineFree, piece});
-            }
-        } else {
-            LineBusyUntilLocked(now);
-            FeedLocked(bytes, now);
+    }
+}
+
+void VirtualDisplay::Impl::ReadLate(Steady::duration late) {
+    // The display is busy, its line is not: the bytes that come in meanwhile are still taken
+    // at the speed of their arrival, looked at every kArrivalLook.
+    const auto end = Steady::now() + late / Rate();
+    while (!stopping.load()) {
+        const auto now = Steady::now();
+        if (now >= end) {
+            break;
         }
+        std::this_thread::sleep_for(std::min<Steady::duration>(end - now, kArrivalLook));
+        arrivals.Note(line);
+        std::lock_guard lock(mu);
+        LookAtSpeedLocked(Now());
+    }
+}
+
+void VirtualDisplay::Impl::LookAtSpeedLocked(Steady::time_point now) {
+    const unsigned speed = line.Speed();
+    if (speedSeen.empty() || speedSeen.back().second != speed) {
+        speedSeen.emplace_back(now, speed);
+    }
+    // What no piece on the line can still need: all but the last change before the oldest.
+    const auto oldest = inbox.empty() ? now
+                                      : inbox.front().arrives - LineTime(inbox.front().bytes.size(),
+                                                                         inbox.front().speed);
+    while (speedSeen.size() > 1 && speedSeen[1].first <= oldest) {
+        speedSeen.pop_front();
+    }
+}
+
+bool VirtualDisplay::Impl::SpeedHeldLocked(const Incoming& in) const {
+    // A receiver takes a byte in the middle of its stop bit: the speed must hold until then.
+    const auto start = in.arrives - LineTime(in.bytes.size(), in.speed);
+    const auto whole = in.arrives - LineTime(1, in.speed) / 20;
+    for (const auto& [at, speed] : speedSeen) {
+        if (at > start && at <= whole && speed != in.speed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void VirtualDisplay::Impl::TakeInLocked(const std::string& bytes, unsigned speed,
+                                        Steady::time_point arrivedAt) {
+    if (options.pace) {
+        // Each piece arrives on its own, so room for the next read opens while bytes are
+        // still on their way: the line never stands idle between reads, and a display that
+        // reads a little late does not fall behind the line's speed. Its speed is judged once
+        // its last byte has crossed the line.
+        inLineFree = std::max(inLineFree, arrivedAt);
+        for (std::size_t at = 0; at < bytes.size(); at += kPacedInPiece) {
+            std::string piece = bytes.substr(at, kPacedInPiece);
+            inLineFree += LineTime(piece.size(), speed);
+            inboxBytes += piece.size();
+            inbox.push_back({inLineFree, std::move(piece), speed});
+        }
+        return;
+    }
+    LineBusyUntilLocked(Now());
+    // Another speed: framing errors, nothing the display can read; the line was busy.
+    if (speed == sim.LineBaud()) {
+        FeedLocked(bytes, Now());
     }
 }
 
@@ -337,6 +417,13 @@ bool VirtualDisplay::Start(std::string* error) {
         return false;
     }
     d.portPath = d.line.SlavePath();
+    if (d.options.foundBaud != 0 && !d.line.SetSpeed(d.options.foundBaud)) {
+        if (error) {
+            *error = "cannot set the line's speed to " + std::to_string(d.options.foundBaud);
+        }
+        d.line.Close();
+        return false;
+    }
     if (pipe2(d.wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error) {
             *error = "pipe2 failed";

@@ -29,6 +29,9 @@ struct VirtualDisplayOptions {
     std::string modelName = "TQ410-MK";
     unsigned firmwareVersion = 14;
     unsigned baud = 9600;
+    // The speed the tool finds the line at when it opens it (0: the display's own). A pty that
+    // nobody set up is at 38400, whatever the display behind it works at.
+    unsigned foundBaud = 0;
     DisplayKeys keys;  // empty fields: GenerateDisplayKeys() is used
     std::optional<TDisplayInfo> settings;
     DisplayFaults faults;

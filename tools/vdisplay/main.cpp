@@ -45,6 +45,8 @@ void PrintUsage() {
     std::cout << "\n"
                  "  --firmware-version N      version it reports (default 14)\n"
                  "  --baud B                  its line speed: 9600 19200 38400 57600 115200\n"
+                 "  --found-baud B            the speed the tool finds the line at (default:\n"
+                 "                            the display's own)\n"
                  "  --key-file F              authentication keys (else fresh keys are written\n"
                  "                            to a new key file whose path is printed)\n"
                  "  --pace                    pace the line at the real baud rate\n"
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
             options.firmwareVersion = n;
         } else if (arg == "--baud" && value(v) && ParseUnsigned(v, n) && CodeOfBaud(n) >= 0) {
             options.baud = n;
+        } else if (arg == "--found-baud" && value(v) && ParseUnsigned(v, n) && CodeOfBaud(n) >= 0) {
+            options.foundBaud = n;
         } else if (arg == "--key-file" && value(v)) {
             keyFile = std::string(v);
         } else if (arg == "--pace") {

@@ -84,14 +84,18 @@ std::filesystem::path TempFolder() {
 std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned baud,
                                              DisplayFaults faults, unsigned firmwareVersion,
                                              std::optional<TDisplayInfo> settings) {
-    // One key file for the whole test program.
-    static const test::KeyedDisplays keyed;
     VirtualDisplayOptions options;
     options.modelName = model;
     options.baud = baud;
     options.faults = faults;
     options.firmwareVersion = firmwareVersion;
     options.settings = settings;
+    return StartDisplay(options);
+}
+
+std::unique_ptr<VirtualDisplay> StartDisplay(VirtualDisplayOptions options) {
+    // One key file for the whole test program.
+    static const test::KeyedDisplays keyed;
     options.registerPort = false;
     return keyed.Start(options);
 }

@@ -47,6 +47,9 @@ std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned 
                                              unsigned firmwareVersion = 14,
                                              std::optional<TDisplayInfo> settings = {});
 
+// A virtual display of these options, registered nowhere, with its keys in that key file.
+std::unique_ptr<VirtualDisplay> StartDisplay(VirtualDisplayOptions options);
+
 // zoptra-cli as a process of its own. Its stdout and stderr go to the descriptors given, which
 // SpawnCli then closes in this process; -1 leaves that descriptor closed in the program. The
 // environment is this process's, with the changes given (an empty value removes a variable).

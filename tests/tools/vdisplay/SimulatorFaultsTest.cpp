@@ -150,6 +150,7 @@ TEST(FaultSwitches, NamesAndArgumentsAreChecked) {
         {"garbage=0A0", false}, {"garbage=zz", false},     {"stop-after=3", true},
         {"close-line=", false}, {"broken-head", true},     {"no-such-fault", false},
         {"wrong-keys", true},   {"unknown-model=", false}, {"garbage-between-frames=FF", true},
+        {"read-late=5", true},  {"read-late", false},      {"read-late=10001", false},
     };
     for (const auto& c : cases) {
         DisplayFaults faults;
@@ -170,7 +171,9 @@ TEST(FaultSwitches, ArgumentsLandInTheirFields) {
     ASSERT_TRUE(ApplyFaultSwitch("stop-after=3", faults, &error));
     ASSERT_TRUE(ApplyFaultSwitch("broken-head", faults, &error));
     ASSERT_TRUE(ApplyFaultSwitch("garbage=0D0A", faults, &error));
+    ASSERT_TRUE(ApplyFaultSwitch("read-late=5", faults, &error));
     EXPECT_EQ(faults.lateMs, 250);
+    EXPECT_EQ(faults.readLateMs, 5);
     EXPECT_EQ(faults.stopAfterBlock, 3);
     EXPECT_EQ(faults.brokenHeadBeforeBlock, 0);
     EXPECT_EQ(faults.garbageBefore, "\r\n");

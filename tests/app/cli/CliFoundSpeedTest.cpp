@@ -1,0 +1,80 @@
+// Every direct command reaches a display whose line the tool found at another speed: the close
+// gives the line back as it was found only after the command's bytes have left at the working
+// speed. The display paces its line, reads late (as a busy display does) and judges each byte
+// by the speed that held while it crossed the line, so a close that restores the speed right
+// after the write loses the command.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/app/cli/CliTestSupport.h"
+
+namespace zoptra::cli::testing {
+namespace {
+
+using namespace std::string_literals;
+
+struct DirectCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<bool(const DisplayScreen&)> arrived;
+};
+
+class DirectCommandAtFoundSpeed : public ::testing::TestWithParam<DirectCase> {
+  protected:
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
+};
+
+TEST_P(DirectCommandAtFoundSpeed, ArrivesWholeAtTheWorkingSpeed) {
+    VirtualDisplayOptions o;
+    o.modelName = "TQ410-MKD";
+    o.baud = 9600;
+    o.foundBaud = 38400;  // a pty nobody set up
+    o.faults.readLateMs = 5;
+    o.pace = true;  // each byte takes its time on the line, as on a real one
+    auto display = StartDisplay(o);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(display->WaitQuiet());  // its reader is waiting for the line
+
+    std::vector<std::string> args = {"-p", display->PortPath(), "-b", "9600"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const CliRun run = RunCliInProcess(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(display->WaitQuiet());
+    EXPECT_GT(display->Counters().bytesIn, 0u) << "nothing arrived at 9600";
+    EXPECT_TRUE(GetParam().arrived(display->Screen()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, DirectCommandAtFoundSpeed,
+    ::testing::Values(
+        DirectCase{"Text", {"text", "ABC"}, [](const DisplayScreen& s) { return s.text == "ABC"; }},
+        DirectCase{"TextAt",
+                   {"text", "ABC", "--at", "2,5"},
+                   [](const DisplayScreen& s) {
+                       return s.text == "ABC" && s.cursorRow == 2 && s.cursorColumn == 5;
+                   }},
+        DirectCase{"TextInACodePage",
+                   {"text", "\xC3\xA9", "--codepage", "cp850"},
+                   [](const DisplayScreen& s) { return s.text == "\x82"s; }},
+        DirectCase{"Clear", {"clear"}, [](const DisplayScreen& s) { return s.text.empty(); }},
+        DirectCase{"Brightness",
+                   {"brightness", "3"},
+                   [](const DisplayScreen& s) { return s.brightness == 3; }},
+        DirectCase{"CharsetTest",
+                   {"charset-test", "0xE0-0xFF"},
+                   [](const DisplayScreen& s) { return s.text.rfind("\xE0\xE1\xE2"s, 0) == 0; }},
+        DirectCase{"Qr",
+                   {"qr", "PAY-42"},
+                   [](const DisplayScreen& s) { return s.qrShown && s.qrText == "PAY-42"; }},
+        DirectCase{"ShowPicture",
+                   {"show-picture", "2"},
+                   [](const DisplayScreen& s) { return s.pictureShown == 2; }},
+        DirectCase{"Restart", {"restart"}, [](const DisplayScreen& s) { return s.restarts == 1; }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace zoptra::cli::testing
