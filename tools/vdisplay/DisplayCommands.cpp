@@ -173,6 +173,7 @@ Step DisplaySimulator::State::Command(bool atGap, std::size_t& used) {
         }
         case 0x0C:
         case 0x18:
+            ++screen.clears;
             screen.text.clear();
             screen.cursorColumn = 1;
             screen.cursorRow = 1;

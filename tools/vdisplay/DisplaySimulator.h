@@ -69,6 +69,7 @@ struct DisplayScreen {
     std::string qrText;    // text of a QR code the display draws itself
     std::string qrBitmap;  // 192 x 192 one-bit bitmap sent by the tool, when one was
     int restarts = 0;      // restart and factory-reset commands taken
+    int clears = 0;        // clear commands (0C, 18) taken
 };
 
 // Where a transfer stands.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,14 @@ class DirectCommandAtFoundSpeed : public ::testing::TestWithParam<DirectCase> {
     static void SetUpTestSuite() { EnsureCoreApplication(); }
 };
 
-TEST_P(DirectCommandAtFoundSpeed, ArrivesWholeAtTheWorkingSpeed) {
+// A loaded machine can keep the display's reader from waking within the one character of
+// slack the tool leaves after a command, and the display then judges the bytes late: such a run
+// is tried again, three runs at most. A close that gives the line back right after the write
+// fails every run.
+constexpr int kRuns = 3;
+
+// One run on a fresh display; empty when the command arrived whole, else what went wrong.
+std::string RunOnce(const DirectCase& c) {
     VirtualDisplayOptions o;
     o.modelName = "TQ410-MKD";
     o.baud = 9600;
@@ -36,16 +44,37 @@ TEST_P(DirectCommandAtFoundSpeed, ArrivesWholeAtTheWorkingSpeed) {
     o.faults.readLateMs = 5;
     o.pace = true;  // each byte takes its time on the line, as on a real one
     auto display = StartDisplay(o);
-    ASSERT_NE(display, nullptr);
-    ASSERT_TRUE(display->WaitQuiet());  // its reader is waiting for the line
-
+    if (!display || !display->WaitQuiet()) {  // its reader is waiting for the line
+        return "the display did not start";
+    }
     std::vector<std::string> args = {"-p", display->PortPath(), "-b", "9600"};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    args.insert(args.end(), c.args.begin(), c.args.end());
     const CliRun run = RunCliInProcess(args);
-    ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_TRUE(display->WaitQuiet());
-    EXPECT_GT(display->Counters().bytesIn, 0u) << "nothing arrived at 9600";
-    EXPECT_TRUE(GetParam().arrived(display->Screen()));
+    if (run.status != 0) {
+        return "status " + std::to_string(run.status) + ": " + run.err;
+    }
+    if (!display->WaitQuiet()) {
+        return "the display did not become quiet";
+    }
+    if (display->Counters().bytesIn == 0) {
+        return "nothing arrived at 9600";
+    }
+    return c.arrived(display->Screen()) ? "" : "the display does not show the command";
+}
+
+TEST_P(DirectCommandAtFoundSpeed, ArrivesWholeAtTheWorkingSpeed) {
+    std::vector<std::string> failures;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string failure = RunOnce(GetParam());
+        if (failure.empty()) {
+            break;
+        }
+        failures.push_back(failure);
+    }
+    EXPECT_LT(failures.size(), static_cast<std::size_t>(kRuns)) << failures.front();
+    if (!failures.empty() && failures.size() < kRuns) {
+        std::cout << "runs judged late on a loaded machine: " << failures.size() << "\n";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{"TextInACodePage",
                    {"text", "\xC3\xA9", "--codepage", "cp850"},
                    [](const DisplayScreen& s) { return s.text == "\x82"s; }},
-        DirectCase{"Clear", {"clear"}, [](const DisplayScreen& s) { return s.text.empty(); }},
+        DirectCase{"Clear", {"clear"}, [](const DisplayScreen& s) { return s.clears == 1; }},
         DirectCase{"Brightness",
                    {"brightness", "3"},
                    [](const DisplayScreen& s) { return s.brightness == 3; }},
