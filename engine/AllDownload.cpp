@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Catalogues.h"
 #include "core/Colour.h"
 #include "core/DisplayInfo.h"
 #include "core/TextPad.h"
@@ -67,6 +68,31 @@ std::vector<AllDownloadCommand> AllDownloadCommands(const TDisplayInfo& i) {
          false},
         {u"", u"CodePage Setting :", Number(K::CodePage, i.Expand_Char_No), 100, true},
     };
+}
+
+std::vector<AllDownloadCommand> RestOfSettingsCommands(const TDisplayInfo& i) {
+    using K = SettingKind;
+    SettingCommand selection;
+    selection.kind = K::PlaySelection;
+    selection.mask = i.pic_reg;
+    std::vector<AllDownloadCommand> commands = {
+        {u"Main Text Settings ...", u"Main Text :", Text(K::MainText, i.main_str), 100, true},
+        {u"Picture Show Settings ...", u"Picture Selection :", selection, 30, false},
+        {u"", u"Standby Time :", Number(K::StandbySeconds, i.into_lun_bo), 60, false},
+        {u"", u"Play Interval :", Number(K::IntervalSeconds, i.lun_time), 100, true},
+    };
+    const int commandRow = IndexOfCommandNo(i.Comm_No);
+    const int baudRow = IndexOfBaudRateNo(i.Baud_Rate);
+    if (commandRow >= 0) {
+        commands.push_back({u"Basic Settings ...", u"Command Mode :",
+                            Number(K::CommandMode, static_cast<std::uint8_t>(commandRow)), 50,
+                            true});
+    }
+    if (baudRow >= 0) {
+        commands.push_back({commandRow >= 0 ? u"" : u"Basic Settings ...", u"Baud Rate :",
+                            Number(K::BaudRate, static_cast<std::uint8_t>(baudRow)), 100, true});
+    }
+    return commands;
 }
 
 AllDownloadRun::AllDownloadRun(std::vector<AllDownloadCommand> commands, DisplayLine& line,

@@ -37,6 +37,12 @@ struct AllDownloadCommand {
 // The fourteen commands of the record, in their fixed order.
 std::vector<AllDownloadCommand> AllDownloadCommands(const TDisplayInfo& info);
 
+// The settings that the fourteen leave out, each through its own setting command, in this
+// order: the main text, the picture show (selection, standby time, interval), the command set
+// and the baud rate last, whose wait finds the display at its new speed (and so confirms it).
+// A command set or a baud code in no row of its list has no command: it is left out.
+std::vector<AllDownloadCommand> RestOfSettingsCommands(const TDisplayInfo& info);
+
 struct AllDownloadReport {
     // "Download: \r\n\r\n" followed by every line and its CR LF: the job report that a later
     // time-out box shows in front of "Time Out!".

@@ -48,13 +48,47 @@ std::vector<std::string_view> MembersOfCommand(const SettingCommand& command) {
             return {"Char_No"};
         case SettingKind::CodePage:
             return {"Expand_Char_No"};
+        case SettingKind::MainText:
+            return {"main_str", "Expand_Char_No"};
+        case SettingKind::PlaySelection:
+            return {"pic_reg"};
+        case SettingKind::StandbySeconds:
+            return {"into_lun_bo"};
+        case SettingKind::IntervalSeconds:
+            return {"lun_time"};
+        case SettingKind::CommandMode:
+            return {"Comm_No"};
+        case SettingKind::BaudRate:
+            return {"Baud_Rate"};
     }
     return {};
 }
 
+std::vector<std::string_view> MembersSentBy(const std::vector<AllDownloadCommand>& commands) {
+    std::vector<std::string_view> sent;
+    const auto add = [&sent](std::string_view member) {
+        if (std::find(sent.begin(), sent.end(), member) == sent.end()) {
+            sent.push_back(member);
+        }
+    };
+    for (const AllDownloadCommand& c : commands) {
+        for (const std::string_view member : MembersOfCommand(c.command)) {
+            add(member);
+        }
+        if (c.command.kind == SettingKind::Brightness) {
+            add("back_light");
+        }
+    }
+    return sent;
+}
+
 void SkipHeldCommands(std::vector<AllDownloadCommand>& commands, const TDisplayInfo& held,
                       const std::vector<std::string_view>& heldMembers) {
-    const std::vector<AllDownloadCommand> holding = AllDownloadCommands(AsGathered(held));
+    const TDisplayInfo gathered = AsGathered(held);
+    std::vector<AllDownloadCommand> holding = AllDownloadCommands(gathered);
+    for (AllDownloadCommand& rest : RestOfSettingsCommands(gathered)) {
+        holding.push_back(std::move(rest));
+    }
     const auto wasRead = [&](std::string_view member) {
         return std::find(heldMembers.begin(), heldMembers.end(), member) != heldMembers.end();
     };

@@ -16,6 +16,10 @@ struct TDisplayInfo;
 // backlight code, which reads back 100 % and 60 % alike).
 std::vector<std::string_view> MembersOfCommand(const SettingCommand& command);
 
+// The members whose values the commands send: those of MembersOfCommand, and back_light for the
+// brightness; each once.
+std::vector<std::string_view> MembersSentBy(const std::vector<AllDownloadCommand>& commands);
+
 // Marks skip on each command whose value equals the one the display's settings give, compared
 // as the window holds both (AsGathered). A command is always sent when its value is not in the
 // answer or a member it comes from was missing from it (heldMembers: the members read).

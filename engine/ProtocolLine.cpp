@@ -1,13 +1,17 @@
+#include <chrono>
 #include <optional>
+#include <vector>
 
 #include "comm/Comm.h"
 #include "comm/Connection.h"
 #include "comm/LatencyTimer.h"
 #include "comm/Vfd.h"
+#include "core/Clock.h"
 #include "core/Utf.h"
 #include "engine/DisplayLine.h"
 #include "engine/Engine.h"
 #include "protocol/LcdAuth.h"
+#include "protocol/LcdConnect.h"
 #include "protocol/LcdDiscovery.h"
 #include "protocol/LcdPort.h"
 #include "protocol/LcdSettings.h"
@@ -18,6 +22,35 @@ namespace {
 
 Status FromBool(bool ok, std::u16string errText) {
     return ok ? Status::Ok() : Status::Fail(std::move(errText));
+}
+
+// The display ends a main text at a pause in the line (it has no end mark): nothing follows it
+// for a while, so that the next command is not taken for more text.
+constexpr std::chrono::milliseconds kMainTextPause{100};
+
+bool SendMainText(const std::string& text, std::u16string& err) {
+    const bool sent = LcdSetMainText(text, err);
+    SleepFor(kMainTextPause);
+    return sent;
+}
+
+// The display takes its new speed once the command is in: the port is opened at the new speed
+// only after a pause that lets the command's bytes leave at the old one. Every later exchange
+// opens the port at the new speed, as after the window's baud-rate button.
+constexpr std::chrono::milliseconds kSpeedChangePause{100};
+
+bool SendBaudRate(std::uint8_t row, std::u16string& err) {
+    const std::vector<std::int32_t> speeds = ConnectSpeeds();
+    if (row >= speeds.size()) {
+        err = u"No such baud rate";
+        return false;
+    }
+    if (!LcdSetBaudRate(row, err)) {
+        return false;
+    }
+    SleepFor(kSpeedChangePause);
+    CommBaudRate = speeds[row];
+    return true;
 }
 
 bool SendSettingCommand(const SettingCommand& c, std::u16string& err) {
@@ -42,6 +75,18 @@ bool SendSettingCommand(const SettingCommand& c, std::u16string& err) {
             return VfdSelectInterChar(c.number, 1, err);  // the form 02 05
         case SettingKind::CodePage:
             return VfdSelectCodePage(c.number, 1, err);  // the form 02 06
+        case SettingKind::MainText:
+            return SendMainText(c.text, err);
+        case SettingKind::PlaySelection:
+            return LcdSetPlaySelection(c.mask, err);
+        case SettingKind::StandbySeconds:
+            return LcdSetStandbySeconds(c.number, err);
+        case SettingKind::IntervalSeconds:
+            return LcdSetIntervalSeconds(c.number, err);
+        case SettingKind::CommandMode:
+            return LcdSetCommandMode(c.number, err);
+        case SettingKind::BaudRate:
+            return SendBaudRate(c.number, err);
     }
     err = u"Unknown setting command";
     return false;

@@ -19,6 +19,13 @@ enum class SettingKind : std::uint8_t {
     WelcomeScroll,  // scroll flags
     InterChar,      // direct command, set number
     CodePage,       // direct command, code-page number
+    // The settings that All Download leaves out, each through its own command.
+    MainText,         // text: the four lines joined
+    PlaySelection,    // mask: the pictures of the picture show
+    StandbySeconds,   // number: seconds before the picture show starts
+    IntervalSeconds,  // number: seconds between two pictures
+    CommandMode,      // number: row of the command-set list
+    BaudRate,         // number: row of the baud list; later exchanges run at the new speed
 };
 
 struct SettingCommand {
@@ -26,7 +33,8 @@ struct SettingCommand {
     std::uint8_t area = 0;    // colour commands: 2 header, 3 main text, 4 footer
     std::uint8_t number = 0;  // level, mode, line mode, scroll flags, set or page number
     std::uint8_t red = 0, green = 0, blue = 0;  // colour commands
-    std::string text;                           // welcome lines, in the display's code page
+    std::uint16_t mask = 0;                     // the picture show's selection
+    std::string text;  // welcome lines and main text, in the display's code page
 
     bool operator==(const SettingCommand&) const = default;
 };

@@ -24,8 +24,8 @@ const std::vector<CommandForm>& Commands() {
         {"identify", 0, 0, {}},
         {"doctor", 0, 0, {}},
         {"get-settings", 0, 0, {"o"}},
-        {"apply", 1, 1, {}, {"changed-only"}},
-        {"diff", 1, 1, {}},
+        {"apply", 1, 1, {}, {"changed-only", "all"}},
+        {"diff", 1, 1, {}, {"all"}},
         {"line-check", 0, 0, {"count"}},
         {"text", 1, 1, {"at", "codepage"}},
         {"clear", 0, 0, {}},
@@ -252,9 +252,11 @@ std::string UsageText() {
            "  doctor                             what stands between you and the display, per "
            "port\n"
            "  get-settings [-o FILE]             read the display's settings\n"
-           "  apply [--changed-only] FILE        send the settings of a settings file (only\n"
-           "                                     those the display does not hold yet)\n"
-           "  diff FILE                          the settings where the display and FILE differ\n"
+           "  apply [--changed-only] [--all] FILE\n"
+           "                                     send the settings of a settings file (only\n"
+           "                                     those the display does not hold yet; --all:\n"
+           "                                     main text, picture show, command set, speed too)\n"
+           "  diff [--all] FILE                  the settings where the display and FILE differ\n"
            "  line-check [--count N]             N identify exchanges: lost, garbled, round trip\n"
            "  text TEXT [--at ROW,COL] [--codepage NAME|auto]\n"
            "  clear | restart | factory-reset | format\n"

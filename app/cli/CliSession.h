@@ -15,6 +15,7 @@
 #include "app/cli/CliRun.h"
 #include "core/DisplayInfo.h"
 #include "core/Result.h"
+#include "engine/AllDownload.h"
 #include "protocol/LcdConnect.h"
 
 namespace zoptra::cli {
@@ -115,6 +116,9 @@ int RunLineCheck(Session& s);
 // The settings file named first on the command line, read over the defaults as Load Settings
 // reads it (CliSettingsCommands.cpp); a file that is missing or does not parse is kExitUsage.
 int ReadSettingsFile(Session& s, TDisplayInfo& settings);
+// What apply sends of a record: the fourteen All Download commands, and with all the rest
+// (main text, picture show, command set, baud rate last).
+std::vector<AllDownloadCommand> ApplyCommands(const TDisplayInfo& settings, bool all);
 // The display's settings as it reports them (CliDiff.cpp), and the members its answer held; a
 // display that gives none fails with its text. ReadDisplaySettings reports that as
 // kExitNoDisplay.

@@ -4,7 +4,9 @@
 
 #include "app/cli/CliSession.h"
 #include "app/cli/CliSettings.h"
+#include "comm/Connection.h"
 #include "core/AtomicFile.h"
+#include "core/Catalogues.h"
 #include "core/SettingsForm.h"
 #include "core/SettingsJson.h"
 #include "core/Utf.h"
@@ -12,6 +14,7 @@
 #include "engine/ChangedOnly.h"
 #include "engine/DisplayLine.h"
 #include "protocol/LcdConfig.h"
+#include "protocol/LcdConnect.h"
 
 namespace zoptra::cli {
 
@@ -130,10 +133,27 @@ int ReadSettingsFile(Session& s, TDisplayInfo& settings) {
     return kExitDone;
 }
 
+std::vector<AllDownloadCommand> ApplyCommands(const TDisplayInfo& settings, bool all) {
+    std::vector<AllDownloadCommand> commands = AllDownloadCommands(settings);
+    if (all) {
+        for (AllDownloadCommand& rest : RestOfSettingsCommands(settings)) {
+            commands.push_back(std::move(rest));
+        }
+    }
+    return commands;
+}
+
 int PrepareApply(Session& s) {
     TDisplayInfo read;
     const int status = ReadSettingsFile(s, read);
     s.plan.settings = AsGathered(read);
+    // The command set goes by its row of the list; a number in no row has no command.
+    if (status == kExitDone && s.line.Option("all") &&
+        IndexOfCommandNo(s.plan.settings.Comm_No) < 0) {
+        return s.Fail(kExitUsage, s.plan.file + ": Comm_No is " +
+                                      std::to_string(s.plan.settings.Comm_No) +
+                                      ", no command set of the list; nothing was sent");
+    }
     return status;
 }
 
@@ -151,15 +171,28 @@ void SkipWhatTheDisplayHolds(Session& s, std::vector<AllDownloadCommand>& comman
     SkipHeldCommands(commands, *held, members);
 }
 
+// After --all the display runs at the file's speed: the next run tries that one first.
+void NoteTheSpeed(Session& s) {
+    if (CommBaudRate != s.baud) {
+        s.baud = CommBaudRate;
+        RememberConnectSpeed(s.port, s.baud);
+    }
+    s.result["baud"] = s.baud;
+}
+
 }  // namespace
 
 int RunApply(Session& s) {
-    std::vector<AllDownloadCommand> commands = AllDownloadCommands(s.plan.settings);
+    const bool all = s.line.Option("all").has_value();
+    std::vector<AllDownloadCommand> commands = ApplyCommands(s.plan.settings, all);
     if (s.line.Option("changed-only")) {
         SkipWhatTheDisplayHolds(s, commands);
     }
     const std::unique_ptr<DisplayLine> display = MakeProtocolLine();
     const AllDownloadReport report = RunAllDownload(std::move(commands), *display, s.host);
+    if (all) {
+        NoteTheSpeed(s);
+    }
     s.reporter.Message(report.jobReport, report.icon);
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     int failed = 0;

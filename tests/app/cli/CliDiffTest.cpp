@@ -55,7 +55,7 @@ TEST_F(CliDiff, EachDifferingMemberInTheFilesUnits) {
     EXPECT_EQ(run.out,
               "wel_mess1: display \"*** TFT DISPLAY *** \", file \"HELLO               \"\n"
               "tp_font_rgb: display 65535, file 2016\n"
-              "lun_time: display 1, file 5\n");
+              "lun_time: display 1, file 5 (not sent by apply)\n");
 }
 
 TEST_F(CliDiff, JsonGivesOneObjectPerDifference) {
@@ -65,9 +65,11 @@ TEST_F(CliDiff, JsonGivesOneObjectPerDifference) {
     wanted.tp_mode = 9;
     const auto lines = Run({"--json", "diff", File(wanted)}).JsonLines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0],
-              (nlohmann::json{
-                  {"type", "difference"}, {"member", "back_light"}, {"display", 5}, {"file", 3}}));
+    EXPECT_EQ(lines[0], (nlohmann::json{{"type", "difference"},
+                                        {"member", "back_light"},
+                                        {"display", 5},
+                                        {"file", 3},
+                                        {"sent_by_apply", true}}));
     EXPECT_EQ(lines[1]["member"], "tp_mode");
     EXPECT_EQ(lines[2]["differences"], 2);
     EXPECT_EQ(lines[2]["exit"], 1);
