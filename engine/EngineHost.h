@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include <QImage>
+#include "imaging/Pixels.h"
 
 namespace zoptra {
 
@@ -66,7 +66,7 @@ class EngineHost {
 
     // The picture the operator put into slot 73 to 86; nothing while the slot still shows its
     // placeholder.
-    virtual std::optional<QImage> SlotPicture(int slot) = 0;
+    virtual std::optional<Pixels> SlotPicture(int slot) = 0;
 
     // The file chosen in the service tab for the selected item; empty when there is none.
     virtual std::string ChosenFile() = 0;

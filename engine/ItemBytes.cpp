@@ -36,14 +36,14 @@ std::string PictureBytes(const ItemRequest& request, EngineHost& host) {
     if (!size.Offered()) {
         return {};
     }
-    const std::optional<QImage> picture = host.SlotPicture(SlotOfPos(request.pos));
-    if (!picture || picture->isNull()) {
+    const std::optional<Pixels> picture = host.SlotPicture(SlotOfPos(request.pos));
+    if (!picture || picture->IsNull()) {
         return {};
     }
     // A picture made for another model's slot would be cut or stretched by the conversion.
-    if (picture->width() != size.width || picture->height() != size.height) {
-        host.ShowLogOnRichEdit(WrongSizeLine(ItemName(request.pos), picture->width(),
-                                             picture->height(), size.width, size.height),
+    if (picture->width != size.width || picture->height != size.height) {
+        host.ShowLogOnRichEdit(WrongSizeLine(ItemName(request.pos), picture->width, picture->height,
+                                             size.width, size.height),
                                true);
         return {};
     }

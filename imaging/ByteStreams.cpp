@@ -1,8 +1,6 @@
-// Files and memory streams to byte strings.
+// Files to byte strings.
 
 #include "imaging/ByteStreams.h"
-
-#include <QIODevice>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,12 +9,6 @@
 #include "core/Utf.h"
 
 namespace zoptra {
-namespace {
-
-constexpr qint64 kBlockBytes = qint64{64} * 1024;
-
-}  // namespace
-
 Result<std::string> ReadFileLimited(const std::u16string& fileName, std::int64_t maxBytes) {
     Result<std::string> read = ReadInputFile(
         std::filesystem::path(Utf16ToUtf8(fileName)),
@@ -30,23 +22,6 @@ Result<std::string> ReadFileLimited(const std::u16string& fileName, std::int64_t
 std::string ReadFileToString(const std::u16string& fileName) {
     Result<std::string> read = ReadFileLimited(fileName, kMaxReadFileBytes);
     return read ? std::move(read).value() : std::string();
-}
-
-std::string StreamToString(QIODevice* stream) {
-    if (stream == nullptr || !stream->isReadable() || stream->isSequential()) {
-        return {};
-    }
-    const qint64 size = stream->size();
-    std::string out(std::size_t(std::max<qint64>(size, 0)), '\0');
-    bool ok = stream->seek(0);
-    qint64 done = 0;
-    while (ok && done < size) {
-        const qint64 got = stream->read(out.data() + done, std::min(kBlockBytes, size - done));
-        ok = got > 0;
-        done += std::max<qint64>(got, 0);
-    }
-    stream->seek(size);
-    return ok ? out : std::string();
 }
 
 }  // namespace zoptra

@@ -1,12 +1,10 @@
 #pragma once
-// Files and memory streams to byte strings, read in blocks.
+// Files to byte strings, read in blocks.
 
 #include <cstdint>
 #include <string>
 
 #include "core/Result.h"
-
-class QIODevice;
 
 namespace zoptra {
 
@@ -21,10 +19,5 @@ std::string ReadFileToString(const std::u16string& fileName);
 // unreadable, not a regular file, more than maxBytes): ReadInputFile of core, an empty file
 // giving no bytes.
 Result<std::string> ReadFileLimited(const std::u16string& fileName, std::int64_t maxBytes);
-
-// Every byte of the stream from position 0 up to its size, whatever its position was; the
-// position is left at the end. No stream, a sequential stream, or a failing read gives an
-// empty string.
-std::string StreamToString(QIODevice* stream);
 
 }  // namespace zoptra

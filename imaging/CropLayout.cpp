@@ -10,12 +10,12 @@
 
 namespace zoptra {
 
-CropLayout::CropLayout(QSize panel, QSize target) : panel_(panel), target_(target) {
-    image_ = QRect(CentreIn(panel_, target_), target_);
-    select_ = QRect(CentreIn(panel_, target_), target_);
+CropLayout::CropLayout(PixelSize panel, PixelSize target) : panel_(panel), target_(target) {
+    image_ = PixelRect(CentreIn(panel_, target_), target_);
+    select_ = PixelRect(CentreIn(panel_, target_), target_);
 }
 
-QSize CropLayout::PreviewSize(QSize target, QSize picture) {
+PixelSize CropLayout::PreviewSize(PixelSize target, PixelSize picture) {
     const int w = picture.width();
     const int h = picture.height();
     if (w <= 0 || h <= 0) {
@@ -31,17 +31,17 @@ QSize CropLayout::PreviewSize(QSize target, QSize picture) {
         const int wk = w - k;
         const int hk = int(std::nearbyint(double(h) + double(wk - w) / ratio));
         if (target.width() >= wk || hk <= target.height()) {
-            return QSize(wk, hk);
+            return PixelSize(wk, hk);
         }
     }
 }
 
-QPoint CropLayout::CentreIn(QSize outer, QSize inner) {
+PixelPoint CropLayout::CentreIn(PixelSize outer, PixelSize inner) {
     // C++ integer division rounds toward zero, also for a control larger than its panel.
-    return QPoint((outer.width() - inner.width()) / 2, (outer.height() - inner.height()) / 2);
+    return PixelPoint((outer.width() - inner.width()) / 2, (outer.height() - inner.height()) / 2);
 }
 
-QRect CropLayout::KeepSelectInImage(QRect s, QRect i) {
+PixelRect CropLayout::KeepSelectInImage(PixelRect s, PixelRect i) {
     if (s.top() + s.height() >= i.top() + i.height()) {
         s.moveTop(i.top() + i.height() - s.height());
     }
@@ -57,11 +57,11 @@ QRect CropLayout::KeepSelectInImage(QRect s, QRect i) {
     return s;
 }
 
-std::array<QRect, 12> CropLayout::SelectMarks(QSize frame) {
+std::array<PixelRect, 12> CropLayout::SelectMarks(PixelSize frame) {
     const int w = frame.width();
     const int h = frame.height();
     // Each mark as left, top, right, bottom with right and bottom exclusive.
-    const auto box = [](int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); };
+    const auto box = [](int l, int t, int r, int b) { return PixelRect(l, t, r - l, b - t); };
     return {
         box(0, 0, 10, 10),                     // top-left
         box(w - 10, 0, w, 10),                 // top-right
@@ -79,25 +79,25 @@ std::array<QRect, 12> CropLayout::SelectMarks(QSize frame) {
 }
 
 void CropLayout::Show() {
-    image_ = QRect(CentreIn(panel_, target_), target_);
-    select_ = QRect(CentreIn(panel_, target_), target_);
+    image_ = PixelRect(CentreIn(panel_, target_), target_);
+    select_ = PixelRect(CentreIn(panel_, target_), target_);
     KeepSelectInImage();
 }
 
-void CropLayout::OpenPicture(QSize picture) {
-    const QSize preview = PreviewSize(target_, picture);
-    image_ = QRect(CentreIn(panel_, preview), preview);
-    select_ = QRect(CentreIn(panel_, target_), target_);
+void CropLayout::OpenPicture(PixelSize picture) {
+    const PixelSize preview = PreviewSize(target_, picture);
+    image_ = PixelRect(CentreIn(panel_, preview), preview);
+    select_ = PixelRect(CentreIn(panel_, target_), target_);
 }
 
-void CropLayout::Resize(QSize panel) {
+void CropLayout::Resize(PixelSize panel) {
     panel_ = panel;
-    const QPoint moved = CentreIn(panel_, image_.size()) - image_.topLeft();
+    const PixelPoint moved = CentreIn(panel_, image_.size()) - image_.topLeft();
     image_.translate(moved);
     select_.translate(moved);
 }
 
-void CropLayout::MoveSelect(QPoint topLeft) {
+void CropLayout::MoveSelect(PixelPoint topLeft) {
     select_.moveTopLeft(topLeft);
 }
 
@@ -105,16 +105,15 @@ void CropLayout::KeepSelectInImage() {
     select_ = KeepSelectInImage(select_, image_);
 }
 
-QRect CropLayout::PictureRectInResult() const {
-    return QRect(image_.topLeft() - select_.topLeft(), image_.size());
+PixelRect CropLayout::PictureRectInResult() const {
+    return PixelRect(image_.topLeft() - select_.topLeft(), image_.size());
 }
 
-void DrawStretched(QImage& dest, QRect rect, const QImage& source) {
-    if (source.isNull() || rect.isEmpty() || dest.format() != QImage::Format_RGB888) {
+void DrawStretched(Pixels& dest, PixelRect rect, const Pixels& source) {
+    if (source.IsNull() || rect.isEmpty()) {
         return;
     }
-    const QImage src = source.convertToFormat(QImage::Format_RGB888);
-    const QRect visible = rect.intersected(dest.rect());
+    const PixelRect visible = rect.intersected(PixelRect(0, 0, dest.width, dest.height));
     if (visible.isEmpty()) {
         return;
     }
@@ -126,33 +125,29 @@ void DrawStretched(QImage& dest, QRect rect, const QImage& source) {
     std::vector<int> columns(std::size_t(visible.width()));
     for (int x = 0; x < visible.width(); ++x) {
         columns[std::size_t(x)] =
-            sample(visible.left() + x - rect.left(), rect.width(), src.width());
+            sample(visible.left() + x - rect.left(), rect.width(), source.width);
     }
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        const uchar* from = src.constScanLine(sample(y - rect.top(), rect.height(), src.height()));
-        uchar* to = dest.scanLine(y) + std::ptrdiff_t{3} * visible.left();
-        for (int x = 0; x < visible.width(); ++x, to += 3) {
-            const uchar* p = from + std::ptrdiff_t{3} * columns[std::size_t(x)];
-            to[0] = p[0];
-            to[1] = p[1];
-            to[2] = p[2];
+        const std::uint32_t* from =
+            source.Row(sample(y - rect.top(), rect.height(), source.height));
+        std::uint32_t* to = dest.Row(y) + visible.left();
+        for (int x = 0; x < visible.width(); ++x) {
+            to[x] = from[columns[std::size_t(x)]] | kOpaqueBlack;
         }
     }
 }
 
-QImage RenderSelection(const QImage& picture, const CropLayout& layout) {
-    QImage result(layout.Target(), QImage::Format_RGB888);
-    result.fill(Qt::white);
+Pixels RenderSelection(const Pixels& picture, const CropLayout& layout) {
+    Pixels result(layout.Target().width(), layout.Target().height(), kOpaqueWhite);
     DrawStretched(result, layout.PictureRectInResult(), picture);
     return result;
 }
 
-QImage RenderConfirmedAtOnce(const QImage& picture, QSize target) {
+Pixels RenderConfirmedAtOnce(const Pixels& picture, PixelSize target) {
     CropLayout layout(kImageDialogArea, target);
     layout.Show();
-    const QImage source = picture.convertToFormat(QImage::Format_RGB888);
-    layout.OpenPicture(source.size());
-    return RenderSelection(source, layout);
+    layout.OpenPicture(PixelSize(picture.width, picture.height));
+    return RenderSelection(picture, layout);
 }
 
 }  // namespace zoptra

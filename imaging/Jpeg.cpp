@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -62,17 +63,22 @@ unsigned char* EncodeRgbRows(const unsigned char* pixels, int width, int height,
 
 }  // namespace
 
-std::string BitmapToJpeg(const QImage& bitmap, int width, int height, bool compress) {
+std::string BitmapToJpeg(const Pixels& bitmap, int width, int height, bool compress) {
     (void)width;
     (void)height;
-    if (bitmap.isNull()) {
+    if (bitmap.IsNull()) {
         return {};
     }
-    const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB888);
+    std::vector<unsigned char> rgb(std::size_t(bitmap.width) * std::size_t(bitmap.height) * 3);
+    std::size_t at = 0;
+    for (const std::uint32_t p : bitmap.argb) {
+        rgb[at++] = static_cast<unsigned char>(RedOf(p));
+        rgb[at++] = static_cast<unsigned char>(GreenOf(p));
+        rgb[at++] = static_cast<unsigned char>(BlueOf(p));
+    }
     unsigned long size = 0;
-    unsigned char* data =
-        EncodeRgbRows(rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()),
-                      compress ? kJpegCompressedQuality : kJpegQuality, &size);
+    unsigned char* data = EncodeRgbRows(rgb.data(), bitmap.width, bitmap.height, bitmap.width * 3,
+                                        compress ? kJpegCompressedQuality : kJpegQuality, &size);
     if (data == nullptr) {
         return {};
     }

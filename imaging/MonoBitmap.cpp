@@ -1,9 +1,7 @@
 // The packed black-and-white bitmap of a QR picture.
 
 #include <cstddef>
-
-#include <QColor>
-#include <QPainter>
+#include <cstdint>
 
 #include "imaging/CropLayout.h"
 #include "imaging/PictureBytes.h"
@@ -22,22 +20,9 @@ std::string Fail(std::u16string* errText, std::u16string text) {
     return {};
 }
 
-// Transparent parts become white before the picture is reduced to two colours.
-QImage OnWhite(const QImage& picture) {
-    if (!picture.hasAlphaChannel()) {
-        return picture;
-    }
-    QImage flat(picture.size(), QImage::Format_RGB888);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, picture);
-    painter.end();
-    return flat;
-}
-
-bool IsBlack(const uchar* rgb) {
+bool IsBlack(std::uint32_t p) {
     // Rec. 601 luminance below one half, in integers: 299 r + 587 g + 114 b < 128 * 1000.
-    return 299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2] < 128000;
+    return 299 * RedOf(p) + 587 * GreenOf(p) + 114 * BlueOf(p) < 128000;
 }
 
 }  // namespace
@@ -47,22 +32,25 @@ std::string PictureToMonoBitmap(const std::u16string& fileName, int width, int h
     if (width <= 0 || height <= 0 || width > kMaxMonoSide || height > kMaxMonoSide) {
         return Fail(errText, u"Invalid bitmap size");
     }
-    Result<QImage> picture = DecodePictureFile(fileName, ExtensionMatch::AnyCase);
+    Result<Pixels> picture = DecodePictureFile(fileName, ExtensionMatch::AnyCase);
     if (!picture) {
         return Fail(errText, picture.error());
     }
-    QImage stretched(width, height, QImage::Format_RGB888);
-    stretched.fill(Qt::white);
-    DrawStretched(stretched, QRect(0, 0, width, height), OnWhite(picture.value()));
+    Pixels flat = std::move(picture).value();
+    for (std::uint32_t& p : flat.argb) {
+        p = LaidOnWhite(p);
+    }
+    Pixels stretched(width, height, kOpaqueWhite);
+    DrawStretched(stretched, PixelRect(0, 0, width, height), flat);
 
     std::string out;
     out.reserve(std::size_t(width) * std::size_t(height) / 8);
     unsigned byte = 0;
     int bit = 7;
     for (int y = 0; y < height; ++y) {
-        const uchar* line = stretched.constScanLine(y);
+        const std::uint32_t* line = stretched.Row(y);
         for (int x = 0; x < width; ++x) {
-            if (IsBlack(line + std::ptrdiff_t{3} * x)) {
+            if (IsBlack(line[x])) {
                 byte |= 1u << bit;
             }
             if (--bit < 0) {

@@ -1,15 +1,11 @@
-// Bounded picture decoding through QImageReader.
+// Bounded picture decoding: the file's own structure is checked first, then the decoder runs
+// with its allocations counted.
 
 #include "imaging/PictureDecode.h"
 
-#include <mutex>
-
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
-
 #include "imaging/ByteStreams.h"
 #include "imaging/PictureHeaders.h"
+#include "imaging/PixelDecoder.h"
 
 namespace zoptra {
 namespace {
@@ -33,29 +29,49 @@ std::u16string Lower(std::u16string_view text) {
     return out;
 }
 
-const char* ReaderFormat(PictureFormat format) {
+const char16_t* FormatName(PictureFormat format) {
     switch (format) {
         case PictureFormat::Png:
-            return "png";
+            return u"PNG";
         case PictureFormat::Jpeg:
-            return "jpeg";
+            return u"JPEG";
         case PictureFormat::Bmp:
-            return "bmp";
+            return u"BMP";
         case PictureFormat::None:
             break;
     }
     return nullptr;
 }
 
-bool Oversized(QSize size) {
+// The format's own signature, so that the decoder, which would recognise any of its formats,
+// only sees the one the name gives.
+bool HasSignature(const std::string& bytes, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Png:
+            return bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0;
+        case PictureFormat::Jpeg:
+            return bytes.compare(0, 2, "\xFF\xD8") == 0;
+        case PictureFormat::Bmp:
+            return bytes.compare(0, 2, "BM") == 0;
+        case PictureFormat::None:
+            break;
+    }
+    return false;
+}
+
+std::u16string Number(int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+bool Oversized(PixelSize size) {
     return size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
            std::int64_t(size.width()) * size.height() > kMaxPicturePixels;
 }
 
-Result<QImage> TooLarge(QSize size) {
-    return Result<QImage>::Fail(u"Picture too large: " +
-                                QString::number(size.width()).toStdU16String() + u" x " +
-                                QString::number(size.height()).toStdU16String());
+Result<Pixels> TooLarge(PixelSize size) {
+    return Result<Pixels>::Fail(u"Picture too large: " + Number(size.width()) + u" x " +
+                                Number(size.height()));
 }
 
 }  // namespace
@@ -87,60 +103,52 @@ PictureFormat PictureFormatOf(const std::u16string& fileName, ExtensionMatch mat
     return PictureFormat::None;
 }
 
-Result<QImage> DecodePicture(const std::string& bytes, PictureFormat format) {
-    const char* readerFormat = ReaderFormat(format);
-    if (readerFormat == nullptr) {
-        return Result<QImage>::Fail(u"Unknown picture format");
+Result<Pixels> DecodePicture(const std::string& bytes, PictureFormat format) {
+    const char16_t* name = FormatName(format);
+    if (name == nullptr) {
+        return Result<Pixels>::Fail(u"Unknown picture format");
     }
     if (std::int64_t(bytes.size()) > kMaxPictureFileBytes) {
-        return Result<QImage>::Fail(u"Picture file too large");
+        return Result<Pixels>::Fail(u"Picture file too large");
     }
-    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    // The header's own claim first, then the decoder's where it gives one.
-    const std::optional<QSize> claimed = ClaimedPictureSize(bytes, format);
+    // The header's own claim first, then the decoder's.
+    const std::optional<PixelSize> claimed = ClaimedPictureSize(bytes, format);
     if (claimed && Oversized(*claimed)) {
         return TooLarge(*claimed);
     }
-    // Qt keeps the limit process-wide; set it once, so decodes on several threads do not race.
-    static std::once_flag limitSet;
-    std::call_once(limitSet, [] { QImageReader::setAllocationLimit(kDecoderAllocationLimitMiB); });
-    QImageReader reader(&buffer, readerFormat);
-    reader.setAutoDetectImageFormat(false);
-    if (!reader.canRead()) {
-        return Result<QImage>::Fail(u"Not a " + QString(readerFormat).toUpper().toStdU16String() +
-                                    u" picture");
+    const std::optional<PixelSize> size =
+        HasSignature(bytes, format) ? DecoderPictureSize(bytes) : std::nullopt;
+    if (!size) {
+        return Result<Pixels>::Fail(u"Not a " + std::u16string(name) + u" picture");
     }
-    if (reader.size().isValid() && Oversized(reader.size())) {
-        return TooLarge(reader.size());
+    if (Oversized(*size)) {
+        return TooLarge(*size);
     }
     if (!PictureLooksComplete(bytes, format)) {
-        return Result<QImage>::Fail(u"Truncated picture");
+        return Result<Pixels>::Fail(u"Truncated picture");
     }
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        return Result<QImage>::Fail(u"Cannot decode picture (" +
-                                    reader.errorString().toStdU16String() + u")");
+    if (format == PictureFormat::Png && !PngCriticalChunksIntact(bytes)) {
+        return Result<Pixels>::Fail(u"Cannot decode picture (a damaged chunk)");
     }
-    if (Oversized(image.size())) {
-        return TooLarge(image.size());
+    Result<Pixels> pixels = DecodePixels(bytes, std::size_t{kDecoderAllocationLimitMiB} << 20);
+    if (pixels && Oversized(PixelSize(pixels->width, pixels->height))) {
+        return TooLarge(PixelSize(pixels->width, pixels->height));
     }
-    return Result<QImage>::Ok(std::move(image));
+    return pixels;
 }
 
-Result<QImage> DecodePictureFile(const std::u16string& fileName, ExtensionMatch match) {
+Result<Pixels> DecodePictureFile(const std::u16string& fileName, ExtensionMatch match) {
     const PictureFormat format = PictureFormatOf(fileName, match);
     if (format == PictureFormat::None) {
-        return Result<QImage>::Fail(u"Unsupported picture type: " + fileName);
+        return Result<Pixels>::Fail(u"Unsupported picture type: " + fileName);
     }
     Result<std::string> bytes = ReadFileLimited(fileName, kMaxPictureFileBytes);
     if (!bytes) {
-        return Result<QImage>::Fail(bytes.error());
+        return Result<Pixels>::Fail(bytes.error());
     }
-    Result<QImage> image = DecodePicture(bytes.value(), format);
+    Result<Pixels> image = DecodePicture(bytes.value(), format);
     if (!image) {
-        return Result<QImage>::Fail(image.error() + u": " + fileName);
+        return Result<Pixels>::Fail(image.error() + u": " + fileName);
     }
     return image;
 }

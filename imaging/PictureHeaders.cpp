@@ -1,5 +1,6 @@
 #include "imaging/PictureHeaders.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -91,26 +92,46 @@ bool IsFrameHeader(unsigned marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// CRC-32 as PNG chunks carry it (reflected, polynomial 0xEDB88320), a table made once.
+std::uint32_t PngCrc(const std::string& s, std::size_t at, std::size_t count) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = at; i < at + count; ++i) {
+        crc = table[(crc ^ Byte(s, i)) & 0xFF] ^ (crc >> 8);
+    }
+    return ~crc;
+}
+
 }  // namespace
 
-std::optional<QSize> ClaimedPictureSize(const std::string& bytes, PictureFormat format) {
+std::optional<PixelSize> ClaimedPictureSize(const std::string& bytes, PictureFormat format) {
     switch (format) {
         case PictureFormat::Png:
             if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0 &&
                 bytes.compare(12, 4, "IHDR") == 0) {
-                return QSize(Dimension(Be32(bytes, 16)), Dimension(Be32(bytes, 20)));
+                return PixelSize(Dimension(Be32(bytes, 16)), Dimension(Be32(bytes, 20)));
             }
             return std::nullopt;
         case PictureFormat::Bmp:
             if (const std::optional<BmpHeader> h = ReadBmpHeader(bytes)) {
-                return QSize(Dimension(h->width), Dimension(h->height));
+                return PixelSize(Dimension(h->width), Dimension(h->height));
             }
             return std::nullopt;
         case PictureFormat::Jpeg: {
-            std::optional<QSize> size;
+            std::optional<PixelSize> size;
             WalkJpegSegments(bytes, [&](unsigned marker, std::size_t body) {
                 if (IsFrameHeader(marker) && body + 5 <= bytes.size()) {
-                    size = QSize(int(Be16(bytes, body + 3)), int(Be16(bytes, body + 1)));
+                    size = PixelSize(int(Be16(bytes, body + 3)), int(Be16(bytes, body + 1)));
                     return true;
                 }
                 return marker == 0xDA;
@@ -153,6 +174,26 @@ bool PictureLooksComplete(const std::string& bytes, PictureFormat format) {
     if (format == PictureFormat::Png) {
         // The end chunk: length 0, "IEND", and its CRC, which is always AE 42 60 82.
         return bytes.find(std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12), 8) != std::string::npos;
+    }
+    return false;
+}
+
+bool PngCriticalChunksIntact(const std::string& bytes) {
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const std::uint64_t length = Be32(bytes, at);
+        if (length > bytes.size() - at - 12) {
+            return false;
+        }
+        const bool critical = Byte(bytes, at + 4) >= 'A' && Byte(bytes, at + 4) <= 'Z';
+        const std::size_t end = at + 8 + std::size_t(length);
+        if (critical && PngCrc(bytes, at + 4, std::size_t(length) + 4) != Be32(bytes, end)) {
+            return false;
+        }
+        if (bytes.compare(at + 4, 4, "IEND") == 0) {
+            return true;
+        }
+        at = end + 4;
     }
     return false;
 }

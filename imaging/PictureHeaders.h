@@ -7,19 +7,23 @@
 #include <optional>
 #include <string>
 
-#include <QSize>
-
+#include "imaging/Geometry.h"
 #include "imaging/PictureDecode.h"
 
 namespace zoptra {
 
 // The width and height in the header of a PNG (IHDR), BMP (info header) or JPEG (first frame
 // header); nothing when the header cannot be found.
-std::optional<QSize> ClaimedPictureSize(const std::string& bytes, PictureFormat format);
+std::optional<PixelSize> ClaimedPictureSize(const std::string& bytes, PictureFormat format);
 
 // False when the file visibly ends early: a PNG without its end chunk, a JPEG without an
 // end-of-image marker after its first scan, an uncompressed BMP with fewer pixel rows than
 // announced. Bytes after the end are allowed.
 bool PictureLooksComplete(const std::string& bytes, PictureFormat format);
+
+// True when every critical chunk of a PNG (IHDR, PLTE, IDAT, IEND: a capital first letter)
+// lies inside the file and carries its correct CRC-32; a damaged one fails the whole picture,
+// a damaged ancillary chunk (text, colour profile) does not.
+bool PngCriticalChunksIntact(const std::string& bytes);
 
 }  // namespace zoptra

@@ -328,7 +328,7 @@ int PrepareQr(Session& s) {
         if (!s.line.positional.empty() || picture) {
             return s.Fail(kExitUsage, "qr --image FILE takes no text and no --picture");
         }
-        const Result<QImage> loaded = LoadPicture(*image);
+        const Result<Pixels> loaded = LoadPicture(*image);
         if (!loaded) {
             return s.Fail(kExitUsage, loaded.error());
         }

@@ -55,7 +55,7 @@ MsgAnswer CliHost::ShowMsg(const std::u16string& text, MsgIcon icon) {
     return MsgAnswer::Ok;
 }
 
-std::optional<QImage> CliHost::SlotPicture(int slot) {
+std::optional<Pixels> CliHost::SlotPicture(int slot) {
     const auto found = pictures_.find(slot);
     if (found == pictures_.end()) {
         return std::nullopt;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include <QImage>
+#include "imaging/Pixels.h"
 
 #include "app/cli/CliReporter.h"
 #include "engine/EngineHost.h"
@@ -22,7 +22,7 @@ class CliHost : public EngineHost {
     // The answer to every question box (the command asked the operator, or --yes was given).
     void SetConfirmed(bool confirmed) { confirmed_ = confirmed; }
     void SetChosenFile(std::string file) { chosenFile_ = std::move(file); }
-    void SetSlotPicture(int slot, QImage picture) { pictures_[slot] = std::move(picture); }
+    void SetSlotPicture(int slot, Pixels picture) { pictures_[slot] = std::move(picture); }
 
     // Runs the engine's loop (the calling thread's, where the engine lives) until the engine
     // reports the end of the job it started; `between` runs every 20 ms meanwhile.
@@ -40,7 +40,7 @@ class CliHost : public EngineHost {
     void ShowLogOnRichEdit(const std::u16string& text, bool isError) override;
     MsgAnswer ShowMsg(const std::u16string& text, MsgIcon icon) override;
     void SetWindowEnabled(bool) override {}
-    std::optional<QImage> SlotPicture(int slot) override;
+    std::optional<Pixels> SlotPicture(int slot) override;
     std::string ChosenFile() override { return chosenFile_; }
     void JobFinished(const JobResult& result) override;
 
@@ -48,7 +48,7 @@ class CliHost : public EngineHost {
     Reporter& reporter_;
     bool confirmed_ = false;
     std::string chosenFile_;
-    std::map<int, QImage> pictures_;
+    std::map<int, Pixels> pictures_;
     std::optional<JobResult> finished_;
     int maximum_ = 100;
     int position_ = -1;

@@ -111,8 +111,8 @@ int PutPictureIntoSlot(Session& s, int slot) {
                       "slot " + std::to_string(slot) + " is not offered by " +
                           std::string(DisplayModels[static_cast<std::size_t>(s.model)]));
     }
-    s.host.SetSlotPicture(slot,
-                          RenderConfirmedAtOnce(s.plan.picture, QSize(size.width, size.height)));
+    s.host.SetSlotPicture(
+        slot, RenderConfirmedAtOnce(s.plan.picture, PixelSize(size.width, size.height)));
     return kExitDone;
 }
 
@@ -135,7 +135,7 @@ int PrepareDownload(Session& s) {
     }
     s.plan.itemRow = *row;
     if (PictureSlotOfItemRow(*row) != 0) {
-        const Result<QImage> picture = LoadPicture(file);
+        const Result<Pixels> picture = LoadPicture(file);
         if (!picture) {
             return s.Fail(kExitUsage, picture.error());
         }
@@ -171,7 +171,7 @@ int PrepareDownloadPicture(Session& s) {
     if (!slot) {
         return s.Fail(kExitUsage, "no picture slot " + s.line.positional[0] + " (73 to 86)");
     }
-    const Result<QImage> picture = LoadPicture(s.line.positional[1]);
+    const Result<Pixels> picture = LoadPicture(s.line.positional[1]);
     if (!picture) {
         return s.Fail(kExitUsage, picture.error());
     }

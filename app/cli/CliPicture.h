@@ -4,13 +4,12 @@
 
 #include <string>
 
-#include <QImage>
-
 #include "core/Result.h"
+#include "imaging/Pixels.h"
 
 namespace zoptra::cli {
 
 // Decodes a PNG, JPEG or BMP file (extension in any letter case).
-Result<QImage> LoadPicture(const std::string& file);
+Result<Pixels> LoadPicture(const std::string& file);
 
 }  // namespace zoptra::cli

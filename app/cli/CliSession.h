@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <QImage>
 #include <nlohmann/json.hpp>
+#include "imaging/Pixels.h"
 
 #include "app/cli/CliHost.h"
 #include "app/cli/CliOptions.h"
@@ -39,7 +39,7 @@ struct Plan {
     int exchanges = 0;   // identify exchanges of a line check
     int alignment = 2;
     std::string file;  // a settings, item, picture or output file
-    QImage picture;
+    Pixels picture;
     TDisplayInfo settings;
 };
 

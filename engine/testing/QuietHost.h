@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include <QImage>
-
 #include "engine/EngineHost.h"
 
 namespace zoptra {
@@ -26,7 +24,7 @@ class QuietHost : public EngineHost {
         return icon == MsgIcon::Question ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     void SetWindowEnabled(bool) override {}
-    std::optional<QImage> SlotPicture(int) override { return std::nullopt; }
+    std::optional<Pixels> SlotPicture(int) override { return std::nullopt; }
     std::string ChosenFile() override { return {}; }
 };
 

@@ -30,7 +30,7 @@ MsgAnswer RecordingHost::ShowMsg(const std::u16string& text, MsgIcon icon) {
     return icon == MsgIcon::Question ? answer : MsgAnswer::Ok;
 }
 
-std::optional<QImage> RecordingHost::SlotPicture(int slot) {
+std::optional<Pixels> RecordingHost::SlotPicture(int slot) {
     slotsAsked.push_back(slot);
     const auto it = pictures.find(slot);
     if (it == pictures.end()) {

@@ -83,7 +83,7 @@ class RecordingHost : public EngineHost {
     }
     MsgAnswer ShowMsg(const std::u16string& text, MsgIcon icon) override;
     void SetWindowEnabled(bool enabled) override { enabledStates.push_back(enabled); }
-    std::optional<QImage> SlotPicture(int slot) override;
+    std::optional<Pixels> SlotPicture(int slot) override;
     std::string ChosenFile() override { return chosenFile; }
     void JobFinished(const JobResult& result) override { results.push_back(result); }
 
@@ -94,7 +94,7 @@ class RecordingHost : public EngineHost {
     // What the engine reads.
     MsgAnswer answer = MsgAnswer::Yes;
     std::string chosenFile;
-    std::map<int, QImage> pictures;
+    std::map<int, Pixels> pictures;
 
     // What the engine did.
     std::vector<LogLine> log;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <string>
 
 #include "core/Crc16.h"
@@ -326,8 +325,7 @@ TEST_F(QueueJobs, ADisplayThatDoesNotAnswerStopsThePreamble) {
 }
 
 TEST_F(QueueJobs, PictureJobSendsOnlyTheMarkedSlotAsRgb565OnRow1) {
-    QImage picture(480, 272, QImage::Format_RGB32);
-    picture.fill(QColor(255, 0, 0));
+    const Pixels picture(480, 272, Argb(255, 255, 0, 0));
     host.pictures[76] = picture;
     Run([&] { return engine->StartPictureDownload(1, {76}); });
     EXPECT_EQ(line->stored.size(), 1u);
@@ -341,10 +339,9 @@ TEST_F(QueueJobs, PictureJobSendsOnlyTheMarkedSlotAsRgb565OnRow1) {
 }
 
 TEST_F(QueueJobs, PictureJobSendsJpegFilesOnRow5) {
-    QImage picture(800, 480, QImage::Format_RGB32);
-    picture.fill(QColor(0, 128, 255));
+    const Pixels picture(800, 480, Argb(255, 0, 128, 255));
     host.pictures[76] = picture;
-    host.pictures[86] = QImage(800, 360, QImage::Format_RGB32);
+    host.pictures[86] = Pixels(800, 360, kOpaqueBlack);
     Run([&] { return engine->StartPictureDownload(5, {76, 86}); });
     ASSERT_EQ(line->stored.size(), 2u);
     EXPECT_EQ(line->stored["P1.jpg"].substr(0, 2), "\xFF\xD8"s);
@@ -355,9 +352,8 @@ TEST_F(QueueJobs, PictureJobSendsJpegFilesOnRow5) {
 // A picture made for another model's slot (a 480 x 272 picture kept after connecting to an
 // 800 x 480 model) is refused with a red line; the slots that fit still go.
 TEST_F(QueueJobs, PictureJobRefusesASlotPictureOfAnotherSize) {
-    host.pictures[76] = QImage(480, 272, QImage::Format_RGB32);
-    host.pictures[77] = QImage(800, 480, QImage::Format_RGB32);
-    host.pictures[77].fill(Qt::blue);
+    host.pictures[76] = Pixels(480, 272, kOpaqueBlack);
+    host.pictures[77] = Pixels(800, 480, Argb(255, 0, 0, 255));
     Run([&] { return engine->StartPictureDownload(2, {76, 77}); });
     EXPECT_EQ(line->stored.size(), 1u);
     EXPECT_EQ(line->stored.count("005B7000"), 0u) << "Picture_1 is not sent";
@@ -369,7 +365,7 @@ TEST_F(QueueJobs, PictureJobRefusesASlotPictureOfAnotherSize) {
 }
 
 TEST_F(QueueJobs, PictureJobSwitchesBackWhenTheDisplayIsLostAtTheTransferSpeed) {
-    host.pictures[76] = QImage(480, 272, QImage::Format_RGB32);
+    host.pictures[76] = Pixels(480, 272, kOpaqueBlack);
     line->waitDeviceResults = {Status::Ok(), Status::Fail(u"Failed to read data")};
     Run([&] { return engine->StartPictureDownload(1, {76}); });
     EXPECT_EQ(Result().end, JobEnd::NotStarted);
@@ -461,8 +457,7 @@ TEST_F(QueueJobs, PictureJobWithoutSlotsDoesNothing) {
 }
 
 TEST_F(QueueJobs, APictureRowFromTheServiceTabBeforeAnyPictureJobGoesOutAsRgb565) {
-    QImage picture(120, 40, QImage::Format_RGB32);
-    picture.fill(QColor(0, 0, 255));
+    const Pixels picture(120, 40, Argb(255, 0, 0, 255));
     host.pictures[74] = picture;
     Run([&] { return engine->StartSingleDownload(0, 77); });  // "logo_Head", slot 74
     const std::string& stored = line->stored["00F43000"];

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <string>
 
 #include "engine/DownloadState.h"
@@ -102,9 +101,8 @@ TEST(QueueRules, PicturesTakeTheSizeOfTheirSlotOnThePanel) {
         testing::RecordingHost host;
         // The picture has the slot's size, as the picture tab makes it; where the slot is not
         // offered any picture gives nothing.
-        QImage picture(c.width > 0 ? c.width : 64, c.height > 0 ? c.height : 48,
-                       QImage::Format_RGB32);
-        picture.fill(Qt::red);
+        const Pixels picture(c.width > 0 ? c.width : 64, c.height > 0 ? c.height : 48,
+                             Argb(255, 255, 0, 0));
         for (int slot = 72; slot <= 86; ++slot) {
             host.pictures[slot] = picture;
         }
@@ -114,9 +112,11 @@ TEST(QueueRules, PicturesTakeTheSizeOfTheirSlotOnThePanel) {
         if (c.width == 0) {
             EXPECT_TRUE(bytes.empty()) << c.pos << " / " << c.modelRow;
         } else if (jpeg) {
-            const Result<QImage> decoded = DecodePicture(bytes, PictureFormat::Jpeg);
+            const Result<Pixels> decoded = DecodePicture(bytes, PictureFormat::Jpeg);
             ASSERT_TRUE(decoded) << c.pos << " / " << c.modelRow;
-            EXPECT_EQ(decoded.value().size(), picture.size()) << c.pos << " / " << c.modelRow;
+            EXPECT_EQ(decoded->width * 10000 + decoded->height,
+                      picture.width * 10000 + picture.height)
+                << c.pos << " / " << c.modelRow;
         } else {
             EXPECT_EQ(bytes.size(), static_cast<std::size_t>(c.width * c.height * 2))
                 << c.pos << " / " << c.modelRow;

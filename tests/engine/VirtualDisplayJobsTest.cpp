@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -165,8 +164,7 @@ TEST_F(VirtualDisplayJobs, ADisplayThatStopsAskingTimesOut) {
     DisplayFaults faults;
     faults.stopAfterBlock = 2;
     StartDisplay(1, faults);
-    QImage picture(480, 272, QImage::Format_RGB32);
-    picture.fill(Qt::green);
+    const Pixels picture(480, 272, Argb(255, 0, 255, 0));
     host.pictures[76] = picture;
     ASSERT_TRUE(engine->StartPictureDownload(modelRow, {76}));
     // Block 2 answered: the display asks nothing more, the watchdog runs out.
@@ -187,8 +185,7 @@ TEST_F(VirtualDisplayJobs, AnAbortedJobLeavesTheDisplayAtItsOwnSpeed) {
     DisplayFaults faults;
     faults.stopAfterBlock = 3;
     StartDisplay(1, faults);
-    QImage picture(480, 272, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
+    const Pixels picture(480, 272, Argb(255, 0, 0, 255));
     host.pictures[76] = picture;
     ASSERT_TRUE(engine->StartPictureDownload(modelRow, {76}));
     ASSERT_TRUE(RunUntil([&] { return !host.steps.empty() && host.steps.back().first >= 3; }));
@@ -272,8 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, LineClosed,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(VirtualDisplayJobs, PictureJobStoresRgb565OnRow1AndJpegOnRow6) {
-    QImage picture(480, 272, QImage::Format_RGB32);
-    picture.fill(QColor(255, 0, 0));
+    const Pixels picture(480, 272, Argb(255, 255, 0, 0));
     host.pictures[76] = picture;
     StartDisplay(1);
     Run([&] { return engine->StartPictureDownload(modelRow, {76}); });

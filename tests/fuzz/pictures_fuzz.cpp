@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <QImage>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -55,19 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes = in.Rest();
 
     (void)PictureLooksComplete(bytes, kFormats[which]);
-    const std::optional<QSize> claimed = ClaimedPictureSize(bytes, kFormats[which]);
-    const Result<QImage> picture = DecodePicture(bytes, kFormats[which]);
+    const std::optional<PixelSize> claimed = ClaimedPictureSize(bytes, kFormats[which]);
+    const Result<Pixels> picture = DecodePicture(bytes, kFormats[which]);
     if (picture.ok()) {
-        const QImage& image = *picture;
-        Require(!image.isNull(), "a decoded picture has pixels");
-        Require(image.width() <= kMaxPictureSide && image.height() <= kMaxPictureSide &&
-                    std::int64_t(image.width()) * image.height() <= kMaxPicturePixels,
+        const Pixels& image = *picture;
+        Require(!image.IsNull(), "a decoded picture has pixels");
+        Require(image.argb.size() == std::size_t(image.width) * std::size_t(image.height),
+                "a decoded picture holds every pixel");
+        Require(image.width <= kMaxPictureSide && image.height <= kMaxPictureSide &&
+                    std::int64_t(image.width) * image.height <= kMaxPicturePixels,
                 "a decoded picture keeps within the limits");
         Require(claimed.has_value(), "a decoded picture had a readable header");
         const std::string rgb = BitmapToRgb565(image, slot.width, slot.height);
         Require(rgb.size() == std::size_t(2 * slot.width * slot.height),
                 "RGB565 data is two bytes a pixel of the slot");
-        if (std::int64_t(image.width()) * image.height() <= 1'000'000) {
+        if (std::int64_t(image.width) * image.height <= 1'000'000) {
             const std::string jpeg = BitmapToJpeg(image, slot.width, slot.height, choice & 0x80);
             Require(jpeg.size() > 4 && jpeg.compare(0, 2, "\xFF\xD8") == 0,
                     "JPEG data begins with its start marker");

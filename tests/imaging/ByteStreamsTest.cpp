@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-
 #include "imaging/ByteStreams.h"
 #include "tests/imaging/TestPictures.h"
 
@@ -44,28 +42,6 @@ TEST(ReadFileLimited, RefusesMoreThanTheLimitWithAReason) {
     const Result<std::string> exact = ReadFileLimited(name, 1001);
     ASSERT_TRUE(exact.ok());
     EXPECT_EQ(exact.value(), Pattern(1001));
-}
-
-TEST(StreamToString, ReadsFromTheStartAndLeavesThePositionAtTheEnd) {
-    QByteArray data = QByteArray::fromStdString(Pattern(200000));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    for (qint64 start : {qint64(0), qint64(12345), qint64(200000)}) {
-        buffer.seek(start);
-        EXPECT_EQ(StreamToString(&buffer), Pattern(200000)) << start;
-        EXPECT_EQ(buffer.pos(), 200000);
-    }
-}
-
-TEST(StreamToString, NoStreamOrEmptyGivesEmpty) {
-    EXPECT_EQ(StreamToString(nullptr), "");
-    QByteArray none;
-    QBuffer empty(&none);
-    empty.open(QIODevice::ReadOnly);
-    EXPECT_EQ(StreamToString(&empty), "");
-    QByteArray some("abc");
-    QBuffer closed(&some);
-    EXPECT_EQ(StreamToString(&closed), "");
 }
 
 }  // namespace

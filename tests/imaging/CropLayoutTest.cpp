@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QColor>
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -10,10 +10,15 @@
 namespace zoptra {
 namespace {
 
-const QSize kPanel(884, 662);
+const PixelSize kPanel(884, 662);
+
+bool Opaque(const Pixels& p) {
+    return std::all_of(p.argb.begin(), p.argb.end(),
+                       [](std::uint32_t v) { return AlphaOf(v) == 255; });
+}
 
 struct PreviewCase {
-    QSize target, picture, preview;
+    PixelSize target, picture, preview;
 };
 
 TEST(CropLayout, PreviewSizes) {
@@ -34,19 +39,19 @@ TEST(CropLayout, PreviewSizes) {
 }
 
 TEST(CropLayout, CentringRoundsTowardZero) {
-    EXPECT_EQ(CropLayout::CentreIn(kPanel, {800, 480}), QPoint(42, 91));
-    EXPECT_EQ(CropLayout::CentreIn(kPanel, {854, 480}), QPoint(15, 91));
-    EXPECT_EQ(CropLayout::CentreIn(kPanel, {2883, 480}), QPoint(-999, 91));  // -1999 / 2
-    EXPECT_EQ(CropLayout::CentreIn(kPanel, {480, 801}), QPoint(202, -69));   // -139 / 2
+    EXPECT_EQ(CropLayout::CentreIn(kPanel, {800, 480}), PixelPoint(42, 91));
+    EXPECT_EQ(CropLayout::CentreIn(kPanel, {854, 480}), PixelPoint(15, 91));
+    EXPECT_EQ(CropLayout::CentreIn(kPanel, {2883, 480}), PixelPoint(-999, 91));  // -1999 / 2
+    EXPECT_EQ(CropLayout::CentreIn(kPanel, {480, 801}), PixelPoint(202, -69));   // -139 / 2
 }
 
 struct KeepCase {
     const char* what;
-    QRect select, image, kept;
+    PixelRect select, image, kept;
 };
 
 TEST(CropLayout, KeepSelectInImage) {
-    const QRect image(15, 91, 854, 480);
+    const PixelRect image(15, 91, 854, 480);
     const KeepCase cases[] = {
         {"inside stays", {30, 91, 800, 480}, image, {30, 91, 800, 480}},
         {"past the right edge", {100, 91, 800, 480}, image, {69, 91, 800, 480}},
@@ -76,7 +81,7 @@ TEST(CropLayout, TwelveMarks) {
     };
     const auto marks = CropLayout::SelectMarks({800, 480});
     for (int i = 0; i < 12; ++i) {
-        const QRect r = marks[std::size_t(i)];
+        const PixelRect r = marks[std::size_t(i)];
         EXPECT_EQ((std::array{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}),
                   (std::array{expected800x480[i][0], expected800x480[i][1], expected800x480[i][2],
                               expected800x480[i][3]}))
@@ -84,16 +89,16 @@ TEST(CropLayout, TwelveMarks) {
     }
     // Odd sizes: the middle is H div 2 and W div 2.
     const auto odd = CropLayout::SelectMarks({121, 41});
-    EXPECT_EQ(odd[4], QRect(0, 15, 10, 10));
-    EXPECT_EQ(odd[5], QRect(55, 0, 10, 10));
+    EXPECT_EQ(odd[4], PixelRect(0, 15, 10, 10));
+    EXPECT_EQ(odd[5], PixelRect(55, 0, 10, 10));
 }
 
 class Render : public testing::Test {
   protected:
-    static QImage RenderAfterOpen(QSize target, const QImage& picture, bool drag) {
+    static Pixels RenderAfterOpen(PixelSize target, const Pixels& picture, bool drag) {
         CropLayout layout(kPanel, target);
         layout.Show();
-        layout.OpenPicture(picture.size());
+        layout.OpenPicture(PixelSize(picture.width, picture.height));
         if (drag) {
             layout.KeepSelectInImage();
         }
@@ -104,9 +109,9 @@ class Render : public testing::Test {
 TEST_F(Render, UnmovedFrameOnAWidePictureTakesTheMiddle) {
     // 1600 x 900 is previewed at 854 x 480; the 800-wide frame leaves 27 preview columns on
     // either side, each about 1600 / 854 = 1.87 picture columns wide.
-    const QImage result = RenderAfterOpen({800, 480}, test::ColumnCoded(1600, 900), false);
-    ASSERT_EQ(result.size(), QSize(800, 480));
-    EXPECT_EQ(result.format(), QImage::Format_RGB888);
+    const Pixels result = RenderAfterOpen({800, 480}, test::ColumnCoded(1600, 900), false);
+    ASSERT_EQ(PixelSize(result.width, result.height), PixelSize(800, 480));
+    EXPECT_TRUE(Opaque(result));
     const int first = test::SourceColumn(result, 0, 240);
     const int last = test::SourceColumn(result, 799, 240);
     // the picture column under the centre of preview columns 27 and 826
@@ -123,21 +128,21 @@ TEST_F(Render, UnmovedFrameOnAWidePictureTakesTheMiddle) {
 }
 
 TEST_F(Render, FittingPictureIsStretchedOverTheWholeTarget) {
-    const QImage result = RenderAfterOpen({800, 480}, test::ColumnCoded(640, 480), false);
+    const Pixels result = RenderAfterOpen({800, 480}, test::ColumnCoded(640, 480), false);
     EXPECT_EQ(test::SourceColumn(result, 0, 0), 0);
     EXPECT_EQ(test::SourceColumn(result, 799, 479), 639);
-    EXPECT_EQ(qBlue(result.pixel(0, 479)), 479 % 256);
+    EXPECT_EQ(BlueOf(result.At(0, 479)), 479 % 256);
 }
 
 TEST_F(Render, UncoveredColumnsOfAWiderFrameStayWhite) {
     // 480 x 800 is shown unscaled; after a drag the frame sits on the preview's left edge and
     // columns 480 to 799 of the result lie beside the picture.
-    const QImage result = RenderAfterOpen({800, 480}, test::ColumnCoded(480, 800), true);
+    const Pixels result = RenderAfterOpen({800, 480}, test::ColumnCoded(480, 800), true);
     EXPECT_EQ(test::SourceColumn(result, 0, 0), 0);
     EXPECT_EQ(test::SourceColumn(result, 479, 0), 479);
-    EXPECT_EQ(qBlue(result.pixel(0, 0)), 160);  // row 160 of the picture: (800 - 480) / 2
+    EXPECT_EQ(BlueOf(result.At(0, 0)), 160);  // row 160 of the picture: (800 - 480) / 2
     for (int x : {480, 600, 799}) {
-        EXPECT_EQ(result.pixel(x, 100), qRgb(255, 255, 255)) << x;
+        EXPECT_EQ(result.At(x, 100), test::Rgb(255, 255, 255)) << x;
     }
 }
 
@@ -145,24 +150,24 @@ TEST_F(Render, TallPreviewFrameMovesOnlyVertically) {
     CropLayout layout(kPanel, {480, 272});
     layout.Show();
     layout.OpenPicture({1024, 768});
-    EXPECT_EQ(layout.Image().size(), QSize(480, 360));
-    layout.MoveSelect(layout.Select().topLeft() + QPoint(50, 500));
+    EXPECT_EQ(layout.Image().size(), PixelSize(480, 360));
+    layout.MoveSelect(layout.Select().topLeft() + PixelPoint(50, 500));
     layout.KeepSelectInImage();
     EXPECT_EQ(layout.Select().left(), layout.Image().left());
     EXPECT_EQ(layout.Select().bottom(), layout.Image().bottom());
-    EXPECT_EQ(layout.PictureRectInResult(), QRect(0, -88, 480, 360));
+    EXPECT_EQ(layout.PictureRectInResult(), PixelRect(0, -88, 480, 360));
 }
 
 // Confirmed at once: the picture covers the target at the preview's scale, its centre taken.
 // A picture of size in a grid of coloured cells, cells[row][column].
-QImage Grid(QSize size, const std::vector<std::vector<Qt::GlobalColor>>& cells) {
-    QImage picture(size, QImage::Format_RGB888);
+Pixels Grid(PixelSize size, const std::vector<std::vector<std::uint32_t>>& cells) {
+    Pixels picture(size.width(), size.height(), test::kBlack);
     const int rows = static_cast<int>(cells.size());
     const int columns = static_cast<int>(cells.front().size());
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             const auto& row = cells[static_cast<std::size_t>(y * rows / size.height())];
-            picture.setPixelColor(x, y, row[static_cast<std::size_t>(x * columns / size.width())]);
+            picture.At(x, y) = row[static_cast<std::size_t>(x * columns / size.width())];
         }
     }
     return picture;
@@ -170,22 +175,22 @@ QImage Grid(QSize size, const std::vector<std::vector<Qt::GlobalColor>>& cells) 
 
 struct FitCase {
     const char* name;
-    QSize picture;
-    std::vector<std::vector<Qt::GlobalColor>> cells;
-    QSize slot;
+    PixelSize picture;
+    std::vector<std::vector<std::uint32_t>> cells;
+    PixelSize slot;
     // Expected colour at points of the result.
-    std::vector<std::pair<QPoint, Qt::GlobalColor>> expected;
+    std::vector<std::pair<PixelPoint, std::uint32_t>> expected;
 };
 
 class ConfirmedAtOnce : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(ConfirmedAtOnce, TakesTheCentreAtThePreviewScale) {
     const FitCase& c = GetParam();
-    const QImage fitted = RenderConfirmedAtOnce(Grid(c.picture, c.cells), c.slot);
-    ASSERT_EQ(fitted.size(), c.slot);
-    EXPECT_EQ(fitted.format(), QImage::Format_RGB888);
+    const Pixels fitted = RenderConfirmedAtOnce(Grid(c.picture, c.cells), c.slot);
+    ASSERT_EQ(PixelSize(fitted.width, fitted.height), c.slot);
+    EXPECT_TRUE(Opaque(fitted));
     for (const auto& [at, colour] : c.expected) {
-        EXPECT_EQ(fitted.pixelColor(at), QColor(colour)) << at.x() << "," << at.y();
+        EXPECT_EQ(fitted.At(at.x(), at.y()), colour) << at.x() << "," << at.y();
     }
 }
 
@@ -193,53 +198,54 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConfirmedAtOnce,
     ::testing::Values(
         // As high as the slot and three times as wide: the middle third.
-        FitCase{
-            "WidePicture",
-            QSize(2400, 480),
-            {{Qt::blue, Qt::red, Qt::green}},
-            QSize(800, 480),
-            {{QPoint(0, 0), Qt::red}, {QPoint(799, 479), Qt::red}, {QPoint(400, 240), Qt::red}}},
+        FitCase{"WidePicture",
+                PixelSize(2400, 480),
+                {{test::kBlue, test::kRed, test::kGreen}},
+                PixelSize(800, 480),
+                {{PixelPoint(0, 0), test::kRed},
+                 {PixelPoint(799, 479), test::kRed},
+                 {PixelPoint(400, 240), test::kRed}}},
         // As wide as the slot and three times as high: the middle third.
         FitCase{"TallPicture",
-                QSize(800, 1440),
-                {{Qt::blue}, {Qt::red}, {Qt::green}},
-                QSize(800, 480),
-                {{QPoint(0, 0), Qt::red}, {QPoint(799, 479), Qt::red}}},
+                PixelSize(800, 1440),
+                {{test::kBlue}, {test::kRed}, {test::kGreen}},
+                PixelSize(800, 480),
+                {{PixelPoint(0, 0), test::kRed}, {PixelPoint(799, 479), test::kRed}}},
         // Twice the slot in both directions: shrunk to the slot, all of it kept.
         FitCase{"TwiceTheSlot",
-                QSize(960, 544),
-                {{Qt::blue, Qt::red}, {Qt::green, Qt::yellow}},
-                QSize(480, 272),
-                {{QPoint(2, 2), Qt::blue},
-                 {QPoint(477, 2), Qt::red},
-                 {QPoint(2, 269), Qt::green},
-                 {QPoint(477, 269), Qt::yellow}}},
+                PixelSize(960, 544),
+                {{test::kBlue, test::kRed}, {test::kGreen, test::kYellow}},
+                PixelSize(480, 272),
+                {{PixelPoint(2, 2), test::kBlue},
+                 {PixelPoint(477, 2), test::kRed},
+                 {PixelPoint(2, 269), test::kGreen},
+                 {PixelPoint(477, 269), test::kYellow}}},
         // Smaller than the slot: stretched over the whole slot.
         FitCase{"SmallPicture",
-                QSize(120, 68),
-                {{Qt::red}, {Qt::green}},
-                QSize(240, 80),
-                {{QPoint(0, 0), Qt::red},
-                 {QPoint(239, 38), Qt::red},
-                 {QPoint(0, 41), Qt::green},
-                 {QPoint(239, 79), Qt::green}}}),
+                PixelSize(120, 68),
+                {{test::kRed}, {test::kGreen}},
+                PixelSize(240, 80),
+                {{PixelPoint(0, 0), test::kRed},
+                 {PixelPoint(239, 38), test::kRed},
+                 {PixelPoint(0, 41), test::kGreen},
+                 {PixelPoint(239, 79), test::kGreen}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DrawStretched, CopiesWholePixels) {
-    const QImage source = test::ColumnCoded(5, 3);
-    QImage same(5, 3, QImage::Format_RGB888);
-    DrawStretched(same, QRect(0, 0, 5, 3), source);
+    const Pixels source = test::ColumnCoded(5, 3);
+    Pixels same(5, 3, test::kBlack);
+    DrawStretched(same, PixelRect(0, 0, 5, 3), source);
     EXPECT_EQ(same, source);
 
-    QImage doubled(10, 6, QImage::Format_RGB888);
-    DrawStretched(doubled, QRect(0, 0, 10, 6), source);
+    Pixels doubled(10, 6, test::kBlack);
+    DrawStretched(doubled, PixelRect(0, 0, 10, 6), source);
     for (int x = 0; x < 10; ++x) {
         EXPECT_EQ(test::SourceColumn(doubled, x, 0), x / 2);
     }
 
-    QImage shrunk(3, 1, QImage::Format_RGB888);
-    const QImage wide = test::ColumnCoded(300, 1);
-    DrawStretched(shrunk, QRect(0, 0, 3, 1), wide);
+    Pixels shrunk(3, 1, test::kBlack);
+    const Pixels wide = test::ColumnCoded(300, 1);
+    DrawStretched(shrunk, PixelRect(0, 0, 3, 1), wide);
     std::set<int> columns;
     for (int x = 0; x < 3; ++x) {
         columns.insert(test::SourceColumn(shrunk, x, 0));
@@ -248,13 +254,12 @@ TEST(DrawStretched, CopiesWholePixels) {
 }
 
 TEST(DrawStretched, ClipsAndLeavesTheRestAlone) {
-    QImage dest(4, 4, QImage::Format_RGB888);
-    dest.fill(Qt::white);
-    DrawStretched(dest, QRect(-2, 2, 4, 4), test::Filled(2, 2, Qt::black));
-    EXPECT_EQ(dest.pixel(0, 2), qRgb(0, 0, 0));
-    EXPECT_EQ(dest.pixel(1, 3), qRgb(0, 0, 0));
-    EXPECT_EQ(dest.pixel(2, 2), qRgb(255, 255, 255));
-    EXPECT_EQ(dest.pixel(0, 1), qRgb(255, 255, 255));
+    Pixels dest(4, 4, test::kWhite);
+    DrawStretched(dest, PixelRect(-2, 2, 4, 4), test::Filled(2, 2, test::kBlack));
+    EXPECT_EQ(dest.At(0, 2), test::Rgb(0, 0, 0));
+    EXPECT_EQ(dest.At(1, 3), test::Rgb(0, 0, 0));
+    EXPECT_EQ(dest.At(2, 2), test::Rgb(255, 255, 255));
+    EXPECT_EQ(dest.At(0, 1), test::Rgb(255, 255, 255));
 }
 
 }  // namespace

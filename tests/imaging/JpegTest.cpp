@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QImage>
-
+#include "core/Utf.h"
+#include "imaging/Geometry.h"
 #include "imaging/PictureBytes.h"
+#include "imaging/PictureDecode.h"
 #include "tests/imaging/TestPictures.h"
 
 namespace zoptra {
@@ -50,19 +50,6 @@ JpegMarkers ReadMarkers(const std::string& s) {
     return m;
 }
 
-QImage Noise(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB888);
-    unsigned seed = 12345;
-    for (int y = 0; y < height; ++y) {
-        uchar* line = image.scanLine(y);
-        for (int x = 0; x < 3 * width; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            line[x] = uchar(seed >> 16);
-        }
-    }
-    return image;
-}
-
 TEST(Jpeg, IsABaselineColourJfifAtTheBitmapsOwnSize) {
     // width and height are not used: 800 x 360 stays 800 x 360 when 800 x 320 is asked for.
     const std::string jpeg = BitmapToJpeg(test::ColumnCoded(800, 360), 800, 320, false);
@@ -76,40 +63,44 @@ TEST(Jpeg, IsABaselineColourJfifAtTheBitmapsOwnSize) {
     EXPECT_EQ(m.width, 800);
     EXPECT_EQ(m.height, 360);
 
-    const QImage back = QImage::fromData(QByteArray(jpeg.data(), qsizetype(jpeg.size())), "JPG");
-    ASSERT_FALSE(back.isNull());
-    EXPECT_EQ(back.size(), QSize(800, 360));
-    EXPECT_FALSE(back.isGrayscale());
+    const Result<Pixels> back = DecodePicture(jpeg, PictureFormat::Jpeg);
+    ASSERT_TRUE(back.ok()) << Utf16ToUtf8(back.error());
+    EXPECT_EQ(PixelSize(back->width, back->height), PixelSize(800, 360));
+    // colour: red grows along the row, blue down the columns
+    EXPECT_NEAR(RedOf(back->At(200, 100)), 200, 8);
+    EXPECT_NEAR(BlueOf(back->At(200, 100)), 100, 8);
 }
 
 TEST(Jpeg, QualityPicksTheScaledStandardTables) {
     // The standard luminance table starts with 16; quality q >= 50 scales it by (200 - 2q)%,
     // q < 50 by (5000 / q)%, rounded: 90 gives 3, 15 gives 53.
-    const QImage image = Noise(64, 48);
+    const Pixels image = test::Noise(64, 48);
     EXPECT_EQ(ReadMarkers(BitmapToJpeg(image, 64, 48, false)).firstLuminanceQuant, 3);
     EXPECT_EQ(ReadMarkers(BitmapToJpeg(image, 64, 48, true)).firstLuminanceQuant, 53);
     EXPECT_LT(BitmapToJpeg(image, 64, 48, true).size(), BitmapToJpeg(image, 64, 48, false).size());
 }
 
 TEST(Jpeg, KeepsColours) {
-    const std::string jpeg = BitmapToJpeg(test::Filled(32, 16, QColor(220, 30, 40)), 32, 16, false);
-    const QImage back = QImage::fromData(QByteArray(jpeg.data(), qsizetype(jpeg.size())), "JPG");
-    ASSERT_FALSE(back.isNull());
-    const QColor middle = back.pixelColor(16, 8);
-    EXPECT_NEAR(middle.red(), 220, 6);
-    EXPECT_NEAR(middle.green(), 30, 6);
-    EXPECT_NEAR(middle.blue(), 40, 6);
+    const std::string jpeg =
+        BitmapToJpeg(test::Filled(32, 16, test::Rgb(220, 30, 40)), 32, 16, false);
+    const Result<Pixels> back = DecodePicture(jpeg, PictureFormat::Jpeg);
+    ASSERT_TRUE(back.ok());
+    const std::uint32_t middle = back->At(16, 8);
+    EXPECT_NEAR(RedOf(middle), 220, 6);
+    EXPECT_NEAR(GreenOf(middle), 30, 6);
+    EXPECT_NEAR(BlueOf(middle), 40, 6);
 }
 
 TEST(Jpeg, NullBitmapGivesNothing) {
-    EXPECT_EQ(BitmapToJpeg(QImage(), 10, 10, false), "");
+    EXPECT_EQ(BitmapToJpeg(Pixels(), 10, 10, false), "");
 }
 
 TEST(Jpeg, OddSizesEncode) {
-    for (const QSize size : {QSize(1, 1), QSize(17, 3), QSize(130, 80), QSize(274, 80)}) {
+    for (const PixelSize size :
+         {PixelSize(1, 1), PixelSize(17, 3), PixelSize(130, 80), PixelSize(274, 80)}) {
         const JpegMarkers m =
-            ReadMarkers(BitmapToJpeg(Noise(size.width(), size.height()), 0, 0, false));
-        EXPECT_EQ(QSize(m.width, m.height), size);
+            ReadMarkers(BitmapToJpeg(test::Noise(size.width(), size.height()), 0, 0, false));
+        EXPECT_EQ(PixelSize(m.width, m.height), size);
         EXPECT_TRUE(m.endsWithEoi);
     }
 }

@@ -87,14 +87,14 @@ TEST(PictureDecode, PngFixtureIsWellFormed) {
     EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
     // Without a data chunk the picture cannot decode, but its claimed size must be read: the
     // refusal has to be the size check, not the missing data.
-    const Result<QImage> small = DecodePicture(PngClaiming(100, 100), PictureFormat::Png);
+    const Result<Pixels> small = DecodePicture(PngClaiming(100, 100), PictureFormat::Png);
     ASSERT_FALSE(small.ok());
     EXPECT_EQ(small.error().find(u"too large"), std::u16string::npos);
 }
 
 // A valid JPEG whose frame header is changed to claim width x height.
 std::string JpegClaiming(int width, int height) {
-    std::string jpeg = test::Encoded(test::Filled(16, 16, Qt::red), "JPG");
+    std::string jpeg = test::Encoded(test::Filled(16, 16, test::kRed), "JPG");
     const std::size_t sof = jpeg.find("\xFF\xC0");
     jpeg[sof + 5] = char(height >> 8);
     jpeg[sof + 6] = char(height & 0xFF);
@@ -104,10 +104,10 @@ std::string JpegClaiming(int width, int height) {
 }
 
 TEST(PictureDecode, HeadersTellTheSizeOfAnotherEncodersFiles) {
-    const QImage picture = test::ColumnCoded(37, 21);
+    const Pixels picture = test::ColumnCoded(37, 21);
     for (auto [format, writer] : {std::pair{F::Png, "PNG"}, {F::Bmp, "BMP"}, {F::Jpeg, "JPG"}}) {
         const std::string bytes = test::Encoded(picture, writer);
-        EXPECT_EQ(ClaimedPictureSize(bytes, format), QSize(37, 21)) << writer;
+        EXPECT_EQ(ClaimedPictureSize(bytes, format), PixelSize(37, 21)) << writer;
         EXPECT_TRUE(PictureLooksComplete(bytes, format)) << writer;
         EXPECT_FALSE(PictureLooksComplete(bytes.substr(0, bytes.size() - 20), format)) << writer;
     }
@@ -163,13 +163,13 @@ TEST(PictureDecode, ABmpHeaderClaimingMoreRowsThanTheFileHoldsIsNotComplete) {
 }
 
 TEST(PictureDecode, ReadsEachFormatAtItsSize) {
-    const QImage picture = test::ColumnCoded(37, 21);
+    const Pixels picture = test::ColumnCoded(37, 21);
     for (auto [format, writer] : {std::pair{F::Png, "PNG"}, {F::Bmp, "BMP"}, {F::Jpeg, "JPG"}}) {
-        const Result<QImage> decoded = DecodePicture(test::Encoded(picture, writer), format);
+        const Result<Pixels> decoded = DecodePicture(test::Encoded(picture, writer), format);
         ASSERT_TRUE(decoded.ok()) << writer;
-        EXPECT_EQ(decoded->size(), QSize(37, 21));
+        EXPECT_EQ(PixelSize(decoded->width, decoded->height), PixelSize(37, 21));
     }
-    const Result<QImage> png = DecodePicture(test::Encoded(picture, "PNG"), F::Png);
+    const Result<Pixels> png = DecodePicture(test::Encoded(picture, "PNG"), F::Png);
     EXPECT_EQ(test::SourceColumn(png.value(), 36, 3), 36);
 }
 
@@ -180,7 +180,7 @@ std::string WithThumbnailSegment(const std::string& jpeg) {
 }
 
 TEST(PictureDecode, JpegMayCarryBytesAfterItsEnd) {
-    const std::string jpeg = test::Encoded(test::Filled(16, 8, Qt::blue), "JPG");
+    const std::string jpeg = test::Encoded(test::Filled(16, 8, test::kBlue), "JPG");
     EXPECT_TRUE(DecodePicture(jpeg + std::string(300, '\x55'), F::Jpeg).ok());
     EXPECT_TRUE(DecodePicture(WithThumbnailSegment(jpeg), F::Jpeg).ok());
 }
@@ -211,7 +211,7 @@ TEST(PictureDecode, RefusesBadInput) {
         {"jpeg claiming 10000 x 9000", JpegClaiming(10000, 9000), F::Jpeg},
     };
     for (const Case& c : cases) {
-        const Result<QImage> decoded = DecodePicture(c.bytes, c.format);
+        const Result<Pixels> decoded = DecodePicture(c.bytes, c.format);
         EXPECT_FALSE(decoded.ok()) << c.what;
         EXPECT_FALSE(decoded.error().empty()) << c.what;
         if (std::string_view(c.what).find("claiming") != std::string_view::npos) {
@@ -225,9 +225,9 @@ TEST(PictureDecode, FileErrorsNameTheFile) {
     const std::u16string missing = files.Path("gone.png");
     const std::u16string text = files.Write("notes.bmp", "plain text");
     const std::u16string mixed =
-        files.Write("PHOTO.Jpg", test::Encoded(test::Filled(4, 4, Qt::red), "JPG"));
+        files.Write("PHOTO.Jpg", test::Encoded(test::Filled(4, 4, test::kRed), "JPG"));
     for (const std::u16string& name : {missing, text, mixed}) {
-        const Result<QImage> decoded = DecodePictureFile(name, ExtensionMatch::Exact);
+        const Result<Pixels> decoded = DecodePictureFile(name, ExtensionMatch::Exact);
         EXPECT_FALSE(decoded.ok());
         EXPECT_NE(decoded.error().find(name.substr(name.rfind(u'/') + 1)), std::u16string::npos);
     }

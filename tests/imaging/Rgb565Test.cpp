@@ -17,7 +17,8 @@ class Rgb565Pixel : public testing::TestWithParam<PixelCase> {};
 
 TEST_P(Rgb565Pixel, IsStoredLowByteFirst) {
     const PixelCase c = GetParam();
-    const QImage pixel = test::Filled(1, 1, QColor(c.red, c.green, c.blue));
+    const Pixels pixel =
+        test::Filled(1, 1, test::Rgb(unsigned(c.red), unsigned(c.green), unsigned(c.blue)));
     const std::string bytes = BitmapToRgb565(pixel, 1, 1);
     ASSERT_EQ(bytes.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), c.low);
@@ -43,11 +44,11 @@ unsigned Value(const std::string& bytes, std::size_t firstByteFromOne) {
 }
 
 TEST(Rgb565, FullPanelIsRowsTopDownWithoutPadding) {
-    QImage panel = test::Filled(800, 480, Qt::black);
-    panel.setPixelColor(0, 0, QColor(255, 0, 0));
-    panel.setPixelColor(799, 0, QColor(0, 255, 0));
-    panel.setPixelColor(0, 1, QColor(0, 0, 255));
-    panel.setPixelColor(799, 479, QColor(255, 255, 255));
+    Pixels panel = test::Filled(800, 480, test::kBlack);
+    panel.At(0, 0) = test::Rgb(255, 0, 0);
+    panel.At(799, 0) = test::Rgb(0, 255, 0);
+    panel.At(0, 1) = test::Rgb(0, 0, 255);
+    panel.At(799, 479) = test::Rgb(255, 255, 255);
     const std::string bytes = BitmapToRgb565(panel, 800, 480);
     ASSERT_EQ(bytes.size(), 768000u);
     EXPECT_EQ(Value(bytes, 1), 0xF800u);
@@ -58,36 +59,36 @@ TEST(Rgb565, FullPanelIsRowsTopDownWithoutPadding) {
 }
 
 TEST(Rgb565, TakesTheTopLeftPartOfALargerBitmap) {
-    QImage bitmap = test::Filled(10, 10, Qt::black);
-    bitmap.setPixelColor(2, 1, Qt::white);  // inside the 3 x 2 part: byte pair 6
-    bitmap.setPixelColor(3, 0, Qt::white);  // outside it
+    Pixels bitmap = test::Filled(10, 10, test::kBlack);
+    bitmap.At(2, 1) = test::kWhite;  // inside the 3 x 2 part: byte pair 6
+    bitmap.At(3, 0) = test::kWhite;  // outside it
     const std::string bytes = BitmapToRgb565(bitmap, 3, 2);
     ASSERT_EQ(bytes.size(), 12u);
     EXPECT_EQ(bytes, std::string(10, '\0') + "\xFF\xFF");
 }
 
 TEST(Rgb565, ReadsAnyPixelFormatAsItsColours) {
-    QImage argb(2, 1, QImage::Format_ARGB32);
-    argb.setPixel(0, 0, qRgb(255, 0, 0));
-    argb.setPixel(1, 0, qRgb(0, 0, 255));
+    Pixels argb(2, 1, test::kBlack);
+    argb.At(0, 0) = test::Rgb(255, 0, 0);
+    argb.At(1, 0) = test::Rgb(0, 0, 255);
     EXPECT_EQ(BitmapToRgb565(argb, 2, 1), std::string("\x00\xF8\x1F\x00", 4));
 }
 
 TEST(Rgb565, SizeBeyondTheBitmapKeepsTheLengthAndGivesBlack) {
-    const QImage small = test::Filled(2, 2, Qt::white);
+    const Pixels small = test::Filled(2, 2, test::kWhite);
     const std::string bytes = BitmapToRgb565(small, 3, 3);
     ASSERT_EQ(bytes.size(), 18u);
     EXPECT_EQ(bytes.substr(0, 4), "\xFF\xFF\xFF\xFF");
     EXPECT_EQ(bytes.substr(4, 2), std::string(2, '\0'));   // column 2 of row 0
     EXPECT_EQ(bytes.substr(12, 6), std::string(6, '\0'));  // row 2
     EXPECT_EQ(BitmapToRgb565(small, -1, 5), "");
-    EXPECT_EQ(BitmapToRgb565(QImage(), 1, 1), std::string(2, '\0'));
+    EXPECT_EQ(BitmapToRgb565(Pixels(), 1, 1), std::string(2, '\0'));
 }
 
 TEST(Rgb565File, HoldsTheSameBytesAndReplacesAnOldFile) {
     test::TempFiles files;
     const std::u16string name = files.Write("a.bin", std::string(100000, 'x'));
-    const QImage bitmap = test::ColumnCoded(240, 80);
+    const Pixels bitmap = test::ColumnCoded(240, 80);
     ASSERT_TRUE(SaveBitmapAsRgb565File(bitmap, 240, 80, name).ok());
     const std::string written = ReadFileToString(name);
     EXPECT_EQ(written.size(), 38400u);
@@ -97,7 +98,7 @@ TEST(Rgb565File, HoldsTheSameBytesAndReplacesAnOldFile) {
 TEST(Rgb565File, UnwritablePlaceIsAnErrorNamingTheFile) {
     test::TempFiles files;
     const std::u16string name = files.Path("no-such-folder/a.bin");
-    const Status saved = SaveBitmapAsRgb565File(test::Filled(4, 4, Qt::red), 4, 4, name);
+    const Status saved = SaveBitmapAsRgb565File(test::Filled(4, 4, test::kRed), 4, 4, name);
     EXPECT_FALSE(saved.ok());
     EXPECT_NE(saved.error().find(u"a.bin"), std::u16string::npos);
 }

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "imaging/CropLayout.h"
+#include "ui/pixels/QtPixels.h"
 
 namespace zoptra {
 
@@ -22,8 +23,8 @@ void SelectMarksBox::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    for (const QRect& mark : CropLayout::SelectMarks(size())) {
-        painter.fillRect(mark, Qt::red);
+    for (const PixelRect& mark : CropLayout::SelectMarks(ToPixelSize(size()))) {
+        painter.fillRect(ToQRect(mark), Qt::red);
     }
 }
 

@@ -42,14 +42,14 @@ TfrmImageConvert::TfrmImageConvert(ImageConvertHost& host, int pictureNo, QSize 
       host_(host),
       fPictureNo(pictureNo),
       fBitmap(target, QImage::Format_RGB888),
-      layout_(kImageDialogArea, target) {
+      layout_(kImageDialogArea, ToPixelSize(target)) {
     ui_->setupUi(this);
     // A large picture is easier to frame on a larger preview area: the dialog can be
     // maximised and resized, never below its first size.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setMinimumSize(kImageDialogArea);
-    resize(kImageDialogArea);
+    setMinimumSize(ToQSize(kImageDialogArea));
+    resize(ToQSize(kImageDialogArea));
     fBitmap.fill(Qt::white);
     ui_->Panel4->setText(QStringLiteral("%1*%2").arg(target.width()).arg(target.height()));
 
@@ -95,12 +95,12 @@ void TfrmImageConvert::showEvent(QShowEvent* event) {
 void TfrmImageConvert::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The preview area fills the dialog; the buttons keep their place at the bottom right.
-    const QSize area = size().expandedTo(kImageDialogArea);
+    const QSize area = size().expandedTo(ToQSize(kImageDialogArea));
     ui_->scrlbx1->setGeometry(QRect(QPoint(0, 0), area));
     ui_->Panel1->resize(area);
     ui_->Panel3->move(area.width() - (kImageDialogArea.width() - kButtonPanelAt.x()),
                       area.height() - (kImageDialogArea.height() - kButtonPanelAt.y()));
-    layout_.Resize(area);
+    layout_.Resize(ToPixelSize(area));
     ApplyLayout();
 }
 
@@ -111,8 +111,8 @@ void TfrmImageConvert::FormShow() {
 
 // The widgets follow the layout; moving the frame repaints it, which takes its marks away.
 void TfrmImageConvert::ApplyLayout() {
-    const QRect image = layout_.Image();
-    const QRect select = layout_.Select();
+    const QRect image = ToQRect(layout_.Image());
+    const QRect select = ToQRect(layout_.Select());
     ui_->Image1->setGeometry(image);
     if (ui_->panSelect->geometry() != select) {
         ui_->panSelect->setGeometry(select);
@@ -156,24 +156,25 @@ bool TfrmImageConvert::OpenPictureFile(const QString& fileName) {
                         fileName);
         return false;
     }
-    Result<QImage> decoded = DecodePictureFile(name, ExtensionMatch::Exact);
+    Result<Pixels> decoded = DecodePictureFile(name, ExtensionMatch::Exact);
     if (!decoded) {
         host_.ShowError(Text(decoded.error()));
         return false;
     }
-    picture_ = decoded.value().convertToFormat(QImage::Format_RGB888);
-    layout_.OpenPicture(picture_.size());
+    picture_ = std::move(decoded).value();
+    layout_.OpenPicture(PixelSize(picture_.width, picture_.height));
     // The preview is the picture stretched by whole pixels, as the result will be.
-    QImage preview(layout_.Image().size(), QImage::Format_RGB888);
-    DrawStretched(preview, QRect(QPoint(0, 0), preview.size()), picture_);
-    ui_->Image1->setPixmap(QPixmap::fromImage(preview));
+    const PixelSize previewSize = layout_.Image().size();
+    Pixels preview(previewSize.width(), previewSize.height(), kOpaqueWhite);
+    DrawStretched(preview, PixelRect(PixelPoint(0, 0), previewSize), picture_);
+    ui_->Image1->setPixmap(QPixmap::fromImage(ToImage(preview)));
     ApplyLayout();
     return true;
 }
 
 void TfrmImageConvert::actEnterExecute() {
-    if (!picture_.isNull()) {
-        fBitmap = RenderSelection(picture_, layout_);
+    if (!picture_.IsNull()) {
+        fBitmap = ToImage(RenderSelection(picture_, layout_));
         FbOK = true;
     }
     actEscExecute();
@@ -188,22 +189,22 @@ void TfrmImageConvert::actEscExecute() {
 }
 
 void TfrmImageConvert::actSaveExecute() {
-    if (picture_.isNull()) {
+    if (picture_.IsNull()) {
         return;
     }
-    const QImage rendered = RenderSelection(picture_, layout_);
+    const Pixels rendered = RenderSelection(picture_, layout_);
     const QString fileName = host_.ChooseSavePicture(QStringLiteral("Unnamed"), kSaveFilter);
     if (fileName.isEmpty()) {
         return;
     }
-    const QSize size = layout_.Target();
+    const PixelSize size = layout_.Target();
     const std::u16string name = fileName.toStdU16String();
     Status saved = Status::Ok();
     if (fileName.endsWith(QLatin1String(".bin")) || fileName.endsWith(QLatin1String(".BIN"))) {
         saved = SaveBitmapAsRgb565File(rendered, size.width(), size.height(), name);
     } else if (fileName.endsWith(QLatin1String(".bmp")) ||
                fileName.endsWith(QLatin1String(".BMP"))) {
-        saved = WriteFileAtomically(std::filesystem::path(name), BmpBytes(rendered));
+        saved = WriteFileAtomically(std::filesystem::path(name), BmpBytes(ToImage(rendered)));
     } else if (fileName.endsWith(QLatin1String(".jpg")) ||
                fileName.endsWith(QLatin1String(".JPG"))) {
         const std::string jpeg = BitmapToJpeg(rendered, size.width(), size.height(), false);
@@ -239,13 +240,13 @@ bool TfrmImageConvert::eventFilter(QObject* watched, QEvent* event) {
 void TfrmImageConvert::panSelectMouseDown(QPoint globalPos) {
     dragging_ = true;
     dragStartMouse_ = globalPos;
-    dragStartFrame_ = layout_.Select().topLeft();
+    dragStartFrame_ = ToQPoint(layout_.Select().topLeft());
 }
 
 void TfrmImageConvert::panSelectMouseMove(QPoint globalPos) {
     SetSelectCursor();
     if (dragging_) {
-        layout_.MoveSelect(dragStartFrame_ + (globalPos - dragStartMouse_));
+        layout_.MoveSelect(ToPixelPoint(dragStartFrame_ + (globalPos - dragStartMouse_)));
         ApplyLayout();
         return;
     }

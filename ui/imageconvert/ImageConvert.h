@@ -10,6 +10,7 @@
 
 #include "imaging/CropLayout.h"
 #include "ui/imageconvert/ImageConvertHost.h"
+#include "ui/pixels/QtPixels.h"
 
 class QAction;
 
@@ -33,7 +34,7 @@ class TfrmImageConvert : public QDialog {
     // The result: the target size, 24 bits per pixel; white until OK rendered a picture.
     const QImage& Bitmap() const { return fBitmap; }
     // The opened picture at full size; null before any Open.
-    const QImage& Picture() const { return picture_; }
+    QImage Picture() const { return ToImage(picture_); }
     const CropLayout& Layout() const { return layout_; }
 
     QAction* actOpen() const;
@@ -71,7 +72,7 @@ class TfrmImageConvert : public QDialog {
     int fPictureNo;
     bool FbOK = false;
     QImage fBitmap;
-    QImage picture_;
+    Pixels picture_;
     CropLayout layout_;
     bool shown_ = false;
     bool dragging_ = false;

@@ -56,8 +56,8 @@ void HostOnThread::SetWindowEnabled(bool enabled) {
     On([&] { host_.SetWindowEnabled(enabled); });
 }
 
-std::optional<QImage> HostOnThread::SlotPicture(int slot) {
-    std::optional<QImage> picture;
+std::optional<Pixels> HostOnThread::SlotPicture(int slot) {
+    std::optional<Pixels> picture;
     On([&] { picture = host_.SlotPicture(slot); });
     return picture;
 }

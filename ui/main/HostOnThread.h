@@ -28,7 +28,7 @@ class HostOnThread : public EngineHost {
     void ShowLogOnRichEdit(const std::u16string& text, bool isError) override;
     MsgAnswer ShowMsg(const std::u16string& text, MsgIcon icon) override;
     void SetWindowEnabled(bool enabled) override;
-    std::optional<QImage> SlotPicture(int slot) override;
+    std::optional<Pixels> SlotPicture(int slot) override;
     std::string ChosenFile() override;
     void JobFinished(const JobResult& result) override;
 

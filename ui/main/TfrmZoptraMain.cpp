@@ -38,6 +38,7 @@
 #include "ui/main/LineThread.h"
 #include "ui/main/QtText.h"
 #include "ui/pictures/PictureTab.h"
+#include "ui/pixels/QtPixels.h"
 #include "ui/servicetab/ServiceTab.h"
 #include "ui/tabs/TabCommands.h"
 #include "ui/testtab/TestTab.h"
@@ -575,10 +576,10 @@ void TfrmZoptraMain::btn_updateClick() {
     StartJob([&] { return engine_->StartFirmwareUpdate(model); });
 }
 
-std::optional<QImage> TfrmZoptraMain::SlotPicture(int slot) {
-    QImage picture = pictureTab_->SlotPicture(slot);
+std::optional<Pixels> TfrmZoptraMain::SlotPicture(int slot) {
+    const QImage picture = pictureTab_->SlotPicture(slot);
     if (!picture.isNull()) {
-        return picture;
+        return ToPixels(picture);
     }
     return std::nullopt;
 }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include "app/cli/CliPicture.h"
 
 namespace zoptra::cli {
@@ -11,7 +9,7 @@ namespace {
 
 TEST(LoadPicture, RefusesWhatIsNoPicture) {
     EXPECT_FALSE(LoadPicture("/nonexistent/picture.png").ok());
-    const Result<QImage> unknown = LoadPicture("notes.txt");
+    const Result<Pixels> unknown = LoadPicture("notes.txt");
     ASSERT_FALSE(unknown.ok());
     EXPECT_NE(unknown.error().find(u"notes.txt"), std::u16string::npos);
 }

@@ -15,9 +15,26 @@
 #include "tests/imaging/TestPictures.h"
 #include "ui/imageconvert/FrameParts.h"
 #include "ui/imageconvert/ImageConvert.h"
+#include "ui/pixels/QtPixels.h"
 
 namespace zoptra {
 namespace {
+
+// The test pictures as the window holds them.
+namespace qtest {
+QImage ColumnCoded(int width, int height) {
+    return ToImage(test::ColumnCoded(width, height));
+}
+int SourceColumn(const QImage& image, int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return qRed(p) + 256 * qGreen(p);
+}
+QImage Filled(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(colour);
+    return image;
+}
+}  // namespace qtest
 
 // Answers the dialog's file dialogs from queues and records its messages.
 class FakeHost : public ImageConvertHost {
@@ -65,7 +82,8 @@ class ImageConvertDialog : public testing::Test {
     }
 
     QString Picture(const QString& name, const QImage& image, const char* format = "PNG") {
-        return QString::fromStdU16String(files_.Write(name, test::Encoded(image, format)));
+        return QString::fromStdU16String(
+            files_.Write(name.toStdString(), test::Encoded(ToPixels(image), format)));
     }
 
     void Open(TfrmImageConvert& dialog, const QString& file) {
@@ -136,7 +154,7 @@ TEST_F(ImageConvertDialog, FormHasItsControlsSizeAndTargetCaption) {
 
 TEST_F(ImageConvertDialog, OkWithoutMovingTheFrameGivesTheMiddlePart) {
     auto dialog = Make({800, 480});
-    Open(*dialog, Picture("wide.png", test::ColumnCoded(1600, 900)));
+    Open(*dialog, Picture("wide.png", qtest::ColumnCoded(1600, 900)));
     ASSERT_TRUE(host_.errors.isEmpty());
     EXPECT_EQ(host_.openFilters.value(0),
               "All (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.bmp|Portable Network Graphics (*.png)|*.png|"
@@ -151,8 +169,8 @@ TEST_F(ImageConvertDialog, OkWithoutMovingTheFrameGivesTheMiddlePart) {
     ASSERT_EQ(result.size(), QSize(800, 480));
     EXPECT_EQ(result.depth(), 24);
     // 27 preview columns (of 1600 / 854 picture columns each) cut away on either side.
-    EXPECT_NEAR(test::SourceColumn(result, 0, 0), 27.5 * 1600 / 854, 1.0);
-    EXPECT_NEAR(test::SourceColumn(result, 799, 0), 826.5 * 1600 / 854, 1.0);
+    EXPECT_NEAR(qtest::SourceColumn(result, 0, 0), 27.5 * 1600 / 854, 1.0);
+    EXPECT_NEAR(qtest::SourceColumn(result, 799, 0), 826.5 * 1600 / 854, 1.0);
     EXPECT_EQ(qBlue(result.pixel(0, 0)), 0);
     EXPECT_NEAR(qBlue(result.pixel(0, 479)), 899 % 256, 1);  // picture row 899 at the bottom
 }
@@ -160,7 +178,7 @@ TEST_F(ImageConvertDialog, OkWithoutMovingTheFrameGivesTheMiddlePart) {
 // The dialog can be maximised and resized; the preview is centred in the larger area and the
 // frame moves with it, so OK gives the same part of the picture as without resizing.
 TEST_F(ImageConvertDialog, ResizedItCentresThePreviewAndKeepsTheFramedPart) {
-    const QImage picture = test::ColumnCoded(1600, 900);
+    const QImage picture = qtest::ColumnCoded(1600, 900);
     const auto framed = [&](QSize size) {
         auto dialog = Make({800, 480});
         EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -171,7 +189,8 @@ TEST_F(ImageConvertDialog, ResizedItCentresThePreviewAndKeepsTheFramedPart) {
         dialog->resize(size);
         QApplication::processEvents();
         const QRect image = Geometry(*dialog, "Image1");
-        EXPECT_EQ(image, QRect(CropLayout::CentreIn(size, {854, 480}), QSize(854, 480)));
+        EXPECT_EQ(image, QRect(ToQPoint(CropLayout::CentreIn(ToPixelSize(size), {854, 480})),
+                               QSize(854, 480)));
         EXPECT_EQ(Geometry(*dialog, "panSelect").topLeft(), image.topLeft()) << "dragged left";
         EXPECT_EQ(Geometry(*dialog, "Panel3"),
                   QRect(size.width() - 268, size.height() - 62, 249, 40));
@@ -180,7 +199,7 @@ TEST_F(ImageConvertDialog, ResizedItCentresThePreviewAndKeepsTheFramedPart) {
     };
     const QImage unchanged = framed({884, 662});
     EXPECT_EQ(framed({1400, 900}), unchanged);
-    EXPECT_EQ(test::SourceColumn(unchanged, 0, 0), 0);
+    EXPECT_EQ(qtest::SourceColumn(unchanged, 0, 0), 0);
 }
 
 // zoptra-cli fits a picture with RenderConfirmedAtOnce; the dialog confirmed at once must give
@@ -194,13 +213,14 @@ TEST_F(ImageConvertDialog, OkAtOnceGivesWhatRenderConfirmedAtOnceGives) {
                  {{560, 80}, {2000, 400}},
                  {{480, 272}, {481, 273}}};
     for (const auto& c : cases) {
-        const QImage picture = test::ColumnCoded(c.picture.width(), c.picture.height());
+        const QImage picture = qtest::ColumnCoded(c.picture.width(), c.picture.height());
         auto dialog = Make(c.target);
         Open(*dialog, Picture("parity.png", picture));
         ASSERT_TRUE(host_.errors.isEmpty());
         dialog->actEnter()->trigger();
         ASSERT_TRUE(dialog->bOK());
-        const QImage expected = RenderConfirmedAtOnce(picture, c.target);
+        const QImage expected =
+            ToImage(RenderConfirmedAtOnce(ToPixels(picture), ToPixelSize(c.target)));
         ASSERT_EQ(expected.size(), c.target);
         EXPECT_EQ(dialog->Bitmap().convertToFormat(QImage::Format_RGB888), expected)
             << c.picture.width() << "x" << c.picture.height() << " into " << c.target.width() << "x"
@@ -210,13 +230,13 @@ TEST_F(ImageConvertDialog, OkAtOnceGivesWhatRenderConfirmedAtOnceGives) {
 
 TEST_F(ImageConvertDialog, FrameWiderThanThePreviewIsPushedToItsLeftEdge) {
     auto dialog = Make({800, 480});
-    Open(*dialog, Picture("tall.bmp", test::ColumnCoded(480, 800), "BMP"));
+    Open(*dialog, Picture("tall.bmp", qtest::ColumnCoded(480, 800), "BMP"));
     ASSERT_EQ(Geometry(*dialog, "Image1"), QRect(202, -69, 480, 800));
     Drag(*dialog, QPoint(-30, 0));
     EXPECT_EQ(Geometry(*dialog, "panSelect"), QRect(202, 91, 800, 480));
     dialog->actEnter()->trigger();
     const QImage& result = dialog->Bitmap();
-    EXPECT_EQ(test::SourceColumn(result, 479, 10), 479);
+    EXPECT_EQ(qtest::SourceColumn(result, 479, 10), 479);
     for (int x : {480, 640, 799}) {
         EXPECT_EQ(result.pixel(x, 10), qRgb(255, 255, 255)) << x;
     }
@@ -224,7 +244,7 @@ TEST_F(ImageConvertDialog, FrameWiderThanThePreviewIsPushedToItsLeftEdge) {
 
 TEST_F(ImageConvertDialog, DraggingMovesTheFrameOnlyWithinThePreview) {
     auto dialog = Make({480, 272});
-    Open(*dialog, Picture("photo.jpg", test::Filled(1024, 768, Qt::gray), "JPG"));
+    Open(*dialog, Picture("photo.jpg", qtest::Filled(1024, 768, Qt::gray), "JPG"));
     const QRect image = Geometry(*dialog, "Image1");
     ASSERT_EQ(image.size(), QSize(480, 360));
     Drag(*dialog, QPoint(60, 40));
@@ -237,7 +257,7 @@ TEST_F(ImageConvertDialog, DraggingMovesTheFrameOnlyWithinThePreview) {
 
 TEST_F(ImageConvertDialog, SaveWritesByTheExactExtension) {
     auto dialog = Make({800, 480});
-    Open(*dialog, Picture("wide.png", test::Filled(1600, 900, QColor(255, 0, 0))));
+    Open(*dialog, Picture("wide.png", qtest::Filled(1600, 900, QColor(255, 0, 0))));
     struct Case {
         const char* name;
         std::size_t minimum;  // 0: nothing may be written
@@ -292,7 +312,7 @@ TEST_F(ImageConvertDialog, SaveProblemsAreShownAndCancelWritesNothing) {
     auto dialog = Make({240, 80});
     dialog->actSave()->trigger();  // no picture: not even the save dialog
     EXPECT_TRUE(host_.saveStartNames.isEmpty());
-    Open(*dialog, Picture("p.png", test::Filled(500, 500, Qt::blue)));
+    Open(*dialog, Picture("p.png", qtest::Filled(500, 500, Qt::blue)));
     dialog->actSave()->trigger();  // cancelled
     EXPECT_EQ(host_.saveStartNames.size(), 1);
     host_.saveAnswers.push_back(QString::fromStdU16String(files_.Path("no/such/folder/a.bin")));
@@ -303,7 +323,7 @@ TEST_F(ImageConvertDialog, SaveProblemsAreShownAndCancelWritesNothing) {
 
 TEST_F(ImageConvertDialog, BadPicturesLeaveThePreviewAndShowAMessage) {
     auto dialog = Make({800, 480});
-    Open(*dialog, Picture("first.png", test::ColumnCoded(1600, 900)));
+    Open(*dialog, Picture("first.png", qtest::ColumnCoded(1600, 900)));
     ASSERT_TRUE(host_.errors.isEmpty());
     const QRect image = Geometry(*dialog, "Image1");
     const QImage preview = dialog->findChild<QLabel*>("Image1")->pixmap().toImage();
@@ -345,7 +365,7 @@ TEST_F(ImageConvertDialog, OkWithoutAPictureClosesWithoutResult) {
 
 TEST_F(ImageConvertDialog, FrameShowsRedBorderOverThePictureAndMarksAfterHover) {
     auto dialog = Make({800, 480});
-    Open(*dialog, Picture("flat.png", test::Filled(1600, 900, QColor(200, 150, 100))));
+    Open(*dialog, Picture("flat.png", qtest::Filled(1600, 900, QColor(200, 150, 100))));
     const QRect frame = Geometry(*dialog, "panSelect");
     QImage shot = dialog->grab().toImage();
     // Border: the picture AND red keeps only its red part; inside: the picture unchanged.
@@ -382,7 +402,7 @@ TfrmImageConvert* ShownDialog() {
 // ShowImageConvert runs the dialog modally; the operator is played by calls queued on the
 // event loop.
 TEST_F(ImageConvertDialog, ShowImageConvertHandsBackTheConfirmedPicture) {
-    host_.openAnswers.push_back(Picture("guest.png", test::ColumnCoded(800, 360)));
+    host_.openAnswers.push_back(Picture("guest.png", qtest::ColumnCoded(800, 360)));
     QImage slot(800, 360, QImage::Format_RGB888);
     slot.fill(Qt::black);
     QTimer::singleShot(0, [] {
@@ -394,7 +414,7 @@ TEST_F(ImageConvertDialog, ShowImageConvertHandsBackTheConfirmedPicture) {
     });
     EXPECT_TRUE(ShowImageConvert(nullptr, 86, slot, host_));
     EXPECT_EQ(slot.size(), QSize(800, 360));
-    EXPECT_EQ(test::SourceColumn(slot, 799, 0), 799);
+    EXPECT_EQ(qtest::SourceColumn(slot, 799, 0), 799);
     EXPECT_EQ(qBlue(slot.pixel(0, 359)), 359 % 256);
 }
 

@@ -21,6 +21,7 @@
 #include "tests/ui/tabs/TabFakes.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/pictures/PictureTab.h"
+#include "ui/pixels/QtPixels.h"
 #include "ui/tabs/TabCommands.h"
 
 namespace zoptra {
@@ -59,9 +60,9 @@ class TabHost : public EngineHost {
         return icon == MsgIcon::Question ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     void SetWindowEnabled(bool) override {}
-    std::optional<QImage> SlotPicture(int slot) override {
+    std::optional<Pixels> SlotPicture(int slot) override {
         const QImage picture = tab->SlotPicture(slot);
-        return picture.isNull() ? std::nullopt : std::optional<QImage>(picture);
+        return picture.isNull() ? std::nullopt : std::optional<Pixels>(ToPixels(picture));
     }
     std::string ChosenFile() override { return {}; }
     void JobFinished(const JobResult& result) override { finished = result; }
@@ -182,7 +183,7 @@ TEST_P(FixedAddressJobTest, PicturesArriveAsRgb565AtTheirAddresses) {
         ASSERT_NE(stored, flash.end()) << "slot " << tag;
         const std::string& bytes = stored->second;
         ASSERT_EQ(bytes.size(), 480u * 272u * 2u) << "slot " << tag;
-        EXPECT_EQ(bytes, BitmapToRgb565(tab->SlotPicture(tag), 480, 272));
+        EXPECT_EQ(bytes, BitmapToRgb565(ToPixels(tab->SlotPicture(tag)), 480, 272));
         // Pixel (0, 0) lies on the black diagonal; pixel (1, 0) has the slot's fill colour
         // (tag, 255 - tag, tag * 37 mod 256), low byte first.
         EXPECT_EQ(bytes.substr(0, 2), std::string("\x00\x00", 2));
@@ -210,7 +211,7 @@ TEST_P(FileModelJobTest, PicturesArriveAsJpegFiles) {
         const std::string& bytes = stored->second;
         ASSERT_GT(bytes.size(), 4u);
         EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xD8", 2));
-        EXPECT_EQ(bytes, BitmapToJpeg(tab->SlotPicture(tag), 800, 480, false));
+        EXPECT_EQ(bytes, BitmapToJpeg(ToPixels(tab->SlotPicture(tag)), 800, 480, false));
         const QImage decoded = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                                 static_cast<int>(bytes.size()), "JPEG");
         EXPECT_EQ(decoded.size(), QSize(800, 480));
