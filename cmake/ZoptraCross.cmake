@@ -19,13 +19,16 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${zoptra_json_include})
 set(nlohmann_json_FOUND TRUE)
 
-# zoptra-resgen for the build machine: ZOPTRA_HOST_RESGEN names one already built (for example
-# the native build's), else it is built here from this source tree with the build machine's
-# compiler.
+# zoptra-resgen and zoptra-codepagegen for the build machine: ZOPTRA_HOST_RESGEN and
+# ZOPTRA_HOST_CODEPAGEGEN name ones already built (for example the native build's), else both
+# are built here from this source tree with the build machine's compiler.
 set(ZOPTRA_HOST_RESGEN "" CACHE FILEPATH "zoptra-resgen built for the build machine")
-if(ZOPTRA_HOST_RESGEN)
+set(ZOPTRA_HOST_CODEPAGEGEN "" CACHE FILEPATH "zoptra-codepagegen built for the build machine")
+if(ZOPTRA_HOST_RESGEN AND ZOPTRA_HOST_CODEPAGEGEN)
   add_executable(zoptra-resgen IMPORTED GLOBAL)
   set_target_properties(zoptra-resgen PROPERTIES IMPORTED_LOCATION ${ZOPTRA_HOST_RESGEN})
+  add_executable(zoptra-codepagegen IMPORTED GLOBAL)
+  set_target_properties(zoptra-codepagegen PROPERTIES IMPORTED_LOCATION ${ZOPTRA_HOST_CODEPAGEGEN})
 else()
   include(ExternalProject)
   set(host_dir ${PROJECT_BINARY_DIR}/host-tools)
@@ -34,14 +37,17 @@ else()
     BINARY_DIR ${host_dir}
     CMAKE_ARGS -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOPTRA_HOST_TOOLS_ONLY=ON
                -DZOPTRA_BUILD_TESTS=OFF -DCMAKE_UNITY_BUILD=ON
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target zoptra-resgen
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target zoptra-resgen zoptra-codepagegen
     BUILD_BYPRODUCTS ${host_dir}/tools/resgen/zoptra-resgen
+                     ${host_dir}/tools/codepagegen/zoptra-codepagegen
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
-  add_executable(zoptra-resgen IMPORTED GLOBAL)
-  set_target_properties(zoptra-resgen PROPERTIES
-    IMPORTED_LOCATION ${host_dir}/tools/resgen/zoptra-resgen)
-  add_dependencies(zoptra-resgen zoptra_host_tools)
+  foreach(tool resgen codepagegen)
+    add_executable(zoptra-${tool} IMPORTED GLOBAL)
+    set_target_properties(zoptra-${tool} PROPERTIES
+      IMPORTED_LOCATION ${host_dir}/tools/${tool}/zoptra-${tool})
+    add_dependencies(zoptra-${tool} zoptra_host_tools)
+  endforeach()
 endif()
 
 if(ZOPTRA_BUILD_TESTS)

@@ -1,47 +1,22 @@
 #include "core/CodePage.h"
 
-#include <iconv.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
+#include "core/CodePageTables.h"
 #include "core/Utf.h"
 
 namespace zoptra {
 namespace {
 
-struct PageName {
-    int codePage;
-    std::string_view iconvName;
-    bool singleByte;
-};
+using codepage_tables::kUndefined;
 
-constexpr std::array<PageName, 26> kPages{{
-    {437, "CP437", true},   {737, "CP737", true},        {850, "CP850", true},
-    {852, "CP852", true},   {857, "CP857", true},        {858, "CP858", true},
-    {860, "CP860", true},   {863, "CP863", true},        {864, "CP864", true},
-    {865, "CP865", true},   {866, "CP866", true},        {874, "CP874", true},
-    {932, "CP932", false},  {936, "CP936", false},       {949, "CP949", false},
-    {950, "CP950", false},  {1250, "CP1250", true},      {1251, "CP1251", true},
-    {1252, "CP1252", true}, {1253, "CP1253", true},      {1254, "CP1254", true},
-    {1255, "CP1255", true}, {1256, "CP1256", true},      {1257, "CP1257", true},
-    {1258, "CP1258", true}, {28597, "ISO-8859-7", true},
-}};
-
-constexpr char16_t kPrivateUseBase = 0xF800;
+constexpr char16_t kPrivateUseBase = kCodePageStandInBase;
 constexpr char kUnmappable = '?';
-
-const PageName* FindPage(int codePage) {
-    for (const auto& page : kPages) {
-        if (page.codePage == codePage)
-            return &page;
-    }
-    return nullptr;
-}
 
 std::u16string NotAvailable(int codePage) {
     std::u16string text = u"Code page ";
@@ -50,73 +25,14 @@ std::u16string NotAvailable(int codePage) {
     return text + u" is not available";
 }
 
-// An iconv descriptor that closes itself.
-class Converter {
-  public:
-    Converter(std::string_view to, std::string_view from)
-        : cd_(iconv_open(std::string(to).c_str(), std::string(from).c_str())) {}
-    ~Converter() {
-        if (valid())
-            iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // iconv_open reports failure as (iconv_t)-1, so the comparison needs that very cast.
-    bool valid() const {
-        return cd_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
-    }
-
-    // Converts as much of [in, in + inLeft) as it can, appending to out. Returns 0 when all
-    // input was taken, else the errno that stopped it; in/inLeft tell where.
-    int Convert(const char*& in, std::size_t& inLeft, std::string& out) {
-        std::array<char, 256> buffer;
-        while (true) {
-            char* outPtr = buffer.data();
-            std::size_t outLeft = buffer.size();
-            char* inPtr = const_cast<char*>(in);
-            const std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-            const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
-            in = inPtr;
-            out.append(buffer.data(), buffer.size() - outLeft);
-            if (error == E2BIG)
-                continue;
-            return error;
-        }
-    }
-
-    // Back to the initial state, dropping anything half-converted.
-    void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
-
-    // Emits what a stateful converter still holds (and resets it).
-    void Flush(std::string& out) {
-        std::array<char, 64> buffer;
-        char* outPtr = buffer.data();
-        std::size_t outLeft = buffer.size();
-        iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
-        out.append(buffer.data(), buffer.size() - outLeft);
-    }
-
-  private:
-    iconv_t cd_;
-};
-
-std::u16string FromUtf16Le(std::string_view bytes) {
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    }
-    return text;
+bool IsStandIn(char16_t c) {
+    return c >= kPrivateUseBase + 0x80 && c <= kPrivateUseBase + 0xFF;
 }
 
-std::string ToUtf16Le(std::u16string_view text) {
-    std::string bytes(2 * text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
-    }
-    return bytes;
+// Each character that becomes the unmappable mark is appended to lost, when it is given.
+void NoteLost(std::u16string* lost, std::u16string_view character) {
+    if (lost != nullptr)
+        lost->append(character);
 }
 
 // A single-byte page as two tables: every byte has a character (undefined bytes their
@@ -126,66 +42,78 @@ struct SingleBytePage {
     std::unordered_map<char16_t, unsigned char> encode;
 };
 
-// The character iconv gives for byte b alone, or nothing when b is undefined.
-std::optional<char16_t> DecodeOneByte(std::string_view iconvName, unsigned char b) {
-    Converter cd("UTF-16LE", iconvName);
-    const char byte = static_cast<char>(b);
-    const char* in = &byte;
-    std::size_t inLeft = 1;
-    std::string out;
-    if (cd.Convert(in, inLeft, out) != 0)
-        return std::nullopt;
-    cd.Flush(out);
-    const std::u16string text = FromUtf16Le(out);
-    if (text.size() != 1)
-        return std::nullopt;
-    return text[0];
-}
-
-std::shared_ptr<const SingleBytePage> BuildSingleBytePage(std::string_view iconvName) {
-    auto page = std::make_shared<SingleBytePage>();
-    std::array<bool, 256> defined{};
+SingleBytePage BuildSingleBytePage(const codepage_tables::SingleBytePage& table) {
+    SingleBytePage page;
     for (int b = 0; b < 256; ++b) {
-        const auto ch = DecodeOneByte(iconvName, static_cast<unsigned char>(b));
-        defined[static_cast<std::size_t>(b)] = ch.has_value();
-        if (ch) {
-            page->decode[static_cast<std::size_t>(b)] = *ch;
-            page->encode.emplace(*ch, static_cast<unsigned char>(b));
+        const char16_t c = table.decode[b];
+        if (c != kUndefined) {
+            page.decode[static_cast<std::size_t>(b)] = c;
+            page.encode.emplace(c, static_cast<unsigned char>(b));
         }
     }
     // An undefined byte stands for U+00XX when the page does not hold that character itself
     // (as the original platform does for bytes like 0x81 of 1252), else for the private-use U+F8XX.
     for (int b = 0; b < 256; ++b) {
-        if (defined[static_cast<std::size_t>(b)])
+        if (table.decode[b] != kUndefined)
             continue;
         char16_t standIn = static_cast<char16_t>(b);
-        if (page->encode.count(standIn) != 0)
+        if (page.encode.count(standIn) != 0)
             standIn = static_cast<char16_t>(kPrivateUseBase + b);
-        page->decode[static_cast<std::size_t>(b)] = standIn;
-        page->encode.emplace(standIn, static_cast<unsigned char>(b));
+        page.decode[static_cast<std::size_t>(b)] = standIn;
+        page.encode.emplace(standIn, static_cast<unsigned char>(b));
     }
     return page;
 }
 
-// Built once per page on first use; nothing when iconv cannot open the page.
-std::shared_ptr<const SingleBytePage> SingleBytePageOf(const PageName& name) {
-    static std::mutex mutex;
-    static std::map<int, std::shared_ptr<const SingleBytePage>> pages;
-    std::lock_guard lock(mutex);
-    auto it = pages.find(name.codePage);
-    if (it != pages.end())
-        return it->second;
-    if (!Converter("UTF-16LE", name.iconvName).valid())
-        return nullptr;
-    auto page = BuildSingleBytePage(name.iconvName);
-    pages.emplace(name.codePage, page);
-    return page;
+// The encoder of a multi-byte page: every character of the basic plane to its byte (below
+// 0x100) or byte pair (lead << 8 | trail); 0 where the page does not hold it.
+using MultiByteEncoder = std::vector<std::uint16_t>;
+
+MultiByteEncoder BuildMultiByteEncoder(const codepage_tables::MultiBytePage& table) {
+    MultiByteEncoder encode(0x10000, 0);
+    for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+        const codepage_tables::LeadByte& row = table.leads[lead - 0x80];
+        if (row.alone != kUndefined && encode[row.alone] == 0)
+            encode[row.alone] = static_cast<std::uint16_t>(lead);
+        for (unsigned i = 0; i < row.trailCount; ++i) {
+            const char16_t c = table.pairs[row.pairsAt + i];
+            if (c != kUndefined && encode[c] == 0)
+                encode[c] = static_cast<std::uint16_t>(lead << 8 | (row.firstTrail + i));
+        }
+    }
+    for (std::size_t i = 0; i < table.exceptionCount; ++i)
+        encode[table.exceptions[i].character] = table.exceptions[i].bytes;
+    return encode;
 }
 
-// Each character that becomes the unmappable mark is appended to lost, when it is given.
-void NoteLost(std::u16string* lost, std::u16string_view character) {
-    if (lost != nullptr)
-        lost->append(character);
+// What a page needs at run time, built from its tables once, on first use.
+struct Page {
+    const codepage_tables::MultiBytePage* multi = nullptr;
+    std::unique_ptr<SingleBytePage> single;
+    MultiByteEncoder multiEncode;
+};
+
+const Page* PageOf(int codePage) {
+    static std::mutex mutex;
+    static std::unordered_map<int, std::unique_ptr<Page>> pages;
+    std::lock_guard lock(mutex);
+    if (const auto it = pages.find(codePage); it != pages.end())
+        return it->second.get();
+    auto page = std::make_unique<Page>();
+    const auto* singles = codepage_tables::kSingleBytePages;
+    const auto* singlesEnd = singles + codepage_tables::kSingleBytePageCount;
+    const auto* multis = codepage_tables::kMultiBytePages;
+    const auto* multisEnd = multis + codepage_tables::kMultiBytePageCount;
+    const auto hasNumber = [codePage](const auto& table) { return table.codePage == codePage; };
+    if (const auto* s = std::find_if(singles, singlesEnd, hasNumber); s != singlesEnd) {
+        page->single = std::make_unique<SingleBytePage>(BuildSingleBytePage(*s));
+    } else if (const auto* m = std::find_if(multis, multisEnd, hasNumber); m != multisEnd) {
+        page->multi = m;
+        page->multiEncode = BuildMultiByteEncoder(*m);
+    } else {
+        return nullptr;
+    }
+    return pages.emplace(codePage, std::move(page)).first->second.get();
 }
 
 std::string EncodeSingleByte(const SingleBytePage& page, std::u16string_view text,
@@ -219,134 +147,103 @@ std::u16string DecodeSingleByte(const SingleBytePage& page, std::string_view dat
     return text;
 }
 
-// Multi-byte pages go one character at a time: iconv's position after a failure is not
-// reliable on every page (UHC consumes some unmapped pairs whole), and a character-sized step
-// keeps the byte that caused the trouble in hand. ASCII is the same on all four pages.
-constexpr std::size_t kMaxCharacterBytes = 2;
-
-bool IsAscii(char c) {
-    return static_cast<unsigned char>(c) < 0x80;
-}
-
-// iconv of one complete piece from a fresh state; true when all of it converted.
-bool ConvertPiece(Converter& cd, std::string_view piece, std::string& out) {
-    cd.Reset();
-    const char* in = piece.data();
-    std::size_t inLeft = piece.size();
-    std::string converted;
-    if (cd.Convert(in, inLeft, converted) != 0 || inLeft != 0)
-        return false;
-    cd.Flush(converted);
-    out += converted;
-    return true;
-}
-
-Result<std::string> EncodeMultiByte(const PageName& name, std::u16string_view text,
-                                    std::u16string* lost) {
-    Converter cd(name.iconvName, "UTF-16LE");
-    if (!cd.valid())
-        return Result<std::string>::Fail(NotAvailable(name.codePage));
+std::string EncodeMultiByte(const Page& page, std::u16string_view text, std::u16string* lost) {
+    const codepage_tables::MultiBytePage& table = *page.multi;
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c < 0x80) {
             out.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            // Nothing beyond U+FFFF is held; the language tags are dropped without a trace.
+            const char32_t full = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            if (full < table.droppedFirst || full > table.droppedLast) {
+                NoteLost(lost, text.substr(i, 2));
+                out.push_back(kUnmappable);
+            }
             ++i;
             continue;
         }
-        const std::size_t width =
-            IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
-        if (!ConvertPiece(cd, ToUtf16Le(text.substr(i, width)), out)) {
-            const bool standIn =
-                width == 1 && c >= kPrivateUseBase + 0x80 && c <= kPrivateUseBase + 0xFF;
-            if (!standIn)
-                NoteLost(lost, text.substr(i, width));
-            out.push_back(standIn ? static_cast<char>(c - kPrivateUseBase) : kUnmappable);
+        const std::uint16_t bytes = page.multiEncode[c];
+        if (bytes == codepage_tables::kEncodesToNothing) {
+            continue;
         }
-        i += width;
+        if (bytes == 0) {
+            // An undefined byte's stand-in turns back into the byte.
+            if (!IsStandIn(c))
+                NoteLost(lost, text.substr(i, 1));
+            out.push_back(IsStandIn(c) ? static_cast<char>(c - kPrivateUseBase) : kUnmappable);
+        } else if (bytes < 0x100) {
+            out.push_back(static_cast<char>(bytes));
+        } else {
+            out.push_back(static_cast<char>(bytes >> 8));
+            out.push_back(static_cast<char>(bytes & 0xFF));
+        }
     }
-    return Result<std::string>::Ok(std::move(out));
+    return out;
 }
 
-Result<std::u16string> DecodeMultiByte(const PageName& name, std::string_view data) {
-    Converter cd("UTF-16LE", name.iconvName);
-    if (!cd.valid())
-        return Result<std::u16string>::Fail(NotAvailable(name.codePage));
+std::u16string DecodeMultiByte(const codepage_tables::MultiBytePage& table, std::string_view data) {
     std::u16string text;
     text.reserve(data.size());
-    std::string units;
     std::size_t i = 0;
     while (i < data.size()) {
-        if (IsAscii(data[i])) {
-            text.push_back(static_cast<unsigned char>(data[i]));
+        const unsigned lead = static_cast<unsigned char>(data[i]);
+        if (lead < 0x80) {
+            text.push_back(static_cast<char16_t>(lead));
             ++i;
             continue;
         }
-        // A lead byte alone is incomplete; try it with the next byte.
-        std::size_t length = 1;
-        units.clear();
-        while (length <= kMaxCharacterBytes && i + length <= data.size() &&
-               !ConvertPiece(cd, data.substr(i, length), units)) {
-            ++length;
-        }
-        if (length <= kMaxCharacterBytes && i + length <= data.size() && !units.empty()) {
-            text += FromUtf16Le(units);
-            i += length;
-        } else {
-            // An undefined byte, or a lead byte without a valid trail: its stand-in.
-            text.push_back(
-                static_cast<char16_t>(kPrivateUseBase + static_cast<unsigned char>(data[i])));
+        const codepage_tables::LeadByte& row = table.leads[lead - 0x80];
+        if (row.alone != kUndefined) {
+            text.push_back(row.alone);
             ++i;
+            continue;
         }
+        if (i + 1 < data.size()) {
+            const unsigned at = static_cast<unsigned char>(data[i + 1]) - unsigned(row.firstTrail);
+            const char16_t c = at < row.trailCount ? table.pairs[row.pairsAt + at] : kUndefined;
+            if (c != kUndefined) {
+                text.push_back(c);
+                i += 2;
+                continue;
+            }
+        }
+        // An undefined byte, or a lead byte without a valid trail: its stand-in.
+        text.push_back(static_cast<char16_t>(kPrivateUseBase + lead));
+        ++i;
     }
-    return Result<std::u16string>::Ok(std::move(text));
+    return text;
 }
 
 }  // namespace
-
-std::optional<std::string_view> IconvNameOfCodePage(int codePage) {
-    const PageName* page = FindPage(codePage);
-    if (!page)
-        return std::nullopt;
-    return page->iconvName;
-}
-
-bool IsSingleByteCodePage(int codePage) {
-    const PageName* page = FindPage(codePage);
-    return page && page->singleByte;
-}
 
 Result<std::string> WideToCodePage(std::u16string_view text, int codePage) {
     return WideToCodePage(text, codePage, nullptr);
 }
 
 Result<std::string> WideToCodePage(std::u16string_view text, int codePage, std::u16string* lost) {
-    const PageName* name = FindPage(codePage);
-    if (!name)
+    const Page* page = PageOf(codePage);
+    if (page == nullptr)
         return Result<std::string>::Fail(NotAvailable(codePage));
     // The original converts an empty text as a zero-terminated one.
     const std::u16string_view source = text.empty() ? std::u16string_view(u"\0", 1) : text;
-    if (!name->singleByte)
-        return EncodeMultiByte(*name, source, lost);
-    const auto page = SingleBytePageOf(*name);
-    if (!page)
-        return Result<std::string>::Fail(NotAvailable(codePage));
-    return Result<std::string>::Ok(EncodeSingleByte(*page, source, lost));
+    if (page->multi != nullptr)
+        return Result<std::string>::Ok(EncodeMultiByte(*page, source, lost));
+    return Result<std::string>::Ok(EncodeSingleByte(*page->single, source, lost));
 }
 
 Result<std::u16string> CodePageToWide(std::string_view data, int codePage) {
-    const PageName* name = FindPage(codePage);
-    if (!name)
+    const Page* page = PageOf(codePage);
+    if (page == nullptr)
         return Result<std::u16string>::Fail(NotAvailable(codePage));
     const std::string_view source = data.empty() ? std::string_view("\0", 1) : data;
-    if (!name->singleByte)
-        return DecodeMultiByte(*name, source);
-    const auto page = SingleBytePageOf(*name);
-    if (!page)
-        return Result<std::u16string>::Fail(NotAvailable(codePage));
-    return Result<std::u16string>::Ok(DecodeSingleByte(*page, source));
+    if (page->multi != nullptr)
+        return Result<std::u16string>::Ok(DecodeMultiByte(*page->multi, source));
+    return Result<std::u16string>::Ok(DecodeSingleByte(*page->single, source));
 }
 
 }  // namespace zoptra

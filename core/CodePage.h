@@ -1,5 +1,6 @@
 #pragma once
-// Texts <-> bytes in a Windows code page (through glibc iconv).
+// Texts <-> bytes in a Windows code page, from tables generated at build time out of glibc iconv
+// (core/CodePageTables.h), so every system the tool is built for gives the same bytes.
 //
 // Encoding: a character the page cannot hold becomes "?" (0x3F), one per character (a surrogate
 // pair is one character). Decoding: a byte the page leaves undefined becomes a character that
@@ -7,12 +8,13 @@
 // U+00XX on a single-byte page that does not hold U+00XX itself, else the private-use U+F8XX
 // (U+F880..U+F8FF, above the user-defined areas that the CJK pages map to private use).
 // As on the original platform, an empty text encodes to one zero byte and empty bytes decode to
-// the one character U+0000. A code page iconv cannot open is a failed Result.
+// the one character U+0000. A code page the tool does not know is a failed Result.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/CodePageNames.h"
 #include "core/Result.h"
 
 namespace zoptra {
@@ -21,12 +23,5 @@ Result<std::string> WideToCodePage(std::u16string_view text, int codePage);
 // The same, appending to lost each character of the text that became "?", in order.
 Result<std::string> WideToCodePage(std::u16string_view text, int codePage, std::u16string* lost);
 Result<std::u16string> CodePageToWide(std::string_view data, int codePage);
-
-// The iconv name of a code page ("CP437", "ISO-8859-7" for 28597), or nothing when the number
-// is not a code page the tool knows. The 26 pages of the catalogue (and 1254) are known.
-std::optional<std::string_view> IconvNameOfCodePage(int codePage);
-
-// True for the pages where one byte is always one character.
-bool IsSingleByteCodePage(int codePage);
 
 }  // namespace zoptra

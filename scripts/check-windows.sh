@@ -14,6 +14,7 @@ export WINEPREFIX=$ZOPTRA_WINEPREFIX WINEDEBUG=-all
 args=()
 if [ -n "$native" ]; then
   args+=(-DZOPTRA_HOST_RESGEN="$native/tools/resgen/zoptra-resgen"
+         -DZOPTRA_HOST_CODEPAGEGEN="$native/tools/codepagegen/zoptra-codepagegen"
          -DZOPTRA_HOST_VDISPLAY="$native/tools/vdisplay/zoptra-vdisplay")
 fi
 
