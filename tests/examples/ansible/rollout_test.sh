@@ -111,7 +111,7 @@ check "till-2's model and firmware" equals "$(summary_field 1 till-2 model) $(su
 check "till-1 got the settings and the picture" equals "$(summary_field 1 till-1 detail)" "settings, picture 76"
 check "the silent till failed" equals "$(summary_field 1 till-3 outcome)" failed
 check "the silent till's host failed" equals "$(recap 1 till-3 failed)" 1
-check "the silent till failed with the display's message" contains "$(summary_field 1 till-3 detail)" "Identify the display: ${till3_link}: Not found Device : Time out !"
+check "the silent till failed with the display's message" contains "$(summary_field 1 till-3 detail)" "Find the display: ${till3_link}: Not found Device : Time out !"
 check "the good tills did not fail" equals "$(recap 1 till-1 failed) $(recap 1 till-2 failed)" "0 0"
 check "till-1's settings read back equal" same_settings "$till1_link"
 check "till-2's settings read back equal" same_settings "$till2_link" "$work/run-2"

@@ -1,0 +1,369 @@
+#!/usr/bin/python
+# -*- coding: utf-8 -*-
+# Copyright: 2026 The Zoptra developers
+# SPDX-License-Identifier: Apache-2.0
+
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+DOCUMENTATION = r"""
+---
+module: display
+short_description: Bring a till's customer display to a settings file, pictures, fonts and firmware
+version_added: "1.0.0"
+description:
+  - Runs C(zoptra-cli --json) on the till against one display and sends only what the display
+    does not hold yet.
+  - Settings are compared with C(zoptra-cli diff); only the commands whose values differ are sent
+    (C(zoptra-cli apply --changed-only)), and the display is compared again afterwards, so
+    C(changed) follows from the display's own answers.
+  - Pictures, fonts and firmware cannot be read back from a display. What was sent is kept in a
+    record file on the till, per display (O(identity)), and each item is written there as soon
+    as it has gone in, so a run that fails half-way does not send it again next time.
+    Firmware is compared with the version the display reports where it reports one.
+  - In check mode the display is only read (identify and settings); the result says what a run
+    would send and nothing is sent. With C(--diff) the display's values are shown against the
+    settings file's.
+author:
+  - The Zoptra developers
+options:
+  port:
+    description:
+      - The display's serial port on the till (a device path, a C(/dev/serial/by-id/) link or a
+        virtual display's link), as M(zoptra.display.display_facts) finds it.
+    type: str
+    required: true
+  cli:
+    description: The zoptra-cli program on the till.
+    type: str
+    default: zoptra-cli
+  key_file:
+    description:
+      - The display keys for the transfers (pictures, fonts, firmware); passed as
+        E(ZOPTRA_KEY_FILE). Empty, the till user's own key file.
+    type: path
+  settings:
+    description: A settings file on the till whose values the display should hold.
+    type: path
+  baud_rate:
+    description:
+      - What to do when the display's speed differs from the settings file's C(Baud_Rate).
+      - C(ignore) leaves the speed out of the comparison; the display stays at its speed.
+      - C(converge) sends the speed too, last (C(zoptra-cli apply --all)), and finds the display
+        at the new speed afterwards.
+    type: str
+    choices: [ignore, converge]
+    default: ignore
+  pictures:
+    description: Pictures on the till to download into picture slots.
+    type: list
+    elements: dict
+    default: []
+    suboptions:
+      slot:
+        description: The slot, 73 to 86 (the model must offer it).
+        type: int
+        required: true
+      file:
+        description: A PNG, JPEG or BMP file on the till.
+        type: path
+        required: true
+  fonts:
+    description:
+      - Download the built-in fonts and the character table when the record does not show that
+        this version of zoptra-cli already sent them to this display.
+    type: bool
+    default: false
+  firmware:
+    description:
+      - Update the firmware when the display holds another version than O(firmware_version).
+        Models outside O(firmware_models) are skipped with a note.
+    type: bool
+    default: false
+  firmware_version:
+    description: The version of the firmware image that zoptra-cli sends.
+    type: int
+    default: 14
+  firmware_models:
+    description: The models for which zoptra-cli holds a firmware image.
+    type: list
+    elements: str
+    default: [TQ410--MKA, TQ410--MKB, TQ410-MKC, TQ410-MKD, TQ410-MK]
+  record:
+    description:
+      - The record file on the till of what was sent to which display. Needed for pictures,
+        fonts and firmware.
+    type: path
+  identity:
+    description:
+      - The display's identity in the record (its port's stable name and its model), as
+        M(zoptra.display.display_facts) returns it in C(zoptra_display.identity).
+    type: str
+  force:
+    description: Send the pictures, fonts and firmware even when the record shows them sent.
+    type: bool
+    default: false
+attributes:
+  check_mode:
+    support: full
+  diff_mode:
+    support: full
+notes:
+  - Each call sends what its options name; the role M(zoptra.display.till) calls it once for
+    settings, pictures, fonts and firmware, each under its own tag.
+seealso:
+  - module: zoptra.display.display_facts
+"""
+
+EXAMPLES = r"""
+- name: Find the display
+  zoptra.display.display_facts:
+
+- name: The shop's settings
+  zoptra.display.display:
+    port: "{{ zoptra_display.port }}"
+    settings: /var/tmp/zoptra-rollout/settings.ini
+
+- name: The shop's logo in slot 76
+  zoptra.display.display:
+    port: "{{ zoptra_display.port }}"
+    key_file: /var/tmp/zoptra-rollout/display-keys.conf
+    pictures:
+      - {slot: 76, file: /var/tmp/zoptra-rollout/picture-76.png}
+    record: /var/tmp/zoptra-rollout/sent.json
+    identity: "{{ zoptra_display.identity }}"
+"""
+
+RETURN = r"""
+sent:
+  description: What went in during this run ("settings", "picture 76", "fonts", "firmware"); in
+    check mode, what would go in. Also returned when the run failed.
+  returned: always
+  type: list
+  elements: str
+  sample: [settings, picture 76]
+differences:
+  description: The settings that differ, before they were sent (display and file values).
+  returned: when settings is given
+  type: list
+  elements: dict
+  sample: [{member: tp_font_rgb, display: 2016, file: 65535}]
+notes:
+  description: What was left out and why (a model without a firmware image, a speed left alone).
+  returned: always
+  type: list
+  elements: str
+"""
+
+import hashlib
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.zoptra.display.plugins.module_utils.cli import Record, run_cli
+
+# The settings-file members that apply sends; the others (the speed among them) it leaves alone.
+APPLY_MEMBERS = frozenset([
+    "back_light", "tp_font_rgb", "tp_back_rgb", "tp_mode", "font_Foreground_color",
+    "font_Background_color", "line_mode", "bm_font_rgb", "bm_back_rgb", "wel_mess1",
+    "wel_mess2", "temp2", "Char_No", "Expand_Char_No",
+])
+
+
+class Failed(Exception):
+    """A step that failed, with the tool's own message."""
+
+
+def sendable(differences, baud_rate):
+    """The differences a run converges: those apply sends, and the speed when it is converged."""
+    kept = []
+    for difference in differences:
+        member = difference.get("member")
+        if member == "Baud_Rate":
+            if baud_rate == "converge":
+                kept.append(difference)
+        elif difference.get("sent_by_apply", member in APPLY_MEMBERS):
+            kept.append(difference)
+    return kept
+
+
+def diff_text(differences, side):
+    return "".join("%s: %s\n" % (d.get("member"), _value(d.get(side))) for d in differences)
+
+
+def _value(value):
+    return value if not isinstance(value, str) else '"%s"' % value
+
+
+class Converger(object):
+    def __init__(self, module):
+        self.module = module
+        self.p = module.params
+        self.sent = []
+        self.notes = []
+        self.diffs = []
+        self.differences = None
+        self._record = None
+
+    def cli(self, *args):
+        return run_cli(self.module, self.p["cli"], ["-p", self.p["port"]] + list(args),
+                       key_file=self.p["key_file"])
+
+    def record(self):
+        if self._record is None:
+            if not self.p["record"] or not self.p["identity"]:
+                raise Failed("record and identity are needed for pictures, fonts and firmware")
+            self._record = Record(self.p["record"], self.p["identity"])
+        return self._record
+
+    def compare(self, what):
+        run = self.cli("diff", self.p["settings"])
+        if run.rc not in (0, 1):
+            raise Failed("%s: %s" % (what, run.failure()))
+        return sendable(run.of_type("difference"), self.p["baud_rate"])
+
+    def settings(self):
+        wanted = self.compare("compare the settings")
+        self.differences = wanted
+        if not wanted:
+            return
+        self.diffs.append({"before_header": "display on %s" % self.p["port"],
+                           "after_header": self.p["settings"],
+                           "before": diff_text(wanted, "display"),
+                           "after": diff_text(wanted, "file")})
+        if self.module.check_mode:
+            self.sent.append("settings")
+            return
+        how = "--all" if self.p["baud_rate"] == "converge" else "--changed-only"
+        run = self.cli("apply", how, self.p["settings"])
+        if not run.ok:
+            raise Failed("settings: %s" % run.failure())
+        self.sent.append("settings")
+        left = self.compare("compare the settings after sending them")
+        if left:
+            raise Failed("settings: the display still differs after they were sent: %s"
+                         % ", ".join(d.get("member") for d in left))
+
+    def pictures(self):
+        for picture in self.p["pictures"]:
+            item = "picture %d" % picture["slot"]
+            checksum = file_checksum(picture["file"])
+            held = self.record().get(item)
+            if held == checksum and not self.p["force"]:
+                continue
+            self.diffs.append({"before_header": "%s on the display" % item,
+                               "after_header": picture["file"],
+                               "before": "%s\n" % (held or "not sent"),
+                               "after": "%s\n" % checksum})
+            if not self.module.check_mode:
+                run = self.cli("download-picture", str(picture["slot"]), picture["file"])
+                if not run.ok:
+                    raise Failed("%s: %s" % (item, run.failure()))
+                self.record().put(item, checksum)
+            self.sent.append(item)
+
+    def fonts(self):
+        version = self.cli_version()
+        if self.record().get("fonts") == version and not self.p["force"]:
+            return
+        if not self.module.check_mode:
+            run = self.cli("download-fonts")
+            if not run.ok:
+                raise Failed("fonts: %s" % run.failure())
+            self.record().put("fonts", version)
+        self.sent.append("fonts")
+
+    def firmware(self):
+        display = self.found_display()
+        model = display.get("model")
+        if model not in self.p["firmware_models"]:
+            self.notes.append("no firmware image for %s: the firmware is left as it is" % model)
+            return
+        held = display.get("firmware")
+        if held is None:
+            held = self.record().get("firmware")
+        wanted = self.p["firmware_version"]
+        if held == wanted and not self.p["force"]:
+            return
+        if not self.module.check_mode:
+            run = self.cli("--yes", "update-firmware")
+            if not run.ok:
+                raise Failed("firmware: %s" % run.failure())
+            self.record().put("firmware", wanted)
+        self.sent.append("firmware")
+
+    def found_display(self):
+        run = self.cli("doctor")
+        ports = run.result.get("ports") or [{}]
+        display = ports[0].get("display")
+        if not display:
+            raise Failed("firmware: %s" % (ports[0].get("display_error") or run.failure()))
+        return display
+
+    def cli_version(self):
+        rc, stdout, stderr = self.module.run_command([self.p["cli"], "--version"])
+        if rc != 0:
+            raise Failed("fonts: %s --version: %s" % (self.p["cli"], (stderr or stdout).strip()))
+        return stdout.strip()
+
+    def run(self):
+        if self.p["settings"]:
+            self.settings()
+        if self.p["pictures"]:
+            self.pictures()
+        if self.p["fonts"]:
+            self.fonts()
+        if self.p["firmware"]:
+            self.firmware()
+
+    def outcome(self):
+        out = {"changed": bool(self.sent), "sent": self.sent, "notes": self.notes}
+        if self.differences is not None:
+            out["differences"] = self.differences
+        if self.module._diff and self.diffs:
+            out["diff"] = self.diffs
+        return out
+
+
+def file_checksum(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as stream:
+        for block in iter(lambda: stream.read(65536), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
+def main():
+    module = AnsibleModule(
+        argument_spec=dict(
+            port=dict(type="str", required=True),
+            cli=dict(type="str", default="zoptra-cli"),
+            key_file=dict(type="path"),
+            settings=dict(type="path"),
+            baud_rate=dict(type="str", choices=["ignore", "converge"], default="ignore"),
+            pictures=dict(type="list", elements="dict", default=[], options=dict(
+                slot=dict(type="int", required=True),
+                file=dict(type="path", required=True),
+            )),
+            fonts=dict(type="bool", default=False),
+            firmware=dict(type="bool", default=False),
+            firmware_version=dict(type="int", default=14),
+            firmware_models=dict(type="list", elements="str",
+                                 default=["TQ410--MKA", "TQ410--MKB", "TQ410-MKC",
+                                          "TQ410-MKD", "TQ410-MK"]),
+            record=dict(type="path"),
+            identity=dict(type="str"),
+            force=dict(type="bool", default=False),
+        ),
+        supports_check_mode=True,
+    )
+    converger = Converger(module)
+    try:
+        converger.run()
+    except Failed as failure:
+        out = converger.outcome()
+        module.fail_json(msg=str(failure), **out)
+    module.exit_json(**converger.outcome())
+
+
+if __name__ == "__main__":
+    main()
