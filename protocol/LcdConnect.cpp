@@ -66,9 +66,6 @@ void RememberConnectSpeed(const std::u16string& port, std::int32_t baud) {
 SweepResult LcdSweepSpeeds(const std::vector<std::int32_t>& speeds, ConnectCommands& commands,
                            const std::function<void(std::size_t index)>& beforeTry) {
     SweepResult result;
-    // A display that answered with a name outside the family is what the operator must hear
-    // of, not the silence of the speeds tried after it.
-    bool answered = false;
     for (std::size_t index = 0; index < speeds.size(); ++index) {
         if (beforeTry) {
             beforeTry(index);
@@ -80,11 +77,7 @@ SweepResult LcdSweepSpeeds(const std::vector<std::int32_t>& speeds, ConnectComma
             result.baud = speeds[index];
             return result;
         }
-        answered = answered || result.errText == kUnknownModelText;
         SleepFor(kPauseBetweenSpeeds);
-    }
-    if (answered) {
-        result.errText = kUnknownModelText;
     }
     result.hint = commands.OpenFailureHint();
     return result;

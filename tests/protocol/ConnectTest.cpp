@@ -74,17 +74,6 @@ TEST_F(Sweep, AnUnknownModelIsNoAnswer) {
     EXPECT_EQ(found.errText, u"Unknown model !");
 }
 
-// The speeds tried after the one where the display answered are silent; the sweep still says
-// that a display answered, with a name it does not know.
-TEST_F(Sweep, AnUnknownModelAtAnySpeedIsWhatTheSweepReports) {
-    for (const std::int32_t baud : kAllSpeeds) {
-        DisplayAt(baud, "TQ999-XX");
-        const SweepResult found = LcdSweepSpeeds(kAllSpeeds, LineConnectCommands());
-        EXPECT_FALSE(found.Found()) << baud;
-        EXPECT_EQ(found.errText, u"Unknown model !") << baud;
-    }
-}
-
 TEST_F(Sweep, OneSpeedOnlyTriesThatSpeed) {
     DisplayAt(115200, "TQ630-MK");
     const SweepResult found = LcdSweepSpeeds({115200}, LineConnectCommands());

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# A fleet of virtual tills on this machine (local connection), each with its own virtual
+# display: seven models at the five speeds, some found by port discovery, some with faults.
+#   fleet_test.sh ZOPTRA_CLI ZOPTRA_VDISPLAY PLAYBOOK_DIR [TILLS] [FORKS]
+# Runs the roll-out: first run (everything sent, each fault ends with its own message), second
+# run (nothing changed), check mode after three displays were changed behind its back (exactly
+# those reported, nothing sent: the displays' logs show only reads), the real run that follows
+# (the same three changed) and, with the faults removed, the healing run (what had gone in is
+# not sent again). Prints the figures of each run (tills, models, speeds, forks, seconds).
+set -uo pipefail
+cli=$(realpath "$1") vdisplay=$(realpath "$2") playbook_dir=$(realpath "$3")
+tills=${4:-20} forks=${5:-10}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../../scripts/vdisplay.sh
+source "$here/../../../scripts/vdisplay.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/zoptra-fleet-test.XXXXXX")
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+passes=0 failures=0
+check() {
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; passes=$((passes + 1)); else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+equals() { [ "$1" = "$2" ] || { echo "  expected '$2', got '$1'"; return 1; }; }
+contains() { case "$1" in *"$2"*) return 0 ;; esac; echo "  '$1' lacks '$2'"; return 1; }
+
+models=(TQ410--MKA TQ410--MKB TQ410-MKC TQ410-MKD TQ630--MK TQ410-MK TQ630-MK)
+speeds=(9600 19200 38400 57600 115200)
+mkdir -p "$work/no-serial/sys/class/tty" "$work/no-serial/dev" "$work/state"
+export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
+export ANSIBLE_HOME=$work/ansible ANSIBLE_LOCAL_TEMP=$work/ansible/tmp ANSIBLE_REMOTE_TEMP=$work/ansible/tmp
+export ANSIBLE_CONFIG=$work/ansible.cfg ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
+printf '[defaults]\nforks = %s\nhost_key_checking = False\n' "$forks" > "$ANSIBLE_CONFIG"
+
+# start_till N [ARGS...]: till N's display in its own runtime folder, its lines in till-N.out
+start_till() {
+  local n=$1; shift
+  local model=${models[$((n % 7))]} baud=${speeds[$((n % 5))]}
+  mkdir -p "$work/run-$n" && chmod 700 "$work/run-$n"
+  XDG_RUNTIME_DIR=$work/run-$n vdisplay_start "$work/till-$n.out" "$vdisplay" --model "$model" --baud "$baud" \
+    --log "$work/till-$n.log" "$@" || return 1
+  pids+=("$VDISPLAY_PID")
+}
+# Faults: till 1 has no key file, till 2 also wants slot 86 (its model, TQ410-MKC, has none),
+# till 3 identifies with a name outside the family, till 4 drops its line in the middle of the
+# picture, till 5 cannot be reached.
+fault_args() { case $1 in 3) echo "--fault unknown-model" ;; 4) echo "--fault close-line=3" ;; esac; }
+for n in $(seq 0 $((tills - 1))); do
+  # shellcheck disable=SC2046
+  start_till "$n" $(fault_args "$n") || { echo "till $n's display did not start"; exit 1; }
+done
+
+inventory() { # inventory HEALED: the tills, with the faults unless HEALED is 1
+  local healed=$1 n
+  {
+    echo "tills:"
+    echo "  hosts:"
+    for n in $(seq 0 $((tills - 1))); do
+      local link key pictures
+      link=$(vdisplay_value "$work/till-$n.out" link)
+      key=$(vdisplay_value "$work/till-$n.out" key_file)
+      [ "$healed" = 0 ] && [ "$n" = 1 ] && key=$work/no-such-keys.conf
+      pictures="[{slot: 76, file: \"$playbook_dir/files/shop-logo.png\"}]"
+      [ "$healed" = 0 ] && [ "$n" = 2 ] && pictures="[{slot: 76, file: \"$playbook_dir/files/shop-logo.png\"}, {slot: 86, file: \"$playbook_dir/files/shop-logo.png\"}]"
+      echo "    till-$n:"
+      echo "      zoptra_key_file: \"$key\""
+      echo "      zoptra_work_dir: \"$work/work-$n\""
+      echo "      zoptra_pictures: $pictures"
+      # every fourth till names no port: its display is the only port its system lists
+      if [ $((n % 4)) = 0 ]; then
+        echo "      zoptra_environment: {XDG_RUNTIME_DIR: \"$work/run-$n\", ZOPTRA_SYSTEM_ROOT: \"$work/no-serial\"}"
+      else
+        echo "      zoptra_port: \"$link\""
+        echo "      zoptra_environment: {XDG_RUNTIME_DIR: \"$work/run-$n\"}"
+      fi
+      if [ "$healed" = 0 ] && [ "$n" = 5 ]; then
+        echo "      ansible_connection: ssh"
+        echo "      ansible_host: 127.0.0.1"
+        echo "      ansible_port: 1"
+      fi
+    done
+    echo "  vars:"
+    echo "    ansible_connection: local"
+    echo "    ansible_python_interpreter: /usr/bin/python3"
+    echo "    zoptra_install_package: false"
+    echo "    zoptra_cli: \"$cli\""
+    echo "    zoptra_settings_file: \"$playbook_dir/files/shop-settings.ini\""
+  } > "$work/inventory.yml"
+}
+
+run_playbook() { # run_playbook NAME [ARGS...]: its log, summary and seconds in $work
+  local name=$1; shift
+  local start end
+  start=$(date +%s%N)
+  ansible-playbook -i "$work/inventory.yml" "$playbook_dir/rollout.yml" \
+    -e "zoptra_summary_file=$work/summary-$name.jsonl" "$@" > "$work/$name.log" 2>&1
+  echo $? > "$work/$name.rc"
+  end=$(date +%s%N)
+  echo "scale=1; ($end - $start) / 1000000000" | bc > "$work/$name.seconds"
+  echo "== $name: $(cat "$work/$name.seconds") s, status $(cat "$work/$name.rc")"
+  grep -A$((tills + 3)) "Summary of the batch" "$work/$name.log" | sed -n '/"msg"/,/]/p' | sed 's/^ *//' 
+}
+field() { python3 -c '
+import json, sys
+for line in open(sys.argv[1]):
+    row = json.loads(line)
+    if row["till"] == sys.argv[2]:
+        print(row[sys.argv[3]])' "$work/summary-$1.jsonl" "$2" "$3"; }
+tills_with() { python3 -c '
+import json, sys
+print(" ".join(sorted((json.loads(l)["till"] for l in open(sys.argv[1]) if json.loads(l)["outcome"] == sys.argv[2]), key=lambda t: int(t.split("-")[1]))))' "$work/summary-$1.jsonl" "$2"; }
+log_sizes() { for n in $(seq 0 $((tills - 1))); do wc -l < "$work/till-$n.log"; done | tr '\n' ' '; }
+# writes_since SIZES: the log lines added since SIZES that are not reads (identify, version,
+# settings query)
+writes_since() {
+  local -a before
+  read -r -a before <<<"$1"
+  local n
+  for n in $(seq 0 $((tills - 1))); do
+    tail -n +$((before[n] + 1)) "$work/till-$n.log" | grep -v -E '^02 07 16 0[125] \(4 bytes\)$' | sed "s/^/till-$n: /"
+  done
+}
+good_tills() { local n; for n in $(seq 0 $((tills - 1))); do case $n in 1|2|3|4|5) ;; *) printf 'till-%s ' "$n" ;; esac; done; }
+
+inventory 0
+run_playbook first
+check "the first run fails the faulty tills only" equals "$(tills_with first failed) | $(tills_with first unreachable)" "till-1 till-2 till-3 till-4 | till-5"
+check "every good till changed" equals "$(tills_with first changed) " "$(good_tills)"
+check "no key file: its own message" contains "$(field first till-1 detail)" "Key file $work/no-such-keys.conf"
+check "no key file: the settings went in before" contains "$(field first till-1 detail)" "went in before: settings"
+check "slot 86: its own message, picture 76 went in before" contains "$(field first till-2 detail)" "picture 86: "
+check "slot 86: picture 76 went in before" contains "$(field first till-2 detail)" "went in before: settings, picture 76"
+check "unknown model: it failed finding the display" contains "$(field first till-3 detail)" "Find the display: "
+check "vanished display: it failed in the picture" contains "$(field first till-4 detail)" "picture 76: "
+check "unreachable till: said so" contains "$(field first till-5 detail)" "could not be reached"
+
+run_playbook second
+check "the second run changes nothing" equals "$(tills_with second changed)" ""
+check "the second run: the good tills ok" equals "$(tills_with second ok) " "$(good_tills)"
+
+# Three displays are changed behind the role's back: another header colour.
+sed 's/"tp_font_rgb": [0-9]*/"tp_font_rgb": 2016/' "$playbook_dir/files/shop-settings.ini" > "$work/other.ini"
+for n in 6 9 13; do
+  XDG_RUNTIME_DIR=$work/run-$n "$cli" -p "$(vdisplay_value "$work/till-$n.out" link)" apply "$work/other.ini" >/dev/null ||
+    echo "could not change till-$n's display"
+done
+sizes=$(log_sizes)
+run_playbook check --check --diff
+# Tills 1 and 2 still wait for a picture, which check mode does not try; the real run fails them.
+check "check mode names exactly the changed displays and the tills still waiting for a picture" \
+  equals "$(tills_with check changed)" "till-1 till-2 till-6 till-9 till-13"
+check "check mode sent nothing (the displays' logs hold reads only)" equals "$(writes_since "$sizes")" ""
+check "check mode shows the display's value against the file's" contains "$(cat "$work/check.log")" "-tp_font_rgb: 2016"
+run_playbook after-check
+check "the real run changes what check mode said" equals "$(tills_with after-check changed) | $(tills_with after-check failed)" \
+  "till-6 till-9 till-13 | till-1 till-2 till-3 till-4"
+
+# The faults removed: keys for till 1, slot 86 dropped for till 2, new displays for 3 and 4,
+# till 5 reachable.
+for n in 3 4; do
+  kill "$(sed -n 's/^link=.*-\([0-9]*\)$/\1/p' "$work/till-$n.out")" 2>/dev/null
+  start_till "$n" || echo "till $n's new display did not start"
+done
+inventory 1
+sizes=$(log_sizes)
+run_playbook healing
+check "the healing run fails nobody" equals "$(tills_with healing failed)$(tills_with healing unreachable)" ""
+check "no key file healed: only the picture went in" equals "$(field healing till-1 detail)" "picture 76"
+check "slot 86 healed: nothing sent again" equals "$(field healing till-2 outcome)" "ok"
+check "the new displays and the reached till got everything" equals "$(field healing till-3 detail) / $(field healing till-4 detail) / $(field healing till-5 detail)" "settings, picture 76 / settings, picture 76 / settings, picture 76"
+declare -a before; read -r -a before <<<"$sizes"
+check "the good tills' displays got nothing in the healing run" equals "$(for n in $(good_tills | sed 's/till-//g'); do tail -n +$((before[n] + 1)) "$work/till-$n.log"; done | grep -v -c -E '^02 07 16 0[125] \(4 bytes\)$')" "0"
+
+echo "figures: $tills tills, ${#models[@]} models, speeds ${speeds[*]}, $((tills / 4)) found by discovery, forks $forks;" \
+  "first run $(cat "$work/first.seconds") s, second run $(cat "$work/second.seconds") s, check mode $(cat "$work/check.seconds") s"
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
