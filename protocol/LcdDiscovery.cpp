@@ -14,7 +14,7 @@ namespace {
 using namespace detail;
 
 constexpr std::u16string_view kTimeOut = u"Not found Device : Time out !";
-constexpr std::u16string_view kUnknownModel = u"Unknown model !";
+constexpr std::u16string_view kUnknownModel = kUnknownModelText;
 constexpr int kWaitAttempts = 51;
 
 // The row whose name equals the reply without its final 00, or -1.

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zoptra {
+
+// The text of an identify reply that is not a model of the family: a display answered.
+inline constexpr std::u16string_view kUnknownModelText = u"Unknown model !";
 
 // Sends identify (02 07 16 01), waits 100 ms, collects the reply for 86.4 ms; the model row
 // 0..6, or -1 ("Not found Device : Time out !", "Unknown model !" or the open text).

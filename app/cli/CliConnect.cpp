@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/cli/CliSession.h"
@@ -13,6 +14,7 @@
 #include "comm/PortPaths.h"
 #include "core/Utf.h"
 #include "protocol/LcdConnect.h"
+#include "protocol/LcdDiscovery.h"
 
 namespace zoptra::cli {
 
@@ -43,7 +45,40 @@ std::optional<std::string> FileHereThatIsNoPort(const std::string& name) {
            "/dev/ttyUSB0)";
 }
 
+// The line's commands, noting the speed at which a display answered with a name outside the
+// family.
+class NotingCommands final : public ConnectCommands {
+  public:
+    explicit NotingCommands(ConnectCommands& line) : line_(line) {}
+    int FindDevice(std::u16string& errText) override {
+        const int model = line_.FindDevice(errText);
+        if (model < 0 && errText == kUnknownModelText) {
+            unknownAt = CommBaudRate;
+        }
+        return model;
+    }
+    std::uint32_t GetFirmwareVersion() override { return line_.GetFirmwareVersion(); }
+    bool ClearDisplay(std::u16string& errText) override { return line_.ClearDisplay(errText); }
+    std::u16string OpenFailureHint() override { return line_.OpenFailureHint(); }
+
+    std::int32_t unknownAt = 0;
+
+  private:
+    ConnectCommands& line_;
+};
+
 }  // namespace
+
+SweepResult SweepForDisplay(const std::vector<std::int32_t>& speeds) {
+    NotingCommands commands(LineConnectCommands());
+    SweepResult found = LcdSweepSpeeds(speeds, commands);
+    if (!found.Found() && commands.unknownAt != 0) {
+        found.errText = std::u16string(kUnknownModelText) + u" (a display answered at " +
+                        Utf8ToUtf16(std::to_string(commands.unknownAt)) + u" baud)";
+        found.hint.clear();
+    }
+    return found;
+}
 
 int ChoosePort(Session& s) {
     if (!s.line.global.port.empty()) {
@@ -74,8 +109,7 @@ int ChoosePort(Session& s) {
 
 int FindDisplay(Session& s, bool (*otherwise)(Session&)) {
     CommPortName = s.port;
-    const SweepResult found =
-        LcdSweepSpeeds(SpeedsToTry(s.line.global, s.port), LineConnectCommands());
+    const SweepResult found = SweepForDisplay(SpeedsToTry(s.line.global, s.port));
     if (found.Found()) {
         s.baud = found.baud;
         s.model = found.model;

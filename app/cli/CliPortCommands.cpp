@@ -165,7 +165,7 @@ class PortExamination {
     bool Display() {
         CommPortName = Utf8ToUtf16(port_.path);
         const std::vector<std::int32_t> speeds = SpeedsToTry(s_.line.global, CommPortName);
-        const SweepResult found = LcdSweepSpeeds(speeds, LineConnectCommands());
+        const SweepResult found = SweepForDisplay(speeds);
         if (!found.Found()) {
             std::string why = Utf16ToUtf8(found.errText);
             why.erase(0, why.find_first_not_of(' '));

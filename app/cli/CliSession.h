@@ -74,6 +74,10 @@ const CommandSteps* StepsOf(const std::string& command);
 
 // The port to use and the display on it (CliConnect.cpp).
 int ChoosePort(Session& s);
+// The sweep over speeds on CommPortName. A display that answered with a name outside the family
+// at one speed is reported so ("Unknown model ! (a display answered at 38400 baud)"), not by the
+// silence of the speeds tried after it.
+SweepResult SweepForDisplay(const std::vector<std::int32_t>& speeds);
 // The sweep; when it finds no display, otherwise (if given) may still find one.
 int FindDisplay(Session& s, bool (*otherwise)(Session&) = nullptr);
 // The failure of a sweep that found no display: its last text and the advice after it.

@@ -312,6 +312,26 @@ TEST_F(CliDisplay, ASilentDisplayIsNotFound) {
     EXPECT_TRUE(Contains(run.err, "Not found Device : Time out !")) << run.err;
 }
 
+// A display that answers with a name outside the family is reported so, by every command that
+// looks for it, not by the silence of the speeds tried after its own.
+TEST_F(CliDisplay, AnUnknownModelIsReportedAsAnswering) {
+    DisplayFaults faults;
+    faults.unknownModelName = "TQ999-XX";
+    Start("TQ410-MK", 38400, faults);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {{{"identify"}, 3}, {{"--json", "doctor"}, 3}};
+    for (const auto& c : cases) {
+        const CliRun run = Run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_TRUE(
+            Contains(run.err + run.out, "Unknown model ! (a display answered at 38400 baud)"))
+            << c.args.back() << ": " << run.err << run.out;
+        EXPECT_FALSE(Contains(run.err + run.out, "Time out")) << c.args.back();
+    }
+}
+
 // A display that does not answer gets one identify at the speed given, and no setting: the run
 // ends with status 3 instead of reporting settings it could not have taken.
 TEST_F(CliDisplay, ApplyToADisplayThatDoesNotAnswerSendsNoSetting) {

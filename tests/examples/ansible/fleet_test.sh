@@ -135,7 +135,7 @@ check "no key file: its own message" contains "$(field first till-1 detail)" "Ke
 check "no key file: the settings went in before" contains "$(field first till-1 detail)" "went in before: settings"
 check "slot 86: its own message, picture 76 went in before" contains "$(field first till-2 detail)" "picture 86: "
 check "slot 86: picture 76 went in before" contains "$(field first till-2 detail)" "went in before: settings, picture 76"
-check "unknown model: it failed finding the display" contains "$(field first till-3 detail)" "Find the display: "
+check "unknown model: its own message" contains "$(field first till-3 detail)" "Find the display: $(vdisplay_value "$work/till-3.out" link): Unknown model ! (a display answered at 57600 baud)"
 check "vanished display: it failed in the picture" contains "$(field first till-4 detail)" "picture 76: "
 check "unreachable till: said so" contains "$(field first till-5 detail)" "could not be reached"
 
