@@ -21,13 +21,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-passes=0 failures=0
-check() {
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; passes=$((passes + 1)); else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-equals() { [ "$1" = "$2" ] || { echo "  expected '$2', got '$1'"; return 1; }; }
-contains() { case "$1" in *"$2"*) return 0 ;; esac; echo "  '$1' lacks '$2'"; return 1; }
+# shellcheck source=checks.sh
+source "$here/checks.sh"
 
 models=(TQ410--MKA TQ410--MKB TQ410-MKC TQ410-MKD TQ630--MK TQ410-MK TQ630-MK)
 speeds=(9600 19200 38400 57600 115200)
@@ -49,7 +44,11 @@ start_till() {
 # Faults: till 1 has no key file, till 2 also wants slot 86 (its model, TQ410-MKC, has none),
 # till 3 identifies with a name outside the family, till 4 drops its line in the middle of the
 # picture, till 5 cannot be reached.
-fault_args() { case $1 in 3) echo "--fault unknown-model" ;; 4) echo "--fault close-line=3" ;; esac; }
+# Tills 12 and 19 (TQ410-MK) hold firmware version 12, the others what the tool sends (14) or,
+# the models that report no version, nothing the record knows of.
+fault_args() {
+  case $1 in 3) echo "--fault unknown-model" ;; 4) echo "--fault close-line=3" ;; 12 | 19) echo "--firmware-version 12" ;; esac
+}
 for n in $(seq 0 $((tills - 1))); do
   # shellcheck disable=SC2046
   start_till "$n" $(fault_args "$n") || { echo "till $n's display did not start"; exit 1; }
@@ -90,6 +89,7 @@ inventory() { # inventory HEALED: the tills, with the faults unless HEALED is 1
     echo "    zoptra_install_package: false"
     echo "    zoptra_cli: \"$cli\""
     echo "    zoptra_settings_file: \"$playbook_dir/files/shop-settings.ini\""
+    echo "    zoptra_update_firmware: true"
   } > "$work/inventory.yml"
 }
 
@@ -138,6 +138,11 @@ check "slot 86: picture 76 went in before" contains "$(field first till-2 detail
 check "unknown model: its own message" contains "$(field first till-3 detail)" "Find the display: $(vdisplay_value "$work/till-3.out" link): Unknown model ! (a display answered at 57600 baud)"
 check "vanished display: it failed in the picture" contains "$(field first till-4 detail)" "picture 76: "
 check "unreachable till: said so" contains "$(field first till-5 detail)" "could not be reached"
+check "firmware to the TQ410-MK at version 12" equals "$(field first till-12 detail)" "settings, picture 76, firmware"
+check "no firmware to the TQ410-MKD at version 14" equals "$(field first till-10 detail)" "settings, picture 76"
+check "firmware to the models that report no version" equals "$(field first till-7 detail)" "settings, picture 76, firmware"
+check "a model without a firmware image is left with a note" \
+  equals "$(field first till-6 detail)" "settings, picture 76; no firmware image for TQ630-MK: the firmware is left as it is"
 
 run_playbook second
 check "the second run changes nothing" equals "$(tills_with second changed)" ""
@@ -170,9 +175,13 @@ inventory 1
 sizes=$(log_sizes)
 run_playbook healing
 check "the healing run fails nobody" equals "$(tills_with healing failed)$(tills_with healing unreachable)" ""
-check "no key file healed: only the picture went in" equals "$(field healing till-1 detail)" "picture 76"
-check "slot 86 healed: nothing sent again" equals "$(field healing till-2 outcome)" "ok"
-check "the new displays and the reached till got everything" equals "$(field healing till-3 detail) / $(field healing till-4 detail) / $(field healing till-5 detail)" "settings, picture 76 / settings, picture 76 / settings, picture 76"
+# What had gone in before the fault is not sent again; what the fault kept back is.
+check "no key file healed: the picture and the firmware went in, not the settings" \
+  equals "$(field healing till-1 detail)" "picture 76, firmware"
+check "slot 86 healed: only the firmware it never reached" equals "$(field healing till-2 detail)" "firmware"
+check "the new displays and the reached till got everything" \
+  equals "$(field healing till-3 detail) / $(field healing till-4 detail) / $(field healing till-5 detail)" \
+  "settings, picture 76 / settings, picture 76; no firmware image for TQ630--MK: the firmware is left as it is / settings, picture 76"
 declare -a before; read -r -a before <<<"$sizes"
 check "the good tills' displays got nothing in the healing run" equals "$(for n in $(good_tills | sed 's/till-//g'); do tail -n +$((before[n] + 1)) "$work/till-$n.log"; done | grep -v -c -E '^02 07 16 0[125] \(4 bytes\)$')" "0"
 

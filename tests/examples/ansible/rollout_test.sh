@@ -19,11 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passes=0 failures=0
-check() { # check DESCRIPTION COMMAND...: one named assertion
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; passes=$((passes + 1)); else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 mkdir -m 700 "$work/run" "$work/run-2"
 # A machine without serial ports of its own, for the till that names no port.
@@ -98,8 +95,6 @@ same_settings() {
     python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1])) != json.load(open(sys.argv[2])))' \
       "$work/readback.ini" "$playbook_dir/files/shop-settings.ini"
 }
-equals() { [ "$1" = "$2" ] || { echo "  expected '$2', got '$1'"; return 1; }; }
-contains() { case "$1" in *"$2"*) return 0 ;; esac; echo "  '$1' lacks '$2'"; return 1; }
 
 echo "== first run"
 run_playbook 1
