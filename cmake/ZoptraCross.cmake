@@ -2,9 +2,9 @@
 # runs on the build machine, GoogleTest is compiled from Debian's sources for the target, and the
 # header-only JSON reader is taken from the build machine without its other system headers.
 
-# The layers that build for Windows today. protocol/ (AES on OpenSSL), imaging/ (Qt, libjpeg)
-# and engine/ (Qt) join once their dependencies have a Windows build.
-set(ZOPTRA_WINDOWS_LAYERS core comm resources)
+# The layers that build for Windows today; of protocol/ only its cryptography (zoptra_crypto, on
+# CNG) so far. imaging/ (libjpeg's encoder) and engine/ join once they have a Windows build.
+set(ZOPTRA_WINDOWS_LAYERS core comm protocol resources)
 
 # nlohmann-json is a tree of headers that does not depend on the system; its package points at
 # /usr/include, which would put the build machine's C library before mingw's. A folder holding

@@ -1,7 +1,5 @@
 #include "protocol/LcdAuth.h"
 
-#include <openssl/rand.h>
-
 #include <array>
 
 #include "comm/Comm.h"
@@ -11,8 +9,8 @@
 #include "core/Log.h"
 #include "protocol/LcdPort.h"
 #include "protocol/Messages.h"
-#include "protocol/detail/AesCbc.h"
 #include "protocol/detail/Auth.h"
+#include "protocol/detail/Crypto.h"
 #include "protocol/detail/Exchange.h"
 
 namespace zoptra {
@@ -51,7 +49,7 @@ std::string MakeRandomString(int length, bool lowerCase, bool digits, bool upper
     text.reserve(static_cast<std::size_t>(length));
     std::array<unsigned char, 64> pool{};
     while (text.size() < static_cast<std::size_t>(length)) {
-        if (RAND_bytes(pool.data(), static_cast<int>(pool.size())) != 1)
+        if (!FillRandomBytes(pool.data(), pool.size()))
             return {};
         for (const unsigned char b : pool) {
             if (b >= accepted)

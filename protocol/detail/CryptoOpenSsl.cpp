@@ -1,8 +1,12 @@
-#include "protocol/detail/AesCbc.h"
+// The cryptographic backend on Linux: OpenSSL's libcrypto (EVP, RAND_bytes).
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
+#include <climits>
 #include <memory>
+
+#include "protocol/detail/Crypto.h"
 
 namespace zoptra::detail {
 namespace {
@@ -22,13 +26,11 @@ const EVP_CIPHER* CipherOfKey(std::size_t keyBytes) {
 
 Result<std::string> Run(bool encrypt, std::string_view key, std::string_view vector,
                         std::string_view data) {
+    if (std::u16string error = AesArgumentError(key, vector, data); !error.empty())
+        return Result<std::string>::Fail(std::move(error));
+    if (data.size() > INT_MAX - 16)
+        return Result<std::string>::Fail(u"AES data too long");
     const EVP_CIPHER* cipher = CipherOfKey(key.size());
-    if (cipher == nullptr)
-        return Result<std::string>::Fail(u"AES key must be 16, 24 or 32 bytes");
-    if (vector.size() != 16)
-        return Result<std::string>::Fail(u"AES initialisation vector must be 16 bytes");
-    if (data.size() % 16 != 0)
-        return Result<std::string>::Fail(u"AES data must be whole 16-byte blocks");
 
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
                                                                         &EVP_CIPHER_CTX_free);
@@ -61,6 +63,17 @@ Result<std::string> AesCbcEncrypt(std::string_view key, std::string_view vector,
 Result<std::string> AesCbcDecrypt(std::string_view key, std::string_view vector,
                                   std::string_view data) {
     return Run(false, key, vector, data);
+}
+
+bool FillRandomBytes(unsigned char* out, std::size_t count) {
+    while (count > 0) {
+        const int piece = count > 4096 ? 4096 : static_cast<int>(count);
+        if (RAND_bytes(out, piece) != 1)
+            return false;
+        out += piece;
+        count -= static_cast<std::size_t>(piece);
+    }
+    return true;
 }
 
 }  // namespace zoptra::detail
