@@ -93,8 +93,11 @@ TimedIdentify LcdTimedIdentify(int expectedModel) {
         return result;
     LogSent(command);
     SleepFor(milliseconds(100));
-    const bool complete = CollectUntil(port, '\0', ActiveClock().Now(), kLimit172_8ms,
-                                       kIdentifyReplyCap, result.reply, errText);
+    const Clock::time_point start = ActiveClock().Now();
+    ReadMore(port, result.reply, errText);
+    result.beganInTime = !result.reply.empty();
+    const bool complete =
+        CollectUntil(port, '\0', start, kLimit172_8ms, kIdentifyReplyCap, result.reply, errText);
     result.roundTrip = ActiveClock().Now() - sent;
     if (!result.reply.empty())
         LogReceived(result.reply);
@@ -105,6 +108,11 @@ TimedIdentify LcdTimedIdentify(int expectedModel) {
         result.outcome = TimedIdentify::Outcome::Garbled;
     }
     return result;
+}
+
+bool AnswerInTime(const TimedIdentify& exchange) {
+    return exchange.outcome == TimedIdentify::Outcome::Answered && exchange.beganInTime &&
+           exchange.roundTrip <= kAnswerEndLimit;
 }
 
 bool LcdWaitDevice(std::u16string& errText, bool keepOpen, const std::function<bool()>& stop) {

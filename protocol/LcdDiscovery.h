@@ -35,7 +35,18 @@ struct TimedIdentify {
     int model = -1;                         // the model row the reply names
     std::chrono::nanoseconds roundTrip{0};  // from the write to the reply's last byte
     std::string reply;                      // what came (bounded by the identify cap)
+    // Bytes of the reply were waiting at the first read, 100 ms after the write: what the probe
+    // after a setting and during a transfer needs (it gives up on an empty read).
+    bool beganInTime = false;
 };
+
+// Whether an answered exchange meets the limits the tool's own exchanges hold the display to:
+// its first bytes waiting when the probe reads, 100 ms after the request, and its last byte
+// within the sweep's 86.4 ms after that. At a low speed the reply's own bytes take part of it.
+bool AnswerInTime(const TimedIdentify& exchange);
+// The limits of AnswerInTime, for the verdict's text.
+inline constexpr std::chrono::microseconds kAnswerBeginLimit{100'000};
+inline constexpr std::chrono::microseconds kAnswerEndLimit{186'400};
 // expectedModel -1: any model of the family answers.
 TimedIdentify LcdTimedIdentify(int expectedModel);
 

@@ -18,12 +18,12 @@ namespace {
 constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // What the handler needs, made before it can run: it may neither allocate nor format.
-constexpr std::size_t kNoteSize = 320;
+constexpr std::size_t kNoteSize = InterruptWatch::kNoteSize;
 std::atomic<int> gWriteEnd{-1};
 std::atomic<int> gSeen{0};
 std::array<char, kNoteSize> gFirstNote{};
 std::array<char, kNoteSize> gSecondNote{};
-std::array<struct sigaction, kSignals.size()> gOld{};
+static_assert(kSignals.size() == InterruptWatch::kSignalCount);
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler touches these atomics");
 
@@ -92,20 +92,45 @@ void Prepare(std::array<char, kNoteSize>& note, bool clearLine, const std::strin
 
 }  // namespace
 
+InterruptNotes ExchangeInterruptNotes() {
+    return {
+        ": stopping after the exchange in progress; nothing after it is sent (Ctrl-C again "
+        "ends at once)\n",
+        " again: ending at once, perhaps in the middle of an exchange (the next run's sweep "
+        "finds the display)\n",
+        false};
+}
+
+namespace {
+
+InterruptNotes TransferNotes(int operatorBaud) {
+    return {
+        ": breaking the transfer off; waiting for the display to finish its step and let go "
+        "of what it receives, then setting it back to " +
+            std::to_string(operatorBaud) + " baud (Ctrl-C again ends at once)\n",
+        " again: ending at once; the display may still be at " + std::to_string(kTransferBaudRate) +
+            " baud (the next Connect's sweep finds it there)\n",
+        true};
+}
+
+}  // namespace
+
 InterruptWatch::InterruptWatch(std::function<void(int)> onSignal, int operatorBaud, bool clearLine)
+    : InterruptWatch(std::move(onSignal), TransferNotes(operatorBaud), clearLine) {}
+
+InterruptWatch::InterruptWatch(std::function<void(int)> onSignal, const InterruptNotes& notes,
+                               bool clearLine)
     : onSignal_(std::move(onSignal)) {
     if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
         pipe_[0] = pipe_[1] = -1;
-        return;  // no watch: the signals keep their default effect
+        return;  // no watch: the signals keep the effect they had
     }
-    Prepare(gFirstNote, clearLine,
-            ": breaking the transfer off; waiting for the display to finish its step and let go "
-            "of what it receives, then setting it back to " +
-                std::to_string(operatorBaud) + " baud (Ctrl-C again ends at once)\n");
-    Prepare(gSecondNote, clearLine,
-            " again: ending at once; the display may still be at " +
-                std::to_string(kTransferBaudRate) +
-                " baud (the next Connect's sweep finds it there)\n");
+    outerFirst_ = gFirstNote;
+    outerSecond_ = gSecondNote;
+    outerSeen_ = gSeen.load();
+    outerWriteEnd_ = gWriteEnd.load();
+    Prepare(gFirstNote, clearLine, notes.first);
+    Prepare(gSecondNote, clearLine, notes.second);
     gSeen = 0;
     gWriteEnd = pipe_[1];
     struct sigaction action {};
@@ -113,7 +138,10 @@ InterruptWatch::InterruptWatch(std::function<void(int)> onSignal, int operatorBa
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        sigaction(kSignals[i], &action, &gOld[i]);
+        taken_[i] = kSignals[i] != SIGPIPE || notes.brokenPipe;
+        if (taken_[i]) {
+            sigaction(kSignals[i], &action, &old_[i]);
+        }
     }
 }
 
@@ -122,9 +150,14 @@ InterruptWatch::~InterruptWatch() {
         return;
     }
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        sigaction(kSignals[i], &gOld[i], nullptr);
+        if (taken_[i]) {
+            sigaction(kSignals[i], &old_[i], nullptr);
+        }
     }
-    gWriteEnd = -1;
+    gWriteEnd = outerWriteEnd_;
+    gSeen = outerSeen_;
+    gFirstNote = outerFirst_;
+    gSecondNote = outerSecond_;
     close(pipe_[0]);
     close(pipe_[1]);
 }

@@ -7,9 +7,28 @@
 // ends the process at once by that signal, saying that the display may still be at the transfer
 // speed. The previous handlers come back when the watch ends. One watch at a time.
 
+#include <csignal>
+
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <string>
 
 namespace zoptra::cli {
+
+// What a watch says on stderr at once, after "zoptra-cli: " and the signal's name, at the first
+// signal and at a second one (which ends the process).
+struct InterruptNotes {
+    std::string first;
+    std::string second;
+    // SIGPIPE too: a transfer's reader that went away breaks it off. Without it a closed pipe
+    // keeps its effect (an output failure).
+    bool brokenPipe = true;
+};
+
+// The notes of a run of several exchanges (the sweep, apply's settings, line-check): it stops
+// after the exchange in progress.
+InterruptNotes ExchangeInterruptNotes();
 
 class InterruptWatch {
   public:
@@ -17,6 +36,9 @@ class InterruptWatch {
     // speed the wind-down sets the display back to; clearLine: stderr shows a progress bar,
     // which the notes clear first.
     InterruptWatch(std::function<void(int)> onSignal, int operatorBaud, bool clearLine);
+    // A watch with notes of its own. Watches nest: an inner one (a transfer's, inside the run's)
+    // takes the signals while it lives and gives them back to the outer one when it ends.
+    InterruptWatch(std::function<void(int)> onSignal, const InterruptNotes& notes, bool clearLine);
     ~InterruptWatch();
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
@@ -28,12 +50,22 @@ class InterruptWatch {
     // line back by itself and is let run to its end.
     void Poll() { Drain(); }
 
+    static constexpr std::size_t kNoteSize = 320;
+    static constexpr std::size_t kSignalCount = 4;
+
   private:
     void Drain();
 
     std::function<void(int)> onSignal_;
     int pipe_[2] = {-1, -1};
     int signal_ = 0;
+    // What the outer watch had, given back at the end.
+    std::array<struct sigaction, kSignalCount> old_{};
+    std::array<bool, kSignalCount> taken_{};
+    int outerWriteEnd_ = -1;
+    int outerSeen_ = 0;
+    std::array<char, kNoteSize> outerFirst_{};
+    std::array<char, kNoteSize> outerSecond_{};
 };
 
 // "SIGINT", "SIGTERM", "SIGHUP", "SIGPIPE".

@@ -24,6 +24,7 @@ constexpr int kMaxCount = 1000;
 
 struct Tally {
     int answered = 0;
+    int late = 0;  // answered, but too late for the tool's own exchanges (AnswerInTime)
     int lost = 0;
     int garbled = 0;
     std::vector<double> roundTripsMs;  // of the answered exchanges
@@ -64,6 +65,9 @@ std::string Verdict(int baud, int count, const Tally& tally) {
             ", round trip " + WholeMs(Median(tally.roundTripsMs)) + " median, " +
             WholeMs(*std::max_element(tally.roundTripsMs.begin(), tally.roundTripsMs.end())) +
             " max";
+    }
+    if (tally.late > 0) {
+        verdict += ", " + std::to_string(tally.late) + " too late";
     }
     if (tally.lost > 0) {
         verdict += ", " + std::to_string(tally.lost) + " lost";
@@ -110,6 +114,16 @@ int FindLineCheckDisplay(Session& s) {
     return FindDisplay(s, FindGarbledDisplay);
 }
 
+// What a late display means and what to do about it.
+std::string LateAdvice(const Tally& tally, int count) {
+    return std::to_string(tally.late) + " of " + std::to_string(count) +
+           " answers came later than the display protocol allows (its first bytes within 100 ms "
+           "of the request, its last within 186.4 ms): setting commands and transfers to this "
+           "display will fail. Look for what holds the bytes back: a USB adapter's latency timer "
+           "(zoptra-cli doctor), a converter or radio link in the line, a display busy with a "
+           "picture show";
+}
+
 }  // namespace
 
 int PrepareLineCheck(Session& s) {
@@ -133,11 +147,12 @@ int RunLineCheck(Session& s) {
         return s.Fail(kExitNoDisplay, s.port + u": " + errText);
     }
     Tally tally;
-    for (int k = 1; k <= s.plan.exchanges; ++k) {
+    for (int k = 1; k <= s.plan.exchanges && s.Signalled() == 0; ++k) {
         const TimedIdentify exchange = LcdTimedIdentify(s.model);
         switch (exchange.outcome) {
             case TimedIdentify::Outcome::Answered:
                 ++tally.answered;
+                tally.late += AnswerInTime(exchange) ? 0 : 1;
                 tally.roundTripsMs.push_back(Milliseconds(exchange.roundTrip));
                 break;
             case TimedIdentify::Outcome::Garbled:
@@ -150,13 +165,15 @@ int RunLineCheck(Session& s) {
         s.reporter.Object({{"type", "exchange"},
                            {"number", k},
                            {"outcome", OutcomeName(exchange.outcome)},
-                           {"round_trip_ms", Milliseconds(exchange.roundTrip)}});
+                           {"round_trip_ms", Milliseconds(exchange.roundTrip)},
+                           {"in_time", AnswerInTime(exchange)}});
     }
     LcdClose();
 
     s.reporter.Line("answered: " + std::to_string(tally.answered));
     s.reporter.Line("lost: " + std::to_string(tally.lost));
     s.reporter.Line("garbled: " + std::to_string(tally.garbled));
+    s.reporter.Line("too late: " + std::to_string(tally.late));
     ReportLatencyTimer(s);
     const std::string verdict = Verdict(s.baud, s.plan.exchanges, tally);
     s.reporter.Line(verdict);
@@ -172,7 +189,11 @@ int RunLineCheck(Session& s) {
         s.result["max_ms"] =
             *std::max_element(tally.roundTripsMs.begin(), tally.roundTripsMs.end());
     }
+    s.result["late"] = tally.late;
     s.result["verdict"] = verdict;
+    if (tally.late > 0) {
+        return s.Fail(kExitFailed, LateAdvice(tally, s.plan.exchanges));
+    }
     return tally.answered == s.plan.exchanges ? kExitDone : kExitFailed;
 }
 

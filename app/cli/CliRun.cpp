@@ -85,6 +85,20 @@ int Connect(Session& s, Needs needs) {
     return FindDisplay(s);
 }
 
+// Finding the display and the command, with SIGINT, SIGTERM and SIGHUP held off: the exchange
+// in progress ends, and so does a command of one exchange; one of several stops before its next
+// (Session::Signalled). Nothing is sent after a signal that came while the display was sought.
+int RunWatched(Session& s, const CommandSteps& steps) {
+    int status = Connect(s, steps.needs);
+    if (status == kExitDone && s.Signalled() == 0) {
+        status = steps.run(s);
+    }
+    if (s.Signalled() != 0 && !s.result.contains("interrupted")) {
+        return s.EndInterrupted();
+    }
+    return status;
+}
+
 int RunSession(Session& s) {
     const CommandSteps* steps = StepsOf(s.line.command);
     if (steps == nullptr) {
@@ -95,10 +109,11 @@ int RunSession(Session& s) {
         status = Confirm(s, steps->question);
     }
     if (status == kExitDone) {
-        status = Connect(s, steps->needs);
-    }
-    if (status == kExitDone) {
-        status = steps->run(s);
+        InterruptWatch watch([](int) {}, ExchangeInterruptNotes(),
+                             s.io.stderrIsTerminal && !s.reporter.Json());
+        s.interrupt = &watch;
+        status = RunWatched(s, *steps);
+        s.interrupt = nullptr;
     }
     return status;
 }
@@ -153,6 +168,20 @@ int EndWithOutputChecked(int status, const std::string& failure, CliIo& io) {
     return status == kExitDone ? kExitUsage : status;
 }
 
+// "zoptra-cli 3.3", or with --json the one result object that every JSON run ends with.
+int PrintVersion(bool json, CliIo& io) {
+    if (!json) {
+        io.out << "zoptra-cli " << kVersion << "\n";
+        return EndWithOutputChecked(kExitDone, OutputFailure({}, io), io);
+    }
+    Reporter reporter(io.out, io.err, true, false);
+    reporter.Result({{"command", "version"},
+                     {"ok", true},
+                     {"exit", kExitDone},
+                     {"version", std::string(kVersion)}});
+    return EndWithOutputChecked(kExitDone, OutputFailure(reporter.OutputFailure(), io), io);
+}
+
 bool WantsJson(const std::vector<std::string>& args) {
     return std::find(args.begin(), args.end(), "--json") != args.end();
 }
@@ -162,6 +191,24 @@ bool WantsJson(const std::vector<std::string>& args) {
 const CommandSteps* StepsOf(const std::string& command) {
     const auto found = Table().find(command);
     return found == Table().end() ? nullptr : &found->second;
+}
+
+int Session::Signalled() {
+    if (interrupt == nullptr) {
+        return 0;
+    }
+    interrupt->Poll();
+    return interrupt->Signal();
+}
+
+int Session::EndInterrupted(std::string_view whatWentIn) {
+    const char* name = SignalName(Signalled());
+    result["interrupted"] = name;
+    std::string text = std::string("interrupted by ") + name;
+    if (!whatWentIn.empty()) {
+        text += ": " + std::string(whatWentIn);
+    }
+    return Fail(kExitFailed, text);
 }
 
 int Session::Fail(int status, std::u16string_view text) {
@@ -190,8 +237,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         return EndWithOutputChecked(kExitDone, OutputFailure({}, io), io);
     }
     if (line.global.version) {
-        io.out << "zoptra-cli " << kVersion << "\n";
-        return EndWithOutputChecked(kExitDone, OutputFailure({}, io), io);
+        return PrintVersion(line.global.json, io);
     }
     Reporter reporter(io.out, io.err, line.global.json, io.stderrIsTerminal);
     if (QCoreApplication::instance() == nullptr) {

@@ -10,6 +10,7 @@
 #include "imaging/Pixels.h"
 
 #include "app/cli/CliHost.h"
+#include "app/cli/CliInterrupt.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliReporter.h"
 #include "app/cli/CliRun.h"
@@ -55,6 +56,15 @@ struct Session {
     int baud = 0;
     int model = -1;
     nlohmann::ordered_json result = nlohmann::ordered_json::object();
+    // The run's watch of SIGINT, SIGTERM and SIGHUP while it talks to the display; null before.
+    InterruptWatch* interrupt = nullptr;
+
+    // The first signal since the watch began, 0 when none: a command of several exchanges asks
+    // between two of them and sends nothing more once there is one.
+    int Signalled();
+    // Ends the run as broken off by that signal: status 1, "interrupted by SIGNAL" and what
+    // went in (after a colon, when given).
+    int EndInterrupted(std::string_view whatWentIn = {});
 
     // Reports the error line and gives the exit status.
     int Fail(int status, std::u16string_view text);

@@ -171,6 +171,18 @@ void SkipWhatTheDisplayHolds(Session& s, std::vector<AllDownloadCommand>& comman
     SkipHeldCommands(commands, *held, members);
 }
 
+// The settings one after the other. A signal lets the one in progress end with its wait (a
+// display answers it at once) and sends no further one.
+AllDownloadReport SendSettings(Session& s, std::vector<AllDownloadCommand> commands) {
+    const std::unique_ptr<DisplayLine> display = MakeProtocolLine();
+    AllDownloadRun run(std::move(commands), *display, s.host);
+    run.Begin();
+    while (!run.AtEnd() && s.Signalled() == 0) {
+        run.SendNext();
+    }
+    return run.Finish();
+}
+
 // After --all the display runs at the file's speed: the next run tries that one first.
 void NoteTheSpeed(Session& s) {
     if (CommBaudRate != s.baud) {
@@ -188,8 +200,8 @@ int RunApply(Session& s) {
     if (s.line.Option("changed-only")) {
         SkipWhatTheDisplayHolds(s, commands);
     }
-    const std::unique_ptr<DisplayLine> display = MakeProtocolLine();
-    const AllDownloadReport report = RunAllDownload(std::move(commands), *display, s.host);
+    const std::size_t planned = commands.size();
+    const AllDownloadReport report = SendSettings(s, std::move(commands));
     if (all) {
         NoteTheSpeed(s);
     }
@@ -206,6 +218,12 @@ int RunApply(Session& s) {
     s.result["succeeded"] = static_cast<int>(report.lines.size()) - failed - skipped;
     s.result["failed"] = failed;
     s.result["skipped"] = skipped;
+    if (s.Signalled() != 0) {
+        const auto sent = report.lines.size() - static_cast<std::size_t>(skipped);
+        return s.EndInterrupted(std::to_string(sent) + " of " + std::to_string(planned) +
+                                " settings sent, " + std::to_string(planned - report.lines.size()) +
+                                " not");
+    }
     if (report.anyFailed) {
         return s.Fail(kExitFailed, std::to_string(failed) + " of " +
                                        std::to_string(report.lines.size()) + " settings failed");

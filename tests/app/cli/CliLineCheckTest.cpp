@@ -103,5 +103,47 @@ TEST_F(CliLineCheck, NoDisplayAndBadCounts) {
     }
 }
 
+// Every answer is judged against the limits the tool's own exchanges hold the display to (the
+// first bytes within 100 ms of the request, the last within 186.4 ms): a display that answers
+// every exchange, but late, is no healthy line.
+struct LateCase {
+    const char* name;
+    int lateMs;
+    unsigned baud;
+    int status;
+    int late;  // of 3
+};
+
+class LateAnswers : public CliLineCheck, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateAnswers, CountAsTooLateWithAdvice) {
+    const LateCase& c = GetParam();
+    DisplayFaults faults;
+    faults.lateMs = c.lateMs;
+    auto display = StartDisplay("TQ410-MK", c.baud, faults);
+    const CliRun run = Run(*display, {"--json", "line-check", "--count", "3"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const nlohmann::json result = run.JsonLines().back();
+    EXPECT_EQ(result["answered"], 3) << result;
+    EXPECT_EQ(result.value("late", -1), c.late) << result;
+    const std::string verdict = result["verdict"];
+    EXPECT_EQ(Contains(verdict, ", 3 too late"), c.late == 3) << verdict;
+    EXPECT_EQ(Contains(run.err, "later than the display protocol allows"), c.late > 0) << run.err;
+    for (const auto& line : run.JsonLines()) {
+        if (line["type"] == "exchange") {
+            EXPECT_EQ(line.value("in_time", c.late != 0), c.late == 0) << line;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateAnswers,
+    ::testing::Values(LateCase{"Prompt", 0, 9600, 0, 0},
+                      LateCase{"WithinTheLimits", 40, 38400, 0, 0},
+                      // Found by the sweep, but after the probe's read: settings would fail.
+                      LateCase{"AfterTheProbesRead", 150, 9600, 1, 3},
+                      LateCase{"AfterTheProbesReadAtAHighSpeed", 120, 115200, 1, 3}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 }  // namespace zoptra::cli::testing
