@@ -77,6 +77,8 @@ inventory() { # inventory HEALED: the tills, with the faults unless HEALED is 1
         echo "      zoptra_port: \"$link\""
         echo "      zoptra_environment: {XDG_RUNTIME_DIR: \"$work/run-$n\"}"
       fi
+      # every third till converges its display's speed to the file's (9600) too
+      [ $((n % 3)) = 0 ] && echo "      zoptra_baud_rate: converge"
       if [ "$healed" = 0 ] && [ "$n" = 5 ]; then
         echo "      ansible_connection: ssh"
         echo "      ansible_host: 127.0.0.1"
@@ -138,6 +140,14 @@ check "slot 86: picture 76 went in before" contains "$(field first till-2 detail
 check "unknown model: its own message" contains "$(field first till-3 detail)" "Find the display: $(vdisplay_value "$work/till-3.out" link): Unknown model ! (a display answered at 57600 baud)"
 check "vanished display: it failed in the picture" contains "$(field first till-4 detail)" "picture 76: "
 check "unreachable till: said so" contains "$(field first till-5 detail)" "could not be reached"
+# at_speed N BAUD: till N's display answers at BAUD (and only there: -b tries that speed alone)
+at_speed() {
+  XDG_RUNTIME_DIR=$work/run-$1 "$cli" -b "$2" -p "$(vdisplay_value "$work/till-$1.out" link)" identify >/dev/null 2>&1
+}
+check "converged speeds: the displays at 19200, 115200, 38400, 57600 now run at the file's 9600" \
+  equals "$(for n in 6 9 12 18; do at_speed "$n" 9600 && echo -n "$n "; done)" "6 9 12 18 "
+check "speeds left alone: the displays at 38400, 57600, 115200 keep them" \
+  equals "$(at_speed 7 38400 && at_speed 8 57600 && at_speed 14 115200 && echo kept)" "kept"
 check "firmware to the TQ410-MK at version 12" equals "$(field first till-12 detail)" "settings, picture 76, firmware"
 check "no firmware to the TQ410-MKD at version 14" equals "$(field first till-10 detail)" "settings, picture 76"
 check "firmware to the models that report no version" equals "$(field first till-7 detail)" "settings, picture 76, firmware"

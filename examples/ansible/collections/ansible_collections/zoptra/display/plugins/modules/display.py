@@ -49,9 +49,12 @@ options:
   baud_rate:
     description:
       - What to do when the display's speed differs from the settings file's C(Baud_Rate).
-      - C(ignore) leaves the speed out of the comparison; the display stays at its speed.
-      - C(converge) sends the speed too, last (C(zoptra-cli apply --all)), and finds the display
-        at the new speed afterwards.
+      - C(ignore) compares and sends what C(zoptra-cli apply) sends; the members only
+        C(apply --all) sends (the speed, the main text, the picture show, the command set) are
+        left out of the comparison, and the display stays at its speed.
+      - C(converge) compares every member (C(zoptra-cli diff --all)) and sends those that differ
+        with C(zoptra-cli apply --all --changed-only), the speed last; zoptra-cli then finds the
+        display at the new speed and remembers it for the port.
     type: str
     choices: [ignore, converge]
     default: ignore
@@ -161,29 +164,17 @@ import hashlib
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zoptra.display.plugins.module_utils.cli import Record, run_cli
 
-# The settings-file members that apply sends; the others (the speed among them) it leaves alone.
-APPLY_MEMBERS = frozenset([
-    "back_light", "tp_font_rgb", "tp_back_rgb", "tp_mode", "font_Foreground_color",
-    "font_Background_color", "line_mode", "bm_font_rgb", "bm_back_rgb", "wel_mess1",
-    "wel_mess2", "temp2", "Char_No", "Expand_Char_No",
-])
-
-
 class Failed(Exception):
     """A step that failed, with the tool's own message."""
 
 
 def sendable(differences, baud_rate):
-    """The differences a run converges: those apply sends, and the speed when it is converged."""
-    kept = []
-    for difference in differences:
-        member = difference.get("member")
-        if member == "Baud_Rate":
-            if baud_rate == "converge":
-                kept.append(difference)
-        elif difference.get("sent_by_apply", member in APPLY_MEMBERS):
-            kept.append(difference)
-    return kept
+    """The differences a run converges. zoptra-cli marks those that only `apply --all` sends
+    (the speed among them) with sent_by_apply false; they count only when the speed is
+    converged, for which the comparison is `diff --all`."""
+    if baud_rate == "converge":
+        return list(differences)
+    return [d for d in differences if d.get("sent_by_apply", True) is not False]
 
 
 def diff_text(differences, side):
@@ -215,8 +206,11 @@ class Converger(object):
             self._record = Record(self.p["record"], self.p["identity"])
         return self._record
 
+    def all_members(self):
+        return ["--all"] if self.p["baud_rate"] == "converge" else []
+
     def compare(self, what):
-        run = self.cli("diff", self.p["settings"])
+        run = self.cli("diff", *(self.all_members() + [self.p["settings"]]))
         if run.rc not in (0, 1):
             raise Failed("%s: %s" % (what, run.failure()))
         return sendable(run.of_type("difference"), self.p["baud_rate"])
@@ -233,8 +227,7 @@ class Converger(object):
         if self.module.check_mode:
             self.sent.append("settings")
             return
-        how = "--all" if self.p["baud_rate"] == "converge" else "--changed-only"
-        run = self.cli("apply", how, self.p["settings"])
+        run = self.cli("apply", "--changed-only", *(self.all_members() + [self.p["settings"]]))
         if not run.ok:
             raise Failed("settings: %s" % run.failure())
         self.sent.append("settings")

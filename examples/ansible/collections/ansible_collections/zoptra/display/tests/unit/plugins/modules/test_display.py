@@ -83,20 +83,24 @@ class ModuleTest(unittest.TestCase):
         return module, converger.outcome(), failure
 
     def test_what_counts_as_a_difference(self):
-        diffs = [difference("Baud_Rate", 2, 0), difference("tp_font_rgb", 1, 2),
-                 difference("temp1", 0, 1), difference("main_str", "a", "b"),
-                 dict(difference("wel_mess1", "a", "b"), sent_by_apply=False)]
-        cases = [("ignore", ["tp_font_rgb"]), ("converge", ["Baud_Rate", "tp_font_rgb"])]
+        diffs = [dict(difference("Baud_Rate", 2, 0), sent_by_apply=False),
+                 dict(difference("tp_font_rgb", 1, 2), sent_by_apply=True),
+                 dict(difference("main_str", "a", "b"), sent_by_apply=False),
+                 difference("line_mode", 1, 2)]
+        cases = [("ignore", ["tp_font_rgb", "line_mode"]),
+                 ("converge", ["Baud_Rate", "tp_font_rgb", "main_str", "line_mode"])]
         for baud_rate, members in cases:
             kept = display.sendable(diffs, baud_rate)
             self.assertEqual([d["member"] for d in kept], members, baud_rate)
 
     def test_settings_are_sent_only_when_they_differ_and_are_compared_again(self):
         equal = lines(result("diff", differences=0))
-        differs = lines(difference("Baud_Rate", 2, 0), difference("tp_font_rgb", 2016, 65535),
-                        result("diff", ok=False, exit_status=1, differences=2))
-        speed_only = lines(difference("Baud_Rate", 2, 0),
-                           result("diff", ok=False, exit_status=1, differences=1))
+        speed = dict(difference("Baud_Rate", 2, 0), sent_by_apply=False)
+        differs = lines(dict(difference("tp_font_rgb", 2016, 65535), sent_by_apply=True), speed,
+                        result("diff", ok=False, exit_status=1, differences=1,
+                               not_sent_by_apply=["Baud_Rate"]))
+        speed_only = lines(speed, result("diff", ok=True, exit_status=0, differences=0,
+                                         not_sent_by_apply=["Baud_Rate"]))
         applied = lines(result("apply", succeeded=2, failed=0, skipped=12))
         cases = [
             ("equal", [("diff", 0, equal)], [], ["diff"]),
@@ -113,6 +117,27 @@ class ModuleTest(unittest.TestCase):
             self.assertEqual([c[2] for c in module.commands()], commands, name)
         self.assertEqual(module.commands()[1], ["-p", "/dev/ttyUSB0", "apply", "--changed-only",
                                                 self.settings])
+
+    def test_converging_the_speed_compares_and_sends_every_member(self):
+        speed = difference("Baud_Rate", 2, 0)
+        differs = lines(speed, result("diff", ok=False, exit_status=1, differences=1))
+        applied = lines(result("apply", succeeded=2, failed=0, skipped=18, baud=9600))
+        equal = lines(result("diff", differences=0))
+        module, out, failure = self.converge(
+            {"settings": self.settings, "baud_rate": "converge"},
+            [("diff", 1, differs), ("apply", 0, applied), ("diff", 0, equal)])
+        self.assertIsNone(failure)
+        self.assertEqual(out["sent"], ["settings"])
+        self.assertEqual(module.commands(), [
+            ["-p", "/dev/ttyUSB0", "diff", "--all", self.settings],
+            ["-p", "/dev/ttyUSB0", "apply", "--changed-only", "--all", self.settings],
+            ["-p", "/dev/ttyUSB0", "diff", "--all", self.settings]])
+        # A display that does not take the speed: the comparison after it names the member.
+        module, out, failure = self.converge(
+            {"settings": self.settings, "baud_rate": "converge"},
+            [("diff", 1, differs), ("apply", 0, applied), ("diff", 1, differs)])
+        self.assertEqual(failure, "settings: the display still differs after they were sent: "
+                                  "Baud_Rate")
 
     def test_check_mode_reads_and_reports_without_sending(self):
         differs = lines(difference("tp_font_rgb", 2016, 65535),
