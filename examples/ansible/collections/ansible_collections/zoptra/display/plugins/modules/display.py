@@ -164,6 +164,7 @@ import hashlib
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zoptra.display.plugins.module_utils.cli import Record, run_cli
 
+
 class Failed(Exception):
     """A step that failed, with the tool's own message."""
 
