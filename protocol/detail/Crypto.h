@@ -22,9 +22,4 @@ Result<std::string> AesCbcDecrypt(std::string_view key, std::string_view vector,
 // fails (out is then not to be used).
 bool FillRandomBytes(unsigned char* out, std::size_t count);
 
-// The checks both backends make before they call their library; an empty text when the
-// arguments are fine.
-std::u16string AesArgumentError(std::string_view key, std::string_view vector,
-                                std::string_view data);
-
 }  // namespace zoptra::detail

@@ -9,7 +9,7 @@
 #include <climits>
 #include <vector>
 
-#include "protocol/detail/Crypto.h"
+#include "protocol/detail/CryptoBackend.h"
 
 namespace zoptra::detail {
 namespace {
@@ -49,12 +49,13 @@ class AesKey {
     BCRYPT_KEY_HANDLE key_ = nullptr;
 };
 
-Result<std::string> Run(bool encrypt, std::string_view key, std::string_view vector,
-                        std::string_view data) {
-    if (std::u16string error = AesArgumentError(key, vector, data); !error.empty())
-        return Result<std::string>::Fail(std::move(error));
-    if (data.size() > ULONG_MAX)
-        return Result<std::string>::Fail(u"AES data too long");
+}  // namespace
+
+static_assert(kMaxAesBytes <= ULONG_MAX && kRandomPieceBytes <= ULONG_MAX,
+              "CNG takes lengths as ULONG");
+
+Result<std::string> BackendAesCbc(bool encrypt, std::string_view key, std::string_view vector,
+                                  std::string_view data) {
     const AesKey aes(key);
     if (aes.Handle() == nullptr)
         return Result<std::string>::Fail(u"AES cipher failed");
@@ -75,27 +76,9 @@ Result<std::string> Run(bool encrypt, std::string_view key, std::string_view vec
     return Result<std::string>::Ok(std::move(out));
 }
 
-}  // namespace
-
-Result<std::string> AesCbcEncrypt(std::string_view key, std::string_view vector,
-                                  std::string_view data) {
-    return Run(true, key, vector, data);
-}
-
-Result<std::string> AesCbcDecrypt(std::string_view key, std::string_view vector,
-                                  std::string_view data) {
-    return Run(false, key, vector, data);
-}
-
-bool FillRandomBytes(unsigned char* out, std::size_t count) {
-    while (count > 0) {
-        const ULONG piece = count > 4096 ? 4096 : static_cast<ULONG>(count);
-        if (!Succeeded(BCryptGenRandom(nullptr, out, piece, BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
-            return false;
-        out += piece;
-        count -= piece;
-    }
-    return true;
+bool BackendRandomBytes(unsigned char* out, std::size_t count) {
+    return Succeeded(
+        BCryptGenRandom(nullptr, out, static_cast<ULONG>(count), BCRYPT_USE_SYSTEM_PREFERRED_RNG));
 }
 
 }  // namespace zoptra::detail

@@ -6,7 +6,7 @@
 #include <climits>
 #include <memory>
 
-#include "protocol/detail/Crypto.h"
+#include "protocol/detail/CryptoBackend.h"
 
 namespace zoptra::detail {
 namespace {
@@ -24,14 +24,14 @@ const EVP_CIPHER* CipherOfKey(std::size_t keyBytes) {
     }
 }
 
-Result<std::string> Run(bool encrypt, std::string_view key, std::string_view vector,
-                        std::string_view data) {
-    if (std::u16string error = AesArgumentError(key, vector, data); !error.empty())
-        return Result<std::string>::Fail(std::move(error));
-    if (data.size() > INT_MAX - 16)
-        return Result<std::string>::Fail(u"AES data too long");
-    const EVP_CIPHER* cipher = CipherOfKey(key.size());
+}  // namespace
 
+static_assert(kMaxAesBytes <= INT_MAX - 16, "EVP takes the length as an int");
+static_assert(kRandomPieceBytes <= INT_MAX, "RAND_bytes takes the count as an int");
+
+Result<std::string> BackendAesCbc(bool encrypt, std::string_view key, std::string_view vector,
+                                  std::string_view data) {
+    const EVP_CIPHER* cipher = CipherOfKey(key.size());
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
                                                                         &EVP_CIPHER_CTX_free);
     const auto* k = reinterpret_cast<const unsigned char*>(key.data());
@@ -53,27 +53,8 @@ Result<std::string> Run(bool encrypt, std::string_view key, std::string_view vec
     return Result<std::string>::Ok(std::move(out));
 }
 
-}  // namespace
-
-Result<std::string> AesCbcEncrypt(std::string_view key, std::string_view vector,
-                                  std::string_view data) {
-    return Run(true, key, vector, data);
-}
-
-Result<std::string> AesCbcDecrypt(std::string_view key, std::string_view vector,
-                                  std::string_view data) {
-    return Run(false, key, vector, data);
-}
-
-bool FillRandomBytes(unsigned char* out, std::size_t count) {
-    while (count > 0) {
-        const int piece = count > 4096 ? 4096 : static_cast<int>(count);
-        if (RAND_bytes(out, piece) != 1)
-            return false;
-        out += piece;
-        count -= static_cast<std::size_t>(piece);
-    }
-    return true;
+bool BackendRandomBytes(unsigned char* out, std::size_t count) {
+    return RAND_bytes(out, static_cast<int>(count)) == 1;
 }
 
 }  // namespace zoptra::detail
