@@ -27,6 +27,11 @@ source "$here/checks.sh"
 models=(TQ410--MKA TQ410--MKB TQ410-MKC TQ410-MKD TQ630--MK TQ410-MK TQ630-MK)
 speeds=(9600 19200 38400 57600 115200)
 mkdir -p "$work/no-serial/sys/class/tty" "$work/no-serial/dev" "$work/state"
+# The shop's files, the tills' runtime and work folders have blanks in their names.
+shop="$work/shop files"
+mkdir -p "$shop"
+cp "$playbook_dir/files/shop-settings.ini" "$shop/shop settings.ini"
+cp "$playbook_dir/files/shop-logo.png" "$shop/shop logo.png"
 export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
 export ANSIBLE_HOME=$work/ansible ANSIBLE_LOCAL_TEMP=$work/ansible/tmp ANSIBLE_REMOTE_TEMP=$work/ansible/tmp
 export ANSIBLE_CONFIG=$work/ansible.cfg ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
@@ -36,8 +41,8 @@ printf '[defaults]\nforks = %s\nhost_key_checking = False\n' "$forks" > "$ANSIBL
 start_till() {
   local n=$1; shift
   local model=${models[$((n % 7))]} baud=${speeds[$((n % 5))]}
-  mkdir -p "$work/run-$n" && chmod 700 "$work/run-$n"
-  XDG_RUNTIME_DIR=$work/run-$n vdisplay_start "$work/till-$n.out" "$vdisplay" --model "$model" --baud "$baud" \
+  mkdir -p "$work/run $n" && chmod 700 "$work/run $n"
+  XDG_RUNTIME_DIR="$work/run $n" vdisplay_start "$work/till-$n.out" "$vdisplay" --model "$model" --baud "$baud" \
     --log "$work/till-$n.log" "$@" || return 1
   pids+=("$VDISPLAY_PID")
 }
@@ -64,18 +69,18 @@ inventory() { # inventory HEALED: the tills, with the faults unless HEALED is 1
       link=$(vdisplay_value "$work/till-$n.out" link)
       key=$(vdisplay_value "$work/till-$n.out" key_file)
       [ "$healed" = 0 ] && [ "$n" = 1 ] && key=$work/no-such-keys.conf
-      pictures="[{slot: 76, file: \"$playbook_dir/files/shop-logo.png\"}]"
-      [ "$healed" = 0 ] && [ "$n" = 2 ] && pictures="[{slot: 76, file: \"$playbook_dir/files/shop-logo.png\"}, {slot: 86, file: \"$playbook_dir/files/shop-logo.png\"}]"
+      pictures="[{slot: 76, file: \"$shop/shop logo.png\"}]"
+      [ "$healed" = 0 ] && [ "$n" = 2 ] && pictures="[{slot: 76, file: \"$shop/shop logo.png\"}, {slot: 86, file: \"$shop/shop logo.png\"}]"
       echo "    till-$n:"
       echo "      zoptra_key_file: \"$key\""
-      echo "      zoptra_work_dir: \"$work/work-$n\""
+      echo "      zoptra_work_dir: \"$work/till work $n\""
       echo "      zoptra_pictures: $pictures"
       # every fourth till names no port: its display is the only port its system lists
       if [ $((n % 4)) = 0 ]; then
-        echo "      zoptra_environment: {XDG_RUNTIME_DIR: \"$work/run-$n\", ZOPTRA_SYSTEM_ROOT: \"$work/no-serial\"}"
+        echo "      zoptra_environment: {XDG_RUNTIME_DIR: \"$work/run $n\", ZOPTRA_SYSTEM_ROOT: \"$work/no-serial\"}"
       else
         echo "      zoptra_port: \"$link\""
-        echo "      zoptra_environment: {XDG_RUNTIME_DIR: \"$work/run-$n\"}"
+        echo "      zoptra_environment: {XDG_RUNTIME_DIR: \"$work/run $n\"}"
       fi
       # every third till converges its display's speed to the file's (9600) too
       [ $((n % 3)) = 0 ] && echo "      zoptra_baud_rate: converge"
@@ -90,7 +95,7 @@ inventory() { # inventory HEALED: the tills, with the faults unless HEALED is 1
     echo "    ansible_python_interpreter: /usr/bin/python3"
     echo "    zoptra_install_package: false"
     echo "    zoptra_cli: \"$cli\""
-    echo "    zoptra_settings_file: \"$playbook_dir/files/shop-settings.ini\""
+    echo "    zoptra_settings_file: \"$shop/shop settings.ini\""
     echo "    zoptra_update_firmware: true"
   } > "$work/inventory.yml"
 }
@@ -142,7 +147,7 @@ check "vanished display: it failed in the picture" contains "$(field first till-
 check "unreachable till: said so" contains "$(field first till-5 detail)" "could not be reached"
 # at_speed N BAUD: till N's display answers at BAUD (and only there: -b tries that speed alone)
 at_speed() {
-  XDG_RUNTIME_DIR=$work/run-$1 "$cli" -b "$2" -p "$(vdisplay_value "$work/till-$1.out" link)" identify >/dev/null 2>&1
+  XDG_RUNTIME_DIR="$work/run $1" "$cli" -b "$2" -p "$(vdisplay_value "$work/till-$1.out" link)" identify >/dev/null 2>&1
 }
 check "converged speeds: the displays at 19200, 115200, 38400, 57600 now run at the file's 9600" \
   equals "$(for n in 6 9 12 18; do at_speed "$n" 9600 && echo -n "$n "; done)" "6 9 12 18 "
@@ -159,9 +164,9 @@ check "the second run changes nothing" equals "$(tills_with second changed)" ""
 check "the second run: the good tills ok" equals "$(tills_with second ok) " "$(good_tills)"
 
 # Three displays are changed behind the role's back: another header colour.
-sed 's/"tp_font_rgb": [0-9]*/"tp_font_rgb": 2016/' "$playbook_dir/files/shop-settings.ini" > "$work/other.ini"
+sed 's/"tp_font_rgb": [0-9]*/"tp_font_rgb": 2016/' "$shop/shop settings.ini" > "$work/other.ini"
 for n in 6 9 13; do
-  XDG_RUNTIME_DIR=$work/run-$n "$cli" -p "$(vdisplay_value "$work/till-$n.out" link)" apply "$work/other.ini" >/dev/null ||
+  XDG_RUNTIME_DIR="$work/run $n" "$cli" -p "$(vdisplay_value "$work/till-$n.out" link)" apply "$work/other.ini" >/dev/null ||
     echo "could not change till-$n's display"
 done
 sizes=$(log_sizes)

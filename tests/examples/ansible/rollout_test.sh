@@ -70,8 +70,8 @@ tills:
     zoptra_pictures: [{slot: 76, file: "$playbook_dir/files/shop-logo.png"}]
 INV
 
-run_playbook() { # run_playbook N: the Nth run, its log and summary in $work
-  ansible-playbook -i "$work/inventory.yml" "$playbook_dir/rollout.yml" \
+run_playbook() { # run_playbook N [PLAYBOOK [INVENTORY]]: the Nth run, its log and summary in $work
+  ansible-playbook -i "${3:-$work/inventory.yml}" "$playbook_dir/${2:-rollout.yml}" \
     -e "zoptra_summary_file=$work/summary-$1.jsonl" > "$work/run-$1.log" 2>&1
   echo $? > "$work/run-$1.rc"
   cat "$work/run-$1.log"
@@ -117,6 +117,21 @@ check "the second run fails the silent till again" equals "$(cat "$work/run-2.rc
 check "nothing changed on till-1" equals "$(recap 2 till-1 changed) $(summary_field 2 till-1 outcome)" "0 ok"
 check "nothing changed on till-2" equals "$(recap 2 till-2 changed) $(summary_field 2 till-2 outcome)" "0 ok"
 check "till-3 still failed" equals "$(summary_field 2 till-3 outcome)" failed
+
+echo "== in batches, the silent till first"
+# The same tills with till-3 first: its batch of one fails, more than max_fail_percentage, and
+# the roll-out stops before the other tills.
+python3 - "$work/inventory.yml" "$work/inventory-batches.yml" <<'PY'
+import sys, yaml
+inventory = yaml.safe_load(open(sys.argv[1]))
+hosts = inventory["tills"]["hosts"]
+inventory["tills"]["hosts"] = {name: hosts[name] for name in ["till-3", "till-1", "till-2"]}
+yaml.safe_dump(inventory, open(sys.argv[2], "w"), sort_keys=False)
+PY
+run_playbook 3 rollout-in-batches.yml "$work/inventory-batches.yml"
+check "the roll-out in batches fails" equals "$(cat "$work/run-3.rc")" 2
+check "its first batch's summary names the silent till" equals "$(summary_field 3 till-3 outcome)" failed
+check "the later batches did not run" equals "$(wc -l < "$work/summary-3.jsonl") $(recap 3 till-1 ok)" "1 "
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
