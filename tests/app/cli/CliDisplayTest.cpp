@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QImage>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "tests/app/cli/CliTestSupport.h"
 #include "tests/core/ScopedEnvironment.h"
 #include "tests/core/TestNames.h"
+#include "tests/imaging/TestPictures.h"
 
 namespace zoptra::cli::testing {
 namespace {
@@ -167,14 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CliDisplay, QrPictureForAModelThatDrawsNone) {
     Start("TQ410-MKC", 19200);
-    QImage picture(192, 192, QImage::Format_RGB888);
-    picture.fill(Qt::white);
-    for (int y = 0; y < 96; ++y) {
-        for (int x = 0; x < 192; ++x)
-            picture.setPixelColor(x, y, Qt::black);
-    }
-    const std::string file = (TempFolder() / "qr-half.png").string();
-    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    Pixels picture(192, 192, test::kWhite);
+    test::FillRect(picture, 0, 0, 192, 96, test::kBlack);
+    const std::string file = WrittenPicture("qr-half.png", picture);
     const CliRun run = Run({"qr", "--image", file});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(display->WaitQuiet());

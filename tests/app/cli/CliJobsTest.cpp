@@ -9,17 +9,17 @@
 
 #include <csignal>
 
-#include <QBuffer>
-#include <QImage>
 #include <QThread>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "core/Clock.h"
+#include "imaging/PictureDecode.h"
 #include "resources/BuiltinResources.h"
 #include "tests/app/cli/CliTestSupport.h"
 #include "tests/core/TestNames.h"
+#include "tests/imaging/TestPictures.h"
 
 namespace zoptra::cli::testing {
 namespace {
@@ -28,16 +28,12 @@ using namespace std::string_literals;
 
 // Three bands of a third of the width each: blue, red, green.
 std::string BandedPicture(const std::string& name, int bandWidth, int height) {
-    QImage picture(3 * bandWidth, height, QImage::Format_RGB888);
-    const Qt::GlobalColor bands[] = {Qt::blue, Qt::red, Qt::green};
-    for (int x = 0; x < picture.width(); ++x) {
-        for (int y = 0; y < height; ++y) {
-            picture.setPixelColor(x, y, bands[x / bandWidth]);
-        }
+    Pixels picture(3 * bandWidth, height, test::kBlack);
+    const std::uint32_t bands[] = {test::kBlue, test::kRed, test::kGreen};
+    for (int band = 0; band < 3; ++band) {
+        test::FillRect(picture, band * bandWidth, 0, bandWidth, height, bands[band]);
     }
-    const std::string file = (TempFolder() / name).string();
-    EXPECT_TRUE(picture.save(QString::fromStdString(file)));
-    return file;
+    return WrittenPicture(name, picture);
 }
 
 std::string DoneLine(std::size_t succeeded, std::size_t failed) {
@@ -175,14 +171,15 @@ TEST(Pictures, AJpegPictureOnAFileModel) {
     const std::string& jpeg = files.begin()->second;
     ASSERT_GE(jpeg.size(), 2u);
     EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8"s);
-    const QImage decoded = QImage::fromData(reinterpret_cast<const uchar*>(jpeg.data()),
-                                            static_cast<int>(jpeg.size()), "JPG");
-    ASSERT_EQ(decoded.size(), QSize(800, 480));
-    for (const QPoint at : {QPoint(5, 5), QPoint(400, 240), QPoint(794, 474)}) {
-        const QColor c = decoded.pixelColor(at);
-        EXPECT_GT(c.red(), 200) << at.x();
-        EXPECT_LT(c.green(), 60) << at.x();
-        EXPECT_LT(c.blue(), 60) << at.x();
+    const Result<Pixels> decoded = DecodePicture(jpeg, PictureFormat::Jpeg);
+    ASSERT_TRUE(decoded.ok());
+    ASSERT_EQ(decoded->width, 800);
+    ASSERT_EQ(decoded->height, 480);
+    for (const auto& [x, y] : {std::pair{5, 5}, {400, 240}, {794, 474}}) {
+        const std::uint32_t c = decoded->At(x, y);
+        EXPECT_GT(RedOf(c), 200u) << x;
+        EXPECT_LT(GreenOf(c), 60u) << x;
+        EXPECT_LT(BlueOf(c), 60u) << x;
     }
 }
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 
 #include "core/Version.h"
 #include "tests/app/cli/CliTestSupport.h"
+#include "tests/imaging/TestPictures.h"
 
 namespace zoptra::cli::testing {
 namespace {
@@ -50,13 +49,7 @@ std::string BigEndian(std::uint32_t value) {
 }
 
 std::string SmallPng() {
-    QImage image(4, 4, QImage::Format_RGB888);
-    image.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "PNG"));
-    return bytes.toStdString();
+    return test::Encoded(Pixels(4, 4, test::kWhite), "PNG");
 }
 
 // The signature (8 bytes), then IHDR: its length (4), type and data (4 + 13), CRC (4).

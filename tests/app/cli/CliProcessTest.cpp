@@ -8,12 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QImage>
 #include <QThread>
 #include <csignal>
 #include <string>
 
 #include "tests/app/cli/CliTestSupport.h"
+#include "tests/imaging/TestPictures.h"
 
 namespace zoptra::cli::testing {
 namespace {
@@ -124,10 +124,7 @@ TEST(Signals, CtrlCDuringAQrPictureLeavesTheDisplayAtItsSpeed) {
     EnsureCoreApplication();
     // The flow keeps the display at 115200 for 0.9 s at least (its pauses alone).
     auto display = StartDisplay("TQ410-MKC", 19200);
-    QImage picture(192, 192, QImage::Format_RGB888);
-    picture.fill(Qt::white);
-    const std::string file = (TempFolder() / "qr-white.png").string();
-    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    const std::string file = WrittenPicture("qr-white.png", Pixels(192, 192, test::kWhite));
     const pid_t pid = SpawnCli({"-p", display->PortPath(), "-b", "19200", "qr", "--image", file},
                                OpenForOutput("qr.out"), OpenForOutput("qr.err"));
     bool atTransferSpeed = false;

@@ -1,5 +1,7 @@
 #include "tests/app/cli/CliTestSupport.h"
 
+#include "tests/imaging/TestPictures.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -182,6 +184,12 @@ int OpenForOutput(const std::string& name) {
 std::string ReadTestFile(const std::string& name) {
     std::ifstream in(TempFolder() / name, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string WrittenPicture(const std::string& name, const Pixels& picture) {
+    const std::filesystem::path file = TempFolder() / name;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << test::Encoded(picture, "PNG");
+    return file.string();
 }
 
 Clock::time_point QuickClock::Now() const {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Clock.h"
+#include "imaging/Pixels.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 
 namespace zoptra::cli::testing {
@@ -67,6 +68,9 @@ int WaitExit(pid_t pid, std::chrono::seconds guard = std::chrono::seconds(120));
 // A file of the test folder, opened for writing (created or emptied), and read back.
 int OpenForOutput(const std::string& name);
 std::string ReadTestFile(const std::string& name);
+
+// A picture written to the test folder as a PNG file named name; its path.
+std::string WrittenPicture(const std::string& name, const Pixels& picture);
 
 // Real time plus every wait asked for: a wait of d takes d / 50 of real time (10 ms at least), so
 // that the seconds a real line needs pass in a fraction. On a real line a display answers well
