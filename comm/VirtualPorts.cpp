@@ -43,7 +43,12 @@ std::string VirtualPortDirectory() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && *runtime != '\0')
         return std::string(runtime) + "/zoptra/ports";
-    return "/tmp/zoptra-" + std::to_string(::getuid()) + "/ports";
+    // $TMPDIR as every program takes it, so that a test (or a user) may give a folder of its own.
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    if (ec || temp.empty())
+        temp = "/tmp";
+    return (temp / ("zoptra-" + std::to_string(::getuid()))).string() + "/ports";
 }
 
 bool IsVirtualPortPath(const std::string& path) {

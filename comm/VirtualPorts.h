@@ -10,8 +10,8 @@
 
 namespace zoptra {
 
-// $XDG_RUNTIME_DIR/zoptra/ports, or /tmp/zoptra-<uid>/ports when XDG_RUNTIME_DIR is unset or
-// empty.
+// $XDG_RUNTIME_DIR/zoptra/ports, or $TMPDIR/zoptra-<uid>/ports (/tmp without TMPDIR) when
+// XDG_RUNTIME_DIR is unset or empty. Both folders are private to the user (core/PrivateFolder.h).
 std::string VirtualPortDirectory();
 
 // True when path names an entry of that folder (whether or not it exists).

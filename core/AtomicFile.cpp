@@ -1,13 +1,16 @@
 #include "core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
+#include "core/Descriptor.h"
+#include "core/FileAt.h"
 #include "core/SystemError.h"
 #include "core/Utf.h"
 
@@ -16,6 +19,7 @@ namespace {
 
 // As many links in a row as the kernel itself follows before it gives ELOOP.
 constexpr int kMaxLinkHops = 40;
+constexpr mode_t kPrivateRights = 0600;
 
 Status Failed(const std::filesystem::path& path, std::string_view what, int error) {
     return Status::Fail(u"Cannot write " + Utf8ToUtf16(path.string()) + u": " + Utf8ToUtf16(what) +
@@ -40,11 +44,28 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// The kernel's rule for links (fs.protected_symlinks), kept here because the links are followed
+// in user space, where the kernel's rule never applies: in a folder that everybody may write to
+// and that has the sticky bit, a link counts only when it belongs to the user or to the
+// folder's owner.
+bool MayFollow(const std::filesystem::path& link, const struct stat& linkStat) {
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0)
+        return false;
+    const bool sharedBySticky = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !sharedBySticky || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid;
+}
+
 // Where the bytes go: the path itself, or what its links point to, so that a link stays a link.
 struct Target {
     std::filesystem::path path;
     bool exists = false;
     struct stat st {};
+    bool untrustedLink = false;  // a link another user planted in a shared folder
 };
 
 Target Resolve(const std::filesystem::path& path, int& error) {
@@ -56,6 +77,11 @@ Target Resolve(const std::filesystem::path& path, int& error) {
         }
         if (!S_ISLNK(target.st.st_mode)) {
             target.exists = true;
+            error = 0;
+            return target;
+        }
+        if (!MayFollow(target.path, target.st)) {
+            target.untrustedLink = true;
             error = 0;
             return target;
         }
@@ -71,17 +97,72 @@ Target Resolve(const std::filesystem::path& path, int& error) {
     return target;
 }
 
-Status ReplaceRegularFile(const std::filesystem::path& shown, const Target& target,
-                          std::string_view bytes) {
-    const std::filesystem::path& path = target.path;
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+// A name no other file has, created with the rights the file is to have, so that nobody can
+// open it in the time between its creation and a change of its rights.
+int CreateTemporary(int folderFd, const std::string& name, mode_t rights, std::string& temp) {
+    constexpr std::string_view kChars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::array<unsigned char, 6> random{};
+        if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size()))
+            continue;
+        temp = "." + name + ".";
+        for (const unsigned char b : random)
+            temp += kChars[b % kChars.size()];
+        const int fd = ::openat(folderFd, temp.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, rights);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A terminal, /dev/null or a pipe takes the bytes as they come; there is nothing to replace, and
+// renaming over it would swap the device or the pipe for a file.
+Status WriteDirectly(const std::filesystem::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Failed(path, "cannot open it", errno);
+    const bool written = WriteAll(fd, bytes);
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        return Failed(path, "writing failed", error);
+    return Status::Ok();
+}
+
+Status ReplaceInFolderOf(const std::filesystem::path& shown, const std::filesystem::path& path,
+                         std::string_view bytes, FileRights rights) {
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..")
+        return Refused(shown, "is a folder");
+    const Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return Failed(shown, "cannot open its folder", errno);
+    return ReplaceFileAt(folder.get(), shown, name, bytes, rights);
+}
+
+}  // namespace
+
+Status ReplaceFileAt(int folderFd, const std::filesystem::path& shown, const std::string& name,
+                     std::string_view bytes, FileRights rights) {
+    struct stat old {};
+    const bool replacing = ::fstatat(folderFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replacing && S_ISDIR(old.st_mode))
+        return Refused(shown, "is a folder");
+    const bool keepRights = rights == FileRights::Usual && replacing && S_ISREG(old.st_mode);
+    const mode_t createRights = rights == FileRights::Private ? kPrivateRights
+                                : keepRights                  ? (old.st_mode & 0777)
+                                                              : 0666;  // less the umask
+    std::string temp;
+    const int fd = CreateTemporary(folderFd, name, createRights, temp);
     if (fd < 0)
         return Failed(shown, "cannot create a temporary file beside it", errno);
-    // mkostemp creates the file 0600; keep the rights of the file replaced, else rw-r--r--.
-    ::fchmod(fd, target.exists ? (target.st.st_mode & 07777) : 0644);
+    // The umask may have taken bits that the replaced file had, or the owner's own.
+    if (keepRights || rights == FileRights::Private)
+        (void)::fchmod(fd, keepRights ? (old.st_mode & 07777) : kPrivateRights);
     const bool written = WriteAll(fd, bytes);
     int error = written ? 0 : errno;
     if (written && ::fsync(fd) != 0)
@@ -89,66 +170,48 @@ Status ReplaceRegularFile(const std::filesystem::path& shown, const Target& targ
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0) {
-        ::unlink(temp.c_str());
+        ::unlinkat(folderFd, temp.c_str(), 0);
         return Failed(shown, "writing failed", error);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::renameat(folderFd, temp.c_str(), folderFd, name.c_str()) != 0) {
         error = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(folderFd, temp.c_str(), 0);
         return Failed(shown, "cannot replace it", error);
     }
     return Status::Ok();
 }
 
-// A terminal, /dev/null or a pipe takes the bytes as they come; there is nothing to replace, and
-// renaming over it would swap the device or the pipe for a file.
-Status WriteDirectly(const std::filesystem::path& shown, const Target& target,
-                     std::string_view bytes) {
-    const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return Failed(shown, "cannot open it", errno);
-    const bool written = WriteAll(fd, bytes);
-    int error = written ? 0 : errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0)
-        return Failed(shown, "writing failed", error);
-    return Status::Ok();
-}
-
-}  // namespace
-
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    // What the path leads to is asked of the kernel first: a link to a descriptor
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           FileRights rights) {
+    int error = 0;
+    const Target target = Resolve(path, error);
+    if (target.untrustedLink) {
+        return Refused(path, (target.path == path ? std::string("it") : target.path.string()) +
+                                 " is a link that another user made in a folder open to all; "
+                                 "it is not followed");
+    }
+    // What the path leads to is asked of the kernel as well: a link to a descriptor
     // (/dev/stdout, /proc/self/fd/1) names no file ("pipe:[1234]") and only the kernel follows it.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))
-            return WriteDirectly(path, Target{path, true, st}, bytes);
+            return WriteDirectly(path, bytes);
         if (S_ISDIR(st.st_mode))
             return Refused(path, "is a folder");
         if (S_ISSOCK(st.st_mode))
             return Refused(path, "is a socket");
         return Refused(path, "is a block device");
     }
-    int error = 0;
-    const Target target = Resolve(path, error);
     if (error != 0)
         return Failed(path, "cannot follow it", error);
     if (target.exists && !S_ISREG(target.st.st_mode))
         return Refused(path, "changed while it was written");
-    return ReplaceRegularFile(path, target, bytes);
+    return ReplaceInFolderOf(path, target.path, bytes, rights);
 }
 
-Status ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    Target target{path};
-    // lstat, not stat: a link at the name is what gets replaced, not what it points to.
-    if (::lstat(path.c_str(), &target.st) == 0) {
-        if (S_ISDIR(target.st.st_mode))
-            return Refused(path, "is a folder");
-        target.exists = S_ISREG(target.st.st_mode);
-    }
-    return ReplaceRegularFile(path, target, bytes);
+Status ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                             FileRights rights) {
+    return ReplaceInFolderOf(path, path, bytes, rights);
 }
 
 }  // namespace zoptra

@@ -151,7 +151,10 @@ Status PutInPlace(const fs::path& shown, const fs::path& target, const fs::path&
 
 }  // namespace
 
-Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+// A new file takes the rights of its folder (the ACL it inherits): FileRights::Private asks for
+// nothing more, since the folders private files go to (%APPDATA%, %LOCALAPPDATA%) are the user's
+// own.
+Status WriteFileAtomically(const fs::path& path, std::string_view bytes, FileRights /*rights*/) {
     fs::path target = path;
     DWORD error = ERROR_SUCCESS;
     switch (KindOf(path, target, error)) {
@@ -171,7 +174,7 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     return PutInPlace(path, target, temp, fs::exists(target));
 }
 
-Status ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
+Status ReplaceFileAtomically(const fs::path& path, std::string_view bytes, FileRights /*rights*/) {
     // The name itself is replaced: a link planted at it is never followed.
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "core/Descriptor.h"
 #include "core/SystemError.h"
 #include "core/Utf.h"
 
@@ -31,22 +32,6 @@ Result<std::string> Refused(const std::string& reason) {
 Result<std::string> RefusedBy(const char* what, int error) {
     return Refused(std::string(what) + " (" + SystemErrorText(error) + ")");
 }
-
-// Descriptors are closed on every way out.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 }  // namespace
 

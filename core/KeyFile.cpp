@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -35,6 +36,16 @@ struct FileBytes {
     bool readableByOthers = false;
 };
 
+// Keys that another user could have put there are not the display's: a file of another user
+// (root's aside, which an administrator may provide) or one that others may change is refused.
+std::optional<std::string> UntrustedBecause(const struct stat& st) {
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return "belongs to " + UserName(st.st_uid) + ", not to this user";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return std::string("can be changed by other users; restrict it with chmod 600");
+    return std::nullopt;
+}
+
 Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
     // Without blocking: a FIFO or a device in the key file's place would otherwise hold the
     // open until someone writes to it. What is not a regular file is refused below.
@@ -50,6 +61,8 @@ Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
         problem = std::string("cannot be examined (") + SystemErrorText(errno) + ")";
     } else if (!S_ISREG(st.st_mode)) {
         problem = "is not a regular file";
+    } else if (auto untrusted = UntrustedBecause(st)) {
+        problem = std::move(untrusted);
     } else {
         file.readableByOthers = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
         std::array<char, 4096> buffer;
@@ -111,7 +124,7 @@ std::optional<std::string> CheckValue(const KeySlot& slot, std::string_view valu
 
 Result<DisplayKeys> ParseKeys(const std::filesystem::path& path, std::string_view text) {
     DisplayKeys keys;
-    std::array<bool, kSlots.size()> seen{};
+    std::array<std::size_t, kSlots.size()> seenOnLine{};  // 0: not seen
     std::size_t lineNo = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -139,20 +152,27 @@ Result<DisplayKeys> ParseKeys(const std::filesystem::path& path, std::string_vie
             return Result<DisplayKeys>::Fail(
                 InFile(path, where + "unknown name (expected challenge_key=, answer_key= or iv=)"));
         }
-        if (seen[slot]) {
+        if (seenOnLine[slot] != 0) {
             return Result<DisplayKeys>::Fail(InFile(path, where + std::string(name) + " repeated"));
         }
         if (auto problem = CheckValue(kSlots[slot], value)) {
             return Result<DisplayKeys>::Fail(InFile(path, where + *problem));
         }
-        seen[slot] = true;
+        seenOnLine[slot] = lineNo;
         keys.*kSlots[slot].field = std::string(value);
     }
     for (std::size_t slot = 0; slot < kSlots.size(); ++slot) {
-        if (!seen[slot]) {
+        if (seenOnLine[slot] == 0) {
             return Result<DisplayKeys>::Fail(
                 InFile(path, "has no " + std::string(kSlots[slot].name) + "= line"));
         }
+    }
+    // With one key for both ways a display that merely echoes the challenge would pass.
+    if (keys.challenge_key == keys.answer_key) {
+        const std::size_t later = std::max(seenOnLine[0], seenOnLine[1]);
+        return Result<DisplayKeys>::Fail(InFile(
+            path, "line " + std::to_string(later) +
+                      ": answer_key is the same as challenge_key; the two keys must differ"));
     }
     return Result<DisplayKeys>::Ok(std::move(keys));
 }

@@ -224,10 +224,13 @@ TEST_F(VirtualPortDirectoryTest, FollowsXdgRuntimeDirElseTmpWithTheUserId) {
     EXPECT_EQ(VirtualPortDirectory(), "/run/user/1234/zoptra/ports");
     EXPECT_TRUE(IsVirtualPortPath("/run/user/1234/zoptra/ports/TQ410-MK-1"));
     EXPECT_FALSE(IsVirtualPortPath("/run/user/1234/zoptra/TQ410-MK-1"));
+    Set("TMPDIR", nullptr);
     Set("XDG_RUNTIME_DIR", "");
     EXPECT_EQ(VirtualPortDirectory(), "/tmp/zoptra-" + std::to_string(::getuid()) + "/ports");
     Set("XDG_RUNTIME_DIR", nullptr);
     EXPECT_EQ(VirtualPortDirectory(), "/tmp/zoptra-" + std::to_string(::getuid()) + "/ports");
+    Set("TMPDIR", "/var/tmp");
+    EXPECT_EQ(VirtualPortDirectory(), "/var/tmp/zoptra-" + std::to_string(::getuid()) + "/ports");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "SecondUser.h"
 #include "TempDir.h"
 #include "core/Utf.h"
 
@@ -18,7 +19,25 @@ namespace zoptra {
 namespace {
 
 using testing_support::ReadAll;
+using testing_support::RunAsSecondUser;
 using testing_support::TempDir;
+
+mode_t RightsOf(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777;
+}
+
+// The process's umask for one test.
+class Umask {
+  public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+  private:
+    mode_t old_;
+};
 
 std::size_t FilesIn(const std::filesystem::path& dir) {
     std::size_t n = 0;
@@ -200,6 +219,78 @@ TEST(AtomicFileTest, ReplacingTheNameReplacesALinkAndKeepsAFilesRights) {
     EXPECT_FALSE(refused.ok());
     EXPECT_NE(Utf16ToUtf8(refused.error()).find("folder"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// A new file gets the rights the umask leaves, as every program's files do; a private one is
+// the owner's alone, whatever it replaces.
+TEST(AtomicFileTest, NewFilesFollowTheUmaskAndPrivateOnesAreTheOwnersAlone) {
+    const Umask mask(027);
+    TempDir dir;
+    const auto settings = dir.path() / "settings.ini";
+    ASSERT_TRUE(WriteFileAtomically(settings, "x").ok());
+    EXPECT_EQ(RightsOf(settings), 0640u);
+
+    const auto state = dir.Write("state.json", "old");
+    ASSERT_EQ(::chmod(state.c_str(), 0644), 0);
+    ASSERT_TRUE(WriteFileAtomically(state, "new", FileRights::Private).ok());
+    EXPECT_EQ(RightsOf(state), 0600u);
+    ASSERT_TRUE(ReplaceFileAtomically(dir.path() / "keys", "k", FileRights::Private).ok());
+    EXPECT_EQ(RightsOf(dir.path() / "keys"), 0600u);
+    EXPECT_EQ(FilesIn(dir.path()), 3u);
+}
+
+// Links are followed as the kernel would follow them for this user: in a folder that everybody
+// may write to and that has the sticky bit (/tmp), only a link of the user's own or of the
+// folder's owner counts. Another user's link there would steer the write into a file of his
+// choosing, or make a new file wherever he likes.
+TEST(AtomicFileTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
+    ZOPTRA_SECOND_USER_OR_SKIP(other);
+    struct Case {
+        const char* name;
+        const char* folder;  // where the link is: "shared" (1777, root's) or "his" (0755, his)
+        bool hisLink;        // the link was made by the other user (else by this one)
+        const char* target;  // in the folder "private", this user's alone
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"his link to my file in /tmp", "shared", true, "mine.ini", false},
+        {"his dangling link in /tmp", "shared", true, "new.ini", false},
+        {"my own link in /tmp", "shared", false, "mine.ini", true},
+        {"his link in a folder of his", "his", true, "mine.ini", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        std::filesystem::create_directory(dir.path() / "private");
+        ASSERT_EQ(::chmod((dir.path() / "private").c_str(), 0700), 0);
+        const auto mine = dir.Write("private/mine.ini", "my settings");
+        std::filesystem::create_directory(dir.path() / "shared");
+        ASSERT_EQ(::chmod((dir.path() / "shared").c_str(), 01777), 0);
+        std::filesystem::create_directory(dir.path() / "his");
+        ASSERT_EQ(::chown((dir.path() / "his").c_str(), other.uid, other.gid), 0);
+
+        const std::string link = (dir.path() / c.folder / "shop-settings.ini").string();
+        const std::string target = (dir.path() / "private" / c.target).string();
+        if (c.hisLink) {
+            ASSERT_EQ(
+                RunAsSecondUser(other, [&] { return ::symlink(target.c_str(), link.c_str()); }), 0);
+        } else {
+            ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        }
+        const Status written = WriteFileAtomically(link, "written");
+        EXPECT_EQ(written.ok(), c.followed) << Utf16ToUtf8(written.error());
+        const bool targetWritten = ReadAll(target) == "written";
+        EXPECT_EQ(targetWritten, c.followed);
+        if (!c.followed) {
+            EXPECT_NE(Utf16ToUtf8(written.error()).find("is a link that another user made"),
+                      std::string::npos)
+                << Utf16ToUtf8(written.error());
+            EXPECT_EQ(ReadAll(mine), "my settings");
+            EXPECT_EQ(FilesIn(dir.path() / "private"), 1u) << "nothing was created";
+            EXPECT_TRUE(std::filesystem::is_symlink(link));
+        }
+    }
 }
 
 }  // namespace

@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "ScopedEnvironment.h"
+#include "SecondUser.h"
 #include "TempDir.h"
 #include "core/Utf.h"
 
 namespace zoptra {
 namespace {
 
+using testing_support::kSecondUserName;
+using testing_support::RunAsSecondUser;
 using testing_support::TempDir;
 
 const std::string kChallenge = "ChallengeKey0001";
@@ -89,6 +92,9 @@ TEST_F(KeyFileTest, MalformedFilesNameTheFileAndTheProblem) {
         // A blank typed instead of "=" before a key that holds one.
         {"challenge_key Chall=ngeKey0001\n", "line 1: unknown name"},
         {"iv\t" + kChallenge + "\n", "line 1: expected name=value"},
+        // One key for both ways: a display that echoes the challenge would pass.
+        {"challenge_key=" + kChallenge + "\n\nanswer_key=" + kChallenge + "\niv=" + kIv + "\n",
+         "line 3: answer_key is the same as challenge_key"},
     };
     for (const auto& c : cases) {
         const auto file = WritePrivate(c.text);
@@ -156,6 +162,38 @@ TEST_F(KeyFileTest, FileReadableByOthersIsReported) {
     }
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
     EXPECT_EQ(ReadKeyFile(file)->warning, u"");
+}
+
+// Keys another user could have written are not the display's: a file that group or others may
+// change, or one that belongs to another user, is refused; only reading by others is a warning.
+TEST_F(KeyFileTest, AFileOthersCanChangeIsRefused) {
+    const auto file = WritePrivate(GoodFile());
+    for (mode_t mode : {0620, 0602, 0622, 0666, 0660}) {
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        const auto keys = ReadKeyFile(file);
+        ASSERT_FALSE(keys.ok()) << std::oct << mode;
+        EXPECT_NE(Utf16ToUtf8(keys.error()).find("can be changed by other users"),
+                  std::string::npos)
+            << Utf16ToUtf8(keys.error());
+    }
+}
+
+TEST_F(KeyFileTest, AFileOfAnotherUserIsRefusedButRootsIsUsed) {
+    ZOPTRA_SECOND_USER_OR_SKIP(other);
+    const auto file = WritePrivate(GoodFile());
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    // Root's file, read by the other user: an administrator may hand out the keys.
+    const std::string path = file.string();
+    EXPECT_EQ(RunAsSecondUser(other, [&] { return ReadKeyFile(path).ok() ? 0 : 1; }), 0);
+
+    ASSERT_EQ(::chown(file.c_str(), other.uid, other.gid), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const auto keys = ReadKeyFile(file);
+    ASSERT_FALSE(keys.ok());
+    EXPECT_NE(Utf16ToUtf8(keys.error()).find(std::string("belongs to ") + kSecondUserName),
+              std::string::npos)
+        << Utf16ToUtf8(keys.error());
 }
 
 // Variables of the environment set for one test only.

@@ -1,11 +1,13 @@
 // Keys the virtual display and the tests make for themselves.
 
 #include <sys/random.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
+#include "comm/VirtualPorts.h"
 #include "core/AtomicFile.h"
+#include "core/PrivateFolder.h"
 #include "core/Utf.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 
@@ -51,20 +53,32 @@ DisplayKeys GenerateDisplayKeys() {
 
 bool WriteDisplayKeyFile(const std::filesystem::path& file, const DisplayKeys& keys,
                          std::string* error) {
-    // The temporary file inherits the mask; keep the keys private from the first byte.
-    const mode_t old = umask(077);
-    const Status written = WriteFileAtomically(file, KeyFileText(keys));
-    umask(old);
-    if (!written.ok()) {
+    const Status written = WriteFileAtomically(file, KeyFileText(keys), FileRights::Private);
+    if (!written.ok() && error) {
+        *error = Utf16ToUtf8(written.error());
+    }
+    return written.ok();
+}
+
+bool WriteFreshDisplayKeyFile(const DisplayKeys& keys, std::filesystem::path& path,
+                              std::string* error) {
+    // The folder is checked before anything goes into it: under /tmp another user may have
+    // made it, with a link at the key file's name.
+    const Result<PrivateFolder> folder =
+        PrivateFolder::Open(std::filesystem::path(VirtualPortDirectory()).parent_path());
+    if (!folder) {
         if (error) {
-            *error = Utf16ToUtf8(written.error());
+            *error = Utf16ToUtf8(folder.error());
         }
         return false;
     }
-    std::error_code ec;
-    std::filesystem::permissions(
-        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
-    return true;
+    const std::string name = "vdisplay-keys-" + std::to_string(getpid()) + ".conf";
+    path = folder->path() / name;
+    const Status written = folder->WriteFile(name, KeyFileText(keys));
+    if (!written.ok() && error) {
+        *error = Utf16ToUtf8(written.error());
+    }
+    return written.ok();
 }
 
 }  // namespace zoptra

@@ -1,10 +1,12 @@
 #include "tools/vdisplay/PortLink.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+
+#include "core/PrivateFolder.h"
+#include "core/Utf.h"
 
 namespace zoptra {
 
@@ -22,29 +24,6 @@ std::string SafeName(const std::string& model) {
     return name.empty() || name[0] == '.' ? "_" + name : name;
 }
 
-// Creates dir (mode 0700) and checks that it is a real directory of ours, not a link someone
-// planted under /tmp.
-bool PrivateDirectory(const fs::path& dir, std::string* error) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    for (fs::path p = dir; !p.empty() && p != p.root_path(); p = p.parent_path()) {
-        struct stat st {};
-        if (lstat(p.c_str(), &st) != 0) {
-            break;
-        }
-        if (p == dir || p == dir.parent_path()) {
-            if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
-                if (error) {
-                    *error = p.string() + " is not a directory of this user";
-                }
-                return false;
-            }
-            chmod(p.c_str(), 0700);
-        }
-    }
-    return fs::is_directory(dir, ec);
-}
-
 }  // namespace
 
 PortLink::~PortLink() {
@@ -54,7 +33,15 @@ PortLink::~PortLink() {
 bool PortLink::Create(const std::string& modelName, const std::string& target, std::string* error) {
     Remove();
     const fs::path dir = VirtualPortDirectory();
-    if (!PrivateDirectory(dir, error)) {
+    // Both folders are checked before a link goes in: under /tmp another user may have made
+    // them. Once they are the user's alone, nobody else can change what is in them.
+    const Result<PrivateFolder> runtime = PrivateFolder::Open(dir.parent_path());
+    const Result<PrivateFolder> ports = runtime ? runtime->Open(dir.filename().string())
+                                                : Result<PrivateFolder>::Fail(runtime.error());
+    if (!ports) {
+        if (error) {
+            *error = Utf16ToUtf8(ports.error());
+        }
         return false;
     }
     std::error_code ec;

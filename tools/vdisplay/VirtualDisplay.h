@@ -92,8 +92,15 @@ class VirtualDisplay {
 // Fresh random keys (16 letters and digits each, from the system's secure generator).
 DisplayKeys GenerateDisplayKeys();
 
-// Writes a key file for keys (mode 0600, replaced atomically). False with a text on failure.
+// Writes a key file for keys (mode 0600 from its creation on, replaced atomically). False with
+// a text on failure.
 bool WriteDisplayKeyFile(const std::filesystem::path& file, const DisplayKeys& keys,
                          std::string* error = nullptr);
+
+// The key file of a display that made its own keys: vdisplay-keys-<pid>.conf beside the port
+// links, in a folder that is the user's alone (refused, with nothing written, when it is not).
+// path is set to the file's name.
+bool WriteFreshDisplayKeyFile(const DisplayKeys& keys, std::filesystem::path& path,
+                              std::string* error = nullptr);
 
 }  // namespace zoptra

@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "comm/VirtualPorts.h"
 #include "core/KeyFile.h"
 #include "core/Utf.h"
 #include "core/Version.h"
@@ -67,15 +66,6 @@ bool ParseUnsigned(std::string_view text, unsigned& value) {
 int Fail(const std::string& text) {
     std::cerr << "zoptra-vdisplay: " << text << "\n";
     return 2;
-}
-
-// A key file of fresh keys beside the port links, private to the user.
-bool WriteFreshKeyFile(const DisplayKeys& keys, std::filesystem::path& path, std::string* error) {
-    path = std::filesystem::path(VirtualPortDirectory()).parent_path() /
-           ("vdisplay-keys-" + std::to_string(getpid()) + ".conf");
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return WriteDisplayKeyFile(path, keys, error);
 }
 
 }  // namespace
@@ -151,7 +141,7 @@ int main(int argc, char** argv) {
     } else {
         options.keys = GenerateDisplayKeys();
         std::string error;
-        if (!WriteFreshKeyFile(options.keys, keyPath, &error)) {
+        if (!WriteFreshDisplayKeyFile(options.keys, keyPath, &error)) {
             return Fail(error);
         }
     }
