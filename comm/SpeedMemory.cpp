@@ -1,14 +1,21 @@
 #include "comm/SpeedMemory.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "comm/PortIdentity.h"
 #include "comm/PortPaths.h"
 #include "core/Accounts.h"
 #include "core/AtomicFile.h"
+#include "core/Clock.h"
+#include "core/Descriptor.h"
 #include "core/InputFile.h"
 
 namespace zoptra {
@@ -17,21 +24,87 @@ namespace {
 // A handful of ports at one till; a bigger file is not ours to trust.
 constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024;
 constexpr std::size_t kMaxPorts = 64;
+constexpr std::size_t kMaxKeyBytes = 1024;
+constexpr long long kMaxBaud = 4'000'000;
+// The file is an object of ports, each a number: two levels. Deeper nesting is not ours, and a
+// file written back with it grew with the square of its depth.
+constexpr int kMaxDepth = 8;
+// Other runs hold the lock for one read and one write; one that holds it longer (stopped in a
+// debugger, say) costs this wait and the speed is not remembered this time.
+constexpr auto kLockPause = std::chrono::milliseconds(10);
+constexpr int kLockTries = 200;
+
+using Ports = std::map<std::string, std::int32_t>;
 
 std::string EnvOrEmpty(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
 }
 
-// The remembered ports, or an empty object when the file is missing, too big or not ours.
-nlohmann::json ReadMemory() {
+bool IsSpeed(const nlohmann::json& value) {
+    if (!value.is_number_integer())
+        return false;
+    const long long baud = value.get<long long>();
+    return baud > 0 && baud <= kMaxBaud;
+}
+
+// The remembered ports; none when the file is missing, too big, not a regular file (read
+// without blocking, so a FIFO in its place holds nothing up), nested too deep or not ours.
+// Only the known shape is taken: anything else in the file is dropped at the next write.
+Ports ReadMemory() {
+    Ports ports;
     const Result<std::string> file =
         ReadInputFile(SpeedMemoryFile(), kMaxFileBytes, EmptyFile::Allowed);
-    nlohmann::json memory = file ? nlohmann::json::parse(*file, nullptr, false) : nlohmann::json();
-    if (!memory.is_object() || !memory.contains("ports") || !memory["ports"].is_object()) {
-        return nlohmann::json{{"ports", nlohmann::json::object()}};
+    if (!file)
+        return ports;
+    bool tooDeep = false;
+    const nlohmann::json memory = nlohmann::json::parse(
+        *file,
+        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            tooDeep = tooDeep || depth > kMaxDepth;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep || !memory.is_object())
+        return ports;
+    const auto found = memory.find("ports");
+    if (found == memory.end() || !found->is_object())
+        return ports;
+    for (const auto& [key, value] : found->items()) {
+        if (key.size() <= kMaxKeyBytes && IsSpeed(value) && ports.size() < kMaxPorts)
+            ports[key] = value.get<std::int32_t>();
     }
-    return memory;
+    return ports;
+}
+
+std::string MemoryText(const Ports& ports) {
+    nlohmann::json memory{{"ports", nlohmann::json::object()}};
+    for (const auto& [key, baud] : ports)
+        memory["ports"][key] = baud;
+    return memory.dump(2) + "\n";
+}
+
+// The lock beside the file, held while it is read, changed and written, so that runs at the
+// same time on other ports do not undo each other's speeds. Invalid when it cannot be had.
+Descriptor LockMemory(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder.parent_path(), ec);
+    (void)::mkdir(folder.c_str(), 0700);
+    const std::string lockPath = file.string() + ".lock";
+    Descriptor lock(
+        ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (!lock.valid() || ::fstat(lock.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Descriptor();
+    for (int attempt = 0; attempt < kLockTries; ++attempt) {
+        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0)
+            return lock;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        SleepFor(kLockPause);
+    }
+    return Descriptor();
 }
 
 }  // namespace
@@ -55,29 +128,31 @@ std::string SpeedMemoryKey(const std::string& portPath) {
 }
 
 std::optional<std::int32_t> RememberedSpeed(const std::string& portPath) {
-    const nlohmann::json memory = ReadMemory();
-    const auto it = memory["ports"].find(SpeedMemoryKey(portPath));
-    if (it == memory["ports"].end() || !it->is_number_integer())
+    const Ports ports = ReadMemory();
+    const auto it = ports.find(SpeedMemoryKey(portPath));
+    if (it == ports.end())
         return std::nullopt;
-    const long long baud = it->get<long long>();
-    if (baud <= 0 || baud > 4'000'000)
-        return std::nullopt;
-    return static_cast<std::int32_t>(baud);
+    return it->second;
 }
 
 void RememberSpeed(const std::string& portPath, std::int32_t baudRate) {
-    nlohmann::json memory = ReadMemory();
-    nlohmann::json& ports = memory["ports"];
-    const std::string key = SpeedMemoryKey(portPath);
-    if (ports.contains(key) && ports[key] == baudRate)
+    if (baudRate <= 0 || baudRate > kMaxBaud)
         return;
-    if (!ports.contains(key) && ports.size() >= kMaxPorts)
+    const std::string key = SpeedMemoryKey(portPath);
+    const std::filesystem::path file = SpeedMemoryFile();
+    const Descriptor lock = LockMemory(file);
+    if (!lock.valid())
+        return;  // a cache: not remembering costs a sweep
+    Ports ports = ReadMemory();
+    const auto it = ports.find(key);
+    if (it != ports.end() && it->second == baudRate)
+        return;
+    if (it == ports.end() && ports.size() >= kMaxPorts)
         ports.erase(ports.begin());
     ports[key] = baudRate;
-    const std::filesystem::path file = SpeedMemoryFile();
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    (void)WriteFileAtomically(file, memory.dump(2) + "\n");  // a cache: failing costs a sweep
+    // The name itself is replaced: whatever is there (a FIFO, a link) is neither written to nor
+    // followed, and nobody else may read which ports and speeds the user has.
+    (void)ReplaceFileAtomically(file, MemoryText(ports), FileRights::Private);
 }
 
 }  // namespace zoptra

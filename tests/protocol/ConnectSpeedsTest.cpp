@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "comm/SpeedMemory.h"
 #include "protocol/LcdConnect.h"
@@ -71,11 +72,12 @@ TEST_F(ConnectSpeedsTest, ACorruptFileIsReplacedWholeAndOtherPortsAreKept) {
     RememberConnectSpeed(u"/dev/ttyUSB0", 115200);
     EXPECT_EQ(ConnectSpeedsFor(u"/dev/ttyUSB0").front(), 115200);
     EXPECT_EQ(ConnectSpeedsFor(u"/dev/ttyUSB1").front(), 19200);
-    // Written beside and renamed over: nothing else stays in the folder.
-    std::vector<std::string> files;
+    // Written beside and renamed over: nothing else stays in the folder but the lock that the
+    // runs take in turn.
+    std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(SpeedMemoryFile().parent_path()))
-        files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, std::vector<std::string>{"port-speeds.json"});
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"port-speeds.json", "port-speeds.json.lock"}));
 }
 
 TEST_F(ConnectSpeedsTest, AFolderThatCannotBeWrittenCostsNothing) {

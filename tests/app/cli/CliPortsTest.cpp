@@ -260,5 +260,40 @@ TEST_F(CliPorts, ConnectRemembersTheSpeedPerAdapter) {
     EXPECT_EQ(RememberedSpeed("/dev/ttyUSB0"), 57600);
 }
 
+// Twenty runs at once, each on a display of its own, remember twenty speeds: each one changes the
+// file under the lock beside it. (Runs that read the file at the same time used to write back
+// each other's old state.)
+class CliSpeeds : public ScopedEnvironment {
+  protected:
+    void SetUp() override {
+        EnsureCoreApplication();
+        const fs::path state = TempFolder() / "speeds-state";
+        fs::remove_all(state);
+        Set("XDG_STATE_HOME", state.c_str());
+    }
+};
+
+TEST_F(CliSpeeds, TwentyRunsAtOnceRememberTwentySpeeds) {
+    constexpr int kTogether = 20;
+    // At one speed the runs find their displays at the same moment and write at once.
+    std::vector<std::unique_ptr<VirtualDisplay>> displays;
+    for (int i = 0; i < kTogether; ++i)
+        displays.push_back(StartDisplay("TQ410-MK", 9600));
+    std::vector<pid_t> runs;
+    for (int i = 0; i < kTogether; ++i) {
+        const std::string out = "identify-" + std::to_string(i);
+        runs.push_back(SpawnCli({"-p", displays[i]->PortPath(), "identify"},
+                                OpenForOutput(out + ".out"), OpenForOutput(out + ".err")));
+    }
+    for (int i = 0; i < kTogether; ++i)
+        EXPECT_EQ(WaitExit(runs[i]), 0) << ReadTestFile("identify-" + std::to_string(i) + ".err");
+    const nlohmann::json file =
+        nlohmann::json::parse(std::ifstream(SpeedMemoryFile()), nullptr, false);
+    ASSERT_TRUE(file.contains("ports")) << file.dump();
+    EXPECT_EQ(file["ports"].size(), static_cast<std::size_t>(kTogether)) << file.dump();
+    for (int i = 0; i < kTogether; ++i)
+        EXPECT_EQ(RememberedSpeed(displays[i]->PortPath()), 9600) << i;
+}
+
 }  // namespace
 }  // namespace zoptra::cli::testing

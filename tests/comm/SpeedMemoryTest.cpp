@@ -1,0 +1,144 @@
+// The remembered speeds as a file the user's own other runs, a hand edit or a mishap can leave
+// in any state: read like every other input, written back in its own shape, private, and
+// changed by one run at a time.
+#include "comm/SpeedMemory.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/Clock.h"
+#include "tests/core/ScopedEnvironment.h"
+#include "tests/core/TempDir.h"
+
+namespace zoptra {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::TempDir;
+
+class SpeedMemoryTest : public ScopedEnvironment {
+  protected:
+    void SetUp() override {
+        Set("XDG_STATE_HOME", dir.path().c_str());
+        fs::create_directories(SpeedMemoryFile().parent_path());
+    }
+    void Write(const std::string& text) { std::ofstream(SpeedMemoryFile()) << text; }
+    TempDir dir{"zoptra-speed-memory"};
+};
+
+std::string Nested(std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+// Whatever else a file holds is dropped, and only the ports and their speeds are written back;
+// a file nested deeper than that shape needs counts as empty (written back with its nesting,
+// 4000 levels became 32 MB, growing with the square of the depth).
+TEST_F(SpeedMemoryTest, TheFileIsWrittenBackInItsOwnShapeOnly) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string after;  // the file once /dev/ttyUSB0 is remembered at 9600
+    };
+    const std::string onlyNew = "{\n  \"ports\": {\n    \"/dev/ttyUSB0\": 9600\n  }\n}\n";
+    const std::vector<Case> cases = {
+        {"nested deep beside the ports",
+         R"({"ports": {"/dev/ttyS0": 19200}, "x": )" + Nested(4000) + "}", onlyNew},
+        {"nested deep in a port", R"({"ports": {"/dev/ttyS0": )" + Nested(4000) + "}}", onlyNew},
+        {"members of its own",
+         R"({"ports": {"/dev/ttyS0": 19200, "/dev/ttyS1": "fast", "/dev/ttyS2": [1]}, "v": {"a": 1}})",
+         "{\n  \"ports\": {\n    \"/dev/ttyS0\": 19200,\n    \"/dev/ttyUSB0\": 9600\n  }\n}\n"},
+        {"speeds out of range", R"({"ports": {"/dev/ttyS0": -5, "/dev/ttyS1": 99999999999}})",
+         onlyNew},
+    };
+    for (const Case& c : cases) {
+        Write(c.file);
+        RememberSpeed("/dev/ttyUSB0", 9600);
+        EXPECT_EQ(ReadAll(SpeedMemoryFile()), c.after) << c.name;
+    }
+}
+
+// In the user's own folder, but nobody else's business: 0600, in a folder of 0700.
+TEST_F(SpeedMemoryTest, TheFileIsPrivate) {
+    fs::remove(SpeedMemoryFile().parent_path());
+    ::umask(022);
+    RememberSpeed("/dev/ttyUSB0", 57600);
+    struct stat st {};
+    ASSERT_EQ(::stat(SpeedMemoryFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(SpeedMemoryFile().parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(RememberedSpeed("/dev/ttyUSB0"), 57600);
+}
+
+// A FIFO at the file's name (or a link) is neither read, written to nor followed: it would hold
+// every Connect until somebody opened its other end. Should the write block all the same, the
+// guard opens that end so that the test ends.
+TEST_F(SpeedMemoryTest, AFifoOrALinkInItsPlaceHoldsNothingUp) {
+    const fs::path file = SpeedMemoryFile();
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    std::atomic<bool> returned{false};
+    std::atomic<bool> guardOpened{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 500 && !returned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (returned)
+            return;
+        guardOpened = true;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+        while (!returned)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (fd >= 0)
+            ::close(fd);
+    });
+    EXPECT_EQ(RememberedSpeed("/dev/ttyUSB0"), std::nullopt);
+    RememberSpeed("/dev/ttyUSB0", 38400);
+    returned = true;
+    guard.join();
+    EXPECT_FALSE(guardOpened) << "the speeds waited for a reader of the FIFO";
+    EXPECT_EQ(RememberedSpeed("/dev/ttyUSB0"), 38400);
+
+    const fs::path elsewhere = dir.path() / "elsewhere.json";
+    std::ofstream(elsewhere) << "keep";
+    fs::remove(file);
+    fs::create_symlink(elsewhere, file);
+    RememberSpeed("/dev/ttyUSB0", 9600);
+    EXPECT_EQ(ReadAll(elsewhere), "keep");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(RememberedSpeed("/dev/ttyUSB0"), 9600);
+}
+
+// The file is read, changed and written under the lock beside it; a run that holds the lock
+// for good (stopped, say) costs a bounded wait and this one speed, nothing else.
+TEST_F(SpeedMemoryTest, ALockHeldElsewhereIsWaitedForAWhileThenTheSpeedIsNotRemembered) {
+    RememberSpeed("/dev/ttyUSB0", 9600);
+    const std::string lockPath = SpeedMemoryFile().string() + ".lock";
+    const int held = ::open(lockPath.c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    ManualClock clock;
+    {
+        const ScopedClock quick(clock);
+        RememberSpeed("/dev/ttyUSB1", 19200);
+    }
+    EXPECT_EQ(RememberedSpeed("/dev/ttyUSB1"), std::nullopt);
+    const auto waited = clock.Now().time_since_epoch();
+    EXPECT_GE(waited, std::chrono::seconds(1));
+    EXPECT_LE(waited, std::chrono::seconds(3));
+    ::close(held);
+    RememberSpeed("/dev/ttyUSB1", 19200);
+    EXPECT_EQ(RememberedSpeed("/dev/ttyUSB1"), 19200);
+    EXPECT_EQ(RememberedSpeed("/dev/ttyUSB0"), 9600);
+}
+
+}  // namespace
+}  // namespace zoptra
