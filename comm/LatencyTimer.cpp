@@ -1,6 +1,9 @@
 #include "comm/LatencyTimer.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,11 +21,26 @@ namespace {
 
 constexpr int kLowLatencyMs = 1;
 
+// The attribute itself, never what a link in its place points to, and on the real system only a
+// file of sysfs: the write runs as root when root runs a transfer, and must not reach any other
+// file. Under a test's system root the attribute is a plain file of the fake tree.
+bool IsTimerAttribute(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    struct statfs fs {};
+    return !SystemRoot().empty() ||
+           (::fstatfs(fd, &fs) == 0 && fs.f_type == static_cast<decltype(fs.f_type)>(SYSFS_MAGIC));
+}
+
 // A sysfs attribute is a few bytes; anything that is not a number from 1 to 255 is no timer.
 std::optional<int> ReadTimerFile(const std::string& rooted) {
-    const int fd = ::open(rooted.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const int fd = ::open(rooted.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0 || !IsTimerAttribute(fd)) {
+        if (fd >= 0)
+            ::close(fd);
         return std::nullopt;
+    }
     std::array<char, 16> text{};
     const ssize_t n = ::read(fd, text.data(), text.size() - 1);
     ::close(fd);
@@ -38,9 +56,14 @@ std::optional<int> ReadTimerFile(const std::string& rooted) {
 }
 
 bool WriteTimerFile(const std::string& rooted, int value) {
-    const int fd = ::open(rooted.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_TRUNC);
+    const int fd = ::open(rooted.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return false;
+    if (!IsTimerAttribute(fd)) {
+        ::close(fd);
+        return false;
+    }
+    (void)::ftruncate(fd, 0);  // a plain file of a fake tree; sysfs takes the value as it comes
     const std::string text = std::to_string(value) + "\n";
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && written;

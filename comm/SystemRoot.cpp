@@ -8,7 +8,13 @@ namespace {
 
 std::string& CurrentRoot() {
     static std::string root = [] {
+#ifdef ZOPTRA_SYSTEM_ROOT_FROM_ENVIRONMENT
         const char* env = std::getenv("ZOPTRA_SYSTEM_ROOT");
+#else
+        // The shipped programs read the real /sys and /dev: a root chosen by whoever starts
+        // them would choose the files they write (the latency timer), as root too.
+        const char* env = nullptr;
+#endif
         std::string r = env != nullptr ? env : "";
         while (r.size() > 1 && r.back() == '/')
             r.pop_back();

@@ -8,8 +8,9 @@
 
 namespace zoptra {
 
-// The folder that stands for "/": $ZOPTRA_SYSTEM_ROOT when set and not empty, else empty
-// (the real system), unless a ScopedSystemRoot is in force.
+// The folder that stands for "/": in a build with the tests, $ZOPTRA_SYSTEM_ROOT when set and
+// not empty, else empty (the real system), unless a ScopedSystemRoot is in force. A build
+// without the tests (the package) never reads the variable.
 const std::string& SystemRoot();
 
 // absolutePath inside the system root ("/sys/class/tty" -> "<root>/sys/class/tty"); unchanged

@@ -20,6 +20,15 @@ for program in zoptra zoptra-cli zoptra-vdisplay zoptra-fontsheet; do
   [ "$answer" = "$program $version" ] || { echo "$program --version: $answer" >&2; exit 1; }
 done
 
+# The shipped programs read the real /sys and /dev: ZOPTRA_SYSTEM_ROOT, a switch of the test
+# builds, would let whoever starts them choose the files a transfer writes (as root too).
+mkdir -p "$work/fake/sys/class/tty/ttyZOPTRA7/device"
+ZOPTRA_SYSTEM_ROOT=$work/fake "$root/usr/bin/zoptra-cli" ports >"$work/ports.out" 2>&1 || true
+if grep -q ttyZOPTRA7 "$work/ports.out"; then
+  echo "the shipped zoptra-cli takes its /sys from ZOPTRA_SYSTEM_ROOT" >&2
+  exit 1
+fi
+
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
 vdisplay_start "$work/vdisplay.out" "$root/usr/bin/zoptra-vdisplay" --model TQ410-MK --baud 19200 ||

@@ -140,5 +140,24 @@ TEST_F(LatencyTimerTest, GarbageInTheAttributeIsNoTimer) {
     }
 }
 
+// A link in the attribute's place (planted in a tree the caller chose) is neither read nor
+// written: as root the guard would otherwise cut the file it points to down to a number.
+TEST_F(LatencyTimerTest, ALinkInPlaceOfTheAttributeIsNeitherReadNorWritten) {
+    const fs::path victim = root / "root-only.conf";
+    std::ofstream(victim) << "16\nsettings of the root user\n";
+    fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    fs::remove(Timer());
+    fs::create_symlink(victim, Timer());
+    EXPECT_FALSE(PortLatencyTimer("/dev/ttyUSB0").has_value());
+    {
+        LowLatencyGuard guard("/dev/ttyUSB0");
+        EXPECT_EQ(guard.outcome(), LowLatencyGuard::Outcome::NoTimer);
+    }
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "16\nsettings of the root user\n");
+}
+
 }  // namespace
 }  // namespace zoptra
