@@ -34,6 +34,7 @@ std::u16string InFile(const std::filesystem::path& path, std::string_view proble
 struct FileBytes {
     std::string bytes;
     bool readableByOthers = false;
+    ~FileBytes() { WipeText(bytes); }
 };
 
 // Keys that another user could have put there are not the display's: a file of another user
@@ -65,6 +66,9 @@ Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
         problem = std::move(untrusted);
     } else {
         file.readableByOthers = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+        // Room for the whole file at once: a string that grew would leave copies of the keys
+        // in memory it gave back.
+        file.bytes.reserve(kMaxKeyFileSize + 1);
         std::array<char, 4096> buffer;
         while (!problem) {
             const ssize_t n = ::read(fd, buffer.data(), buffer.size());
@@ -74,10 +78,15 @@ Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
                 problem = std::string("cannot be read (") + SystemErrorText(errno) + ")";
             if (n <= 0)
                 break;
+            if (file.bytes.size() + static_cast<std::size_t>(n) > kMaxKeyFileSize + 1) {
+                problem = "is larger than 64 KiB";
+                break;
+            }
             file.bytes.append(buffer.data(), static_cast<std::size_t>(n));
             if (file.bytes.size() > kMaxKeyFileSize)
                 problem = "is larger than 64 KiB";
         }
+        WipeBytes(buffer.data(), buffer.size());
     }
     ::close(fd);
     if (problem)
@@ -159,7 +168,7 @@ Result<DisplayKeys> ParseKeys(const std::filesystem::path& path, std::string_vie
             return Result<DisplayKeys>::Fail(InFile(path, where + *problem));
         }
         seenOnLine[slot] = lineNo;
-        keys.*kSlots[slot].field = std::string(value);
+        (keys.*kSlots[slot].field).assign(value);
     }
     for (std::size_t slot = 0; slot < kSlots.size(); ++slot) {
         if (seenOnLine[slot] == 0) {
@@ -209,8 +218,15 @@ Result<DisplayKeys> ReadKeyFile() {
 }
 
 std::string KeyFileText(const DisplayKeys& keys) {
-    return "challenge_key=" + keys.challenge_key + "\nanswer_key=" + keys.answer_key +
-           "\niv=" + keys.iv + "\n";
+    std::string text;
+    text.reserve(128);
+    for (const KeySlot& slot : kSlots) {
+        text.append(slot.name);
+        text.append("=");
+        text.append(keys.*slot.field);
+        text.append("\n");
+    }
+    return text;
 }
 
 }  // namespace zoptra

@@ -11,17 +11,25 @@
 #include <string>
 
 #include "core/Result.h"
+#include "core/Secret.h"
 
 namespace zoptra {
 
 inline constexpr std::size_t kKeyLength = 16;
 
+// The keys' bytes are wiped when the object goes (core/Secret.h); a copy wipes its own.
 struct DisplayKeys {
     std::string challenge_key;  // 16 ASCII characters
     std::string answer_key;     // 16 ASCII characters
     std::string iv;             // 16 ASCII characters
     // Non-empty when the file is readable by group or others (the keys are still returned).
     std::u16string warning;
+
+    ~DisplayKeys() {
+        WipeText(challenge_key);
+        WipeText(answer_key);
+        WipeText(iv);
+    }
 };
 
 // Where the key file is looked for, from the environment.

@@ -24,7 +24,9 @@ constexpr std::size_t kAnswerReplyLength = 35;
 // The key of keySize 0/1/2: the first 16/24/32 bytes of the text, filled up with 00 bytes.
 std::string KeyOf(std::string_view keyText, int keySize) {
     const std::size_t bytes = keySize == 2 ? 32 : keySize == 1 ? 24 : 16;
-    std::string key(keyText.substr(0, bytes));
+    std::string key;
+    key.reserve(bytes);  // one buffer: a string that grew would leave a copy behind
+    key.assign(keyText.substr(0, bytes));
     key.resize(bytes, '\0');
     return key;
 }
@@ -140,6 +142,8 @@ bool LcdCheckDevice(std::u16string& errText) {
 
 bool LcdCheckDevice(std::u16string& errText, std::u16string& keyFileWarning) {
     keyFileWarning.clear();
+    // From the key file's read to the end of the exchange the keys are in memory.
+    const NoCoreDumps noCoreDumps;
     const Result<DisplayKeys> file = ReadKeyFile();
     if (!file) {
         errText = file.error();

@@ -3,12 +3,21 @@
 
 #include <string>
 
+#include "core/Secret.h"
+
 namespace zoptra::detail {
 
+// Wiped when the object goes.
 struct AuthKeys {
     std::string challengeKey;  // 16 bytes
     std::string answerKey;     // 16 bytes
     std::string vector;        // 16 bytes
+
+    ~AuthKeys() {
+        WipeText(challengeKey);
+        WipeText(answerKey);
+        WipeText(vector);
+    }
 };
 
 bool CheckDeviceWithKeys(const AuthKeys& keys, std::u16string& errText);

@@ -1,5 +1,6 @@
 #include <openssl/evp.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 
 #include <array>
 #include <filesystem>
@@ -261,6 +262,23 @@ TEST_F(CheckDeviceKeyFile, AFileOthersMayReadGivesTheCallerAWarning) {
             EXPECT_EQ(warning, u"") << static_cast<int>(c.mode);
         }
     }
+}
+
+// While the keys are in memory a crash leaves no core dump, which would put them on disk for
+// whoever may read it; afterwards the process is as it was.
+TEST_F(CheckDeviceKeyFile, WhileTheKeysAreHeldACrashLeavesNoCoreDump) {
+    WriteKeyFile("challenge_key=" + kKeys.challengeKey + "\nanswer_key=" + kKeys.answerKey +
+                 "\niv=" + kKeys.vector + "\n");
+    ASSERT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 1);
+    int duringTheExchange = -1;
+    Play([&duringTheExchange](const std::string& a) {
+        duringTheExchange = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+        return std::vector<Piece>{{10ms, a}};
+    });
+    EXPECT_TRUE(LcdCheckDevice(err));
+    EXPECT_EQ(err, u"OK");
+    EXPECT_EQ(duringTheExchange, 0);
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 1);
 }
 
 TEST_F(CheckDeviceKeyFile, MissingFileFailsNamingItBeforeTheLineIsTouched) {
