@@ -8,7 +8,8 @@
 # tests/fuzz/regressions/<t>/) and keeps its growing corpus in $BUILD_DIR/corpus/<t>/.
 # Crashes, leaks and hangs land in $BUILD_DIR/findings/<t>/; copy the smallest one
 # (libFuzzer's -minimize_crash=1) into tests/fuzz/regressions/<t>/ once the fault is fixed.
-# Prints one line per target: runs, executions per second, findings.
+# Each target runs with a temporary folder of its own (TMPDIR), removed after it, so a run
+# leaves nothing in /tmp. Prints one line per target: runs, executions per second, findings.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -17,7 +18,9 @@ build_dir="${BUILD_DIR:-$source_dir/build-fuzz-bench}"
 jobs="${JOBS:-4}"
 seconds="${1:-60}"
 shift || true
-ours=(frames replies settings hex pictures simulator)
+# Every target of tests/fuzz/CMakeLists.txt (ZOPTRA_FUZZ_TARGETS).
+read -r -a ours <<<"$(sed -n '/^set(ZOPTRA_FUZZ_TARGETS/,/)/p' "$source_dir/tests/fuzz/CMakeLists.txt" |
+  tr -d '()\n' | sed 's/^setZOPTRA_FUZZ_TARGETS//')"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=("${ours[@]}")
@@ -47,12 +50,16 @@ for t in "${targets[@]}"; do
     fi
   done
   log="$build_dir/fuzz-$t.log"
+  temp="$build_dir/tmp-$t"
+  rm -rf "$temp"
+  mkdir -p "$temp"
   set +e
-  "$build_dir/tests/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 \
+  TMPDIR="$temp" "$build_dir/tests/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$log" 2>&1
   rc=$?
   set -e
+  rm -rf "$temp"
   runs="$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -1)"
   rate="$(grep -Eo 'stat::average_exec_per_sec: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -1)"
   found="$(find "$findings" -type f | wc -l)"

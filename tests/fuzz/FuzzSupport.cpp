@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace zoptra::fuzz {
 
@@ -44,6 +45,35 @@ void EnsureApplication() {
         static char* argv[] = {name, nullptr};
         static QCoreApplication app(argc, argv);
     }
+}
+
+namespace {
+
+class OwnFolder {
+  public:
+    OwnFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zoptra-fuzz-XXXXXX");
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
+    }
+    ~OwnFolder() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+const std::filesystem::path& FuzzTempFolder() {
+    static const OwnFolder folder;
+    return folder.path();
 }
 
 }  // namespace zoptra::fuzz

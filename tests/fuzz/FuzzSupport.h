@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,10 @@ inline void Require(bool holds, const char* what) {
 
 // The application object (QCoreApplication is enough for timers; pictures need no window).
 void EnsureApplication();
+
+// A folder of this process for the files a target needs (a key file, a picture), made on first
+// use and removed with everything in it when the process ends, so that a fuzz run leaves
+// nothing in /tmp.
+const std::filesystem::path& FuzzTempFolder();
 
 }  // namespace zoptra::fuzz

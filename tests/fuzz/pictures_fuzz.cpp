@@ -25,12 +25,7 @@ struct Size {
 constexpr Size kSlotSizes[] = {{130, 80}, {274, 80}, {480, 272}, {800, 480}, {192, 192}};
 
 std::u16string TempPicture(const std::string& bytes, const char* extension) {
-    static const std::filesystem::path folder = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("zoptra-fuzz-pictures-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir;
-    }();
+    const std::filesystem::path& folder = FuzzTempFolder();
     const std::filesystem::path file = folder / (std::string("picture") + extension);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -30,8 +30,7 @@ const char* const kPort = "/dev/ttyFUZZ0";
 
 void UseKeyFile() {
     static const std::filesystem::path file = [] {
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("zoptra-fuzz-keys-" + std::to_string(::getpid()) + ".conf");
+        const auto path = FuzzTempFolder() / "display-keys.conf";
         DisplayKeys keys{"FuzzChallengeKey", "FuzzAnswerKey000", "FuzzInitVector00", u""};
         std::ofstream(path) << KeyFileText(keys);
         ::chmod(path.c_str(), 0600);
