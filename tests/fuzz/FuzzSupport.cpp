@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/core/TempDir.h"
+
 namespace zoptra::fuzz {
 
 std::uint8_t Input::Byte() {
@@ -47,32 +49,8 @@ void EnsureApplication() {
     }
 }
 
-namespace {
-
-class OwnFolder {
-  public:
-    OwnFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zoptra-fuzz-XXXXXX");
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~OwnFolder() {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    OwnFolder(const OwnFolder&) = delete;
-    OwnFolder& operator=(const OwnFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
-
 const std::filesystem::path& FuzzTempFolder() {
-    static const OwnFolder folder;
+    static const testing_support::TempDir folder("zoptra-fuzz");
     return folder.path();
 }
 
