@@ -9,18 +9,23 @@
 // Against a silent display All Download runs for --silent-seconds (default 10) and the window
 // is then closed: the close, the break-off between two commands and the end are probed too.
 
+#include <pthread.h>
+#include <time.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "comm/Connection.h"
 #include "comm/PortIdentity.h"
@@ -150,6 +155,58 @@ void Report(const char* what, double blockMs) {
                 blockMs < 100.0 ? "" : "  (over 100 ms)");
 }
 
+// The CPU time the window's thread uses in `seconds` after the application was asked to quit
+// while All Download waits on a silent display, measured from another thread on the window
+// thread's own clock; then the window is closed and destroyed.
+void QuitWhileWaiting(const DisplayKeys& keys, int seconds) {
+    std::printf("The application asked to quit while All Download waits on a silent display:\n");
+    auto answering = StartDisplay(false, keys);
+    AnsweringBoxes boxes;
+    auto window = WindowOn(*answering, boxes);
+    const auto idle = [&] { return !window->IsWaitingOnLine(); };
+    Button(*window, "btnConnect")->click();
+    RunUntil(idle, std::chrono::seconds(120));
+    answering.reset();
+    auto display = StartDisplay(true, keys);
+    const std::string port = display->PortPath();
+    CommPortName = std::u16string(port.begin(), port.end());
+
+    clockid_t windowClock{};
+    pthread_getcpuclockid(pthread_self(), &windowClock);
+    std::atomic<bool> quitAsked{false};
+    double cpuSeconds = -1;
+    std::thread sampler([&] {
+        while (!quitAsked) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const auto cpu = [&] {
+            timespec t{};
+            clock_gettime(windowClock, &t);
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+        };
+        const double before = cpu();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        cpuSeconds = cpu() - before;
+    });
+    bool measured = false;
+    QTimer::singleShot(0, [&] { Button(*window, "btn_AllDownload")->click(); });
+    QTimer::singleShot(std::chrono::milliseconds(500), [&] {
+        QCoreApplication::exit(0);
+        quitAsked = true;
+    });
+    QTimer::singleShot(std::chrono::milliseconds(500) + std::chrono::seconds(seconds) +
+                           std::chrono::milliseconds(100),
+                       [&] {
+                           measured = true;
+                           window->close();
+                       });
+    RunUntil([&] { return measured && !window->isVisible(); }, std::chrono::seconds(300));
+    sampler.join();
+    std::printf("  the window's thread used %.3f s of CPU in the %d s after the quit\n", cpuSeconds,
+                seconds);
+    window.reset();
+}
+
 int Run(int silentSeconds) {
     QTemporaryDir dir;
     const DisplayKeys keys = GenerateDisplayKeys();
@@ -198,12 +255,13 @@ int Run(int silentSeconds) {
         auto answering = StartDisplay(false, keys);
         AnsweringBoxes boxes;
         auto window = WindowOn(*answering, boxes);
+        const auto idle = [&] { return !window->IsWaitingOnLine(); };
         Button(*window, "btnConnect")->click();  // connected while it answered
+        RunUntil(idle, std::chrono::seconds(120));
         answering.reset();
         auto display = StartDisplay(true, keys);
         const std::string port = display->PortPath();
         CommPortName = std::u16string(port.begin(), port.end());
-        const auto idle = [&] { return !window->IsWaitingOnLine(); };
 
         const double group = Press(Button(*window, "btn_DownloadSetting"), idle, probe);
         Report("welcome message \"Setting\"", group);
@@ -223,6 +281,7 @@ int Run(int silentSeconds) {
     }
     std::printf("Longest block: %.1f ms with an answering display, %.1f ms with a silent one\n",
                 worstAnswering, worstSilent);
+    QuitWhileWaiting(keys, silentSeconds);
     return 0;
 }
 

@@ -77,13 +77,13 @@ bool Engine::StartFirmwareUpdate(int modelRow) {
     return impl_->CanStart(modelRow) && StartFirmwareJob(impl_->Context(), modelRow);
 }
 
-AllDownloadReport Engine::AllDownload(const TDisplayInfo& info) {
+AllDownloadReport Engine::AllDownload(const TDisplayInfo& info, std::function<bool()> stop) {
     impl_->breakOffAllDownload_ = false;  // a request for an earlier one is void
     Impl& e = *impl_;
-    AllDownloadRun run(AllDownloadCommands(info), *e.line_, e.host_,
-                       [&e] { return e.breakOffAllDownload_.load(); });
+    const auto stopped = [&e, &stop] { return e.breakOffAllDownload_.load() || (stop && stop()); };
+    AllDownloadRun run(AllDownloadCommands(info), *e.line_, e.host_, stopped);
     run.Begin();
-    while (!run.AtEnd() && !impl_->breakOffAllDownload_) {
+    while (!run.AtEnd() && !stopped()) {
         run.SendNext();
     }
     AllDownloadReport report = run.Finish();

@@ -10,6 +10,7 @@
 // unknown model or item row return false and do nothing (no box, no JobFinished).
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,9 +52,10 @@ class Engine {
 
     // "All Download" without its opening question and final box (see RunAllDownload); keeps
     // the report as the job report that a later time-out shows. Runs inside the call; when
-    // BreakOffAllDownload was called meanwhile it stops between two commands, and the report
-    // holds the lines of the commands sent.
-    AllDownloadReport AllDownload(const TDisplayInfo& info);
+    // BreakOffAllDownload was called meanwhile, or `stop` says so (the line session's stop,
+    // which may come before the call), it stops between two commands and its wait in progress
+    // gives up at the next probe, and the report holds the lines of the commands sent.
+    AllDownloadReport AllDownload(const TDisplayInfo& info, std::function<bool()> stop = {});
     // Asks the All Download in progress to stop before its next command; a wait for the
     // display in progress gives up at its next probe. Any thread; the request ends with that
     // All Download.

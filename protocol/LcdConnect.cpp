@@ -91,14 +91,22 @@ std::u16string ConnectedText(int model) {
     return u"Connected to " + std::u16string(name.begin(), name.end()) + u"!";
 }
 
-std::optional<std::uint32_t> LcdConnectFollowUp(int model, ConnectCommands& commands,
-                                                const std::function<void()>& afterClear) {
+void LcdConnectClear(ConnectCommands& commands) {
     std::u16string ignored;
     (void)commands.ClearDisplay(ignored);
+}
+
+bool ConnectReadsFirmwareVersion(int model) {
+    return ModelStoresFilesByName(model);
+}
+
+std::optional<std::uint32_t> LcdConnectFollowUp(int model, ConnectCommands& commands,
+                                                const std::function<void()>& afterClear) {
+    LcdConnectClear(commands);
     if (afterClear) {
         afterClear();
     }
-    if (!ModelStoresFilesByName(model)) {
+    if (!ConnectReadsFirmwareVersion(model)) {
         return std::nullopt;
     }
     return commands.GetFirmwareVersion();

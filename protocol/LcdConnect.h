@@ -62,8 +62,12 @@ SweepResult LcdSweepSpeeds(const std::vector<std::int32_t>& speeds, ConnectComma
 // "Connected to <model>!" for a model row; empty for any other number.
 std::u16string ConnectedText(int model);
 
-// What Connect does once the model is known: clears the screen, runs afterClear, then reads
-// the firmware version of a model that stores files by name (nullopt for the others).
+// What Connect does once the model is known: clears the screen (LcdConnectClear), runs
+// afterClear, then reads the firmware version of a model that stores files by name
+// (ConnectReadsFirmwareVersion; nullopt for the others). The window runs the two halves as two
+// jobs, its box between them.
+void LcdConnectClear(ConnectCommands& commands);
+bool ConnectReadsFirmwareVersion(int model);
 std::optional<std::uint32_t> LcdConnectFollowUp(int model, ConnectCommands& commands,
                                                 const std::function<void()>& afterClear = {});
 

@@ -31,12 +31,12 @@
 #include "resources/DownloadPositions.h"
 #include "ui/imageconvert/ImageConvert.h"
 #include "ui/imageconvert/ImageConvertHost.h"
-#include "ui/main/CommandsOnLine.h"
 #include "ui/main/FileDialog.h"
-#include "ui/main/HostOnThread.h"
+#include "ui/main/HostOnWindow.h"
 #include "ui/main/LengthLimit.h"
-#include "ui/main/LineThread.h"
 #include "ui/main/QtText.h"
+#include "ui/main/StoppingCommands.h"
+#include "ui/main/WindowLine.h"
 #include "ui/pictures/PictureTab.h"
 #include "ui/pixels/QtPixels.h"
 #include "ui/servicetab/ServiceTab.h"
@@ -79,16 +79,18 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
       messages_(seams_.messages ? seams_.messages : &StandardMessageBoxes()),
       dialogs_(seams_.dialogs ? seams_.dialogs : &StandardDialogs()),
       lineCommands_(seams_.commands ? seams_.commands : &DisplayWindowCommands()),
-      lineThread_(std::make_unique<LineThread>()),
+      line_(std::make_unique<WindowLine>([this](bool busy) { LineBusyChanged(busy); })),
       info_(seams_.info ? seams_.info : &DisplayInfo),
-      engineHost_(std::make_unique<HostOnThread>(*this, *this)) {
-    const LineRunner runner{[this](const std::function<void()>& work) { RunOnLine(work); },
-                            [this] { return closing_; }};
-    commandsOnLine_ = WindowCommandsOnLine(*lineCommands_, runner);
-    commands_ = commandsOnLine_.get();
-    tabCommandsOnLine_ =
-        TabCommandsOnLine(seams_.tabCommands ? *seams_.tabCommands : ProtocolCommands(), runner);
-    tabCommands_ = tabCommandsOnLine_.get();
+      engineHost_(std::make_unique<HostOnWindow>(*this, *line_)) {
+    const std::function<bool()> stopping = [this] { return line_->Stopping(); };
+    stoppingCommands_ = StoppingWindowCommands(*lineCommands_, stopping);
+    commands_ = stoppingCommands_.get();
+    stoppingTabCommands_ = StoppingTabCommands(
+        seams_.tabCommands ? *seams_.tabCommands : ProtocolCommands(), stopping);
+    tabCommands_ = stoppingTabCommands_.get();
+    // A close during a job breaks a transfer off on the line thread (nothing happens without
+    // one); All Download and a group of commands see the stop themselves.
+    line_->SetStopHandler([this] { engine_->Abort(); });
     ui_->setupUi(this);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(14);
@@ -144,27 +146,42 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
 }
 
 TfrmZoptraMain::~TfrmZoptraMain() {
-    // The engine lives on the line thread and goes there; a box it is still asking for is
-    // answered by the local loop of Run.
-    lineThread_->Run([this] { engine_.reset(); });
+    // A job still running is asked to stop; the engine lives on the line thread and goes there,
+    // after it. Nothing that the line posts reaches the window afterwards.
+    line_->Stop();
+    line_->CallOnLine([this] { engine_.reset(); });
+    line_.reset();
     if (translatorInstalled_) {
         QCoreApplication::removeTranslator(&translator_);
     }
 }
 
 bool TfrmZoptraMain::IsWaitingOnLine() const {
-    return lineDepth_ > 0 || jobRunning_;
+    return line_ && line_->Busy();
 }
 
-void TfrmZoptraMain::StartJob(const std::function<bool()>& start) {
-    // Running from before the start: its JobFinished may already come while the start waits.
-    jobRunning_ = true;
-    bool started = false;
-    RunOnLine([&] { started = start(); });
-    if (!started) {
-        jobRunning_ = false;  // it ended at once, or never began
+bool TfrmZoptraMain::OnLine(std::string name, std::function<void()> work,
+                            std::function<void()> then) {
+    return line_->Submit(std::move(name), std::move(work), [this, then = std::move(then)] {
+        if (then) {
+            then();
+        }
+        CloseWhenIdle();
+    });
+}
+
+void TfrmZoptraMain::StartJob(std::string name, std::function<bool()> start, MsgAnswer answer) {
+    if (IsWaitingOnLine()) {
+        return;  // refused; what the running job was given stays as it was
     }
-    CloseWhenIdle();
+    std::map<int, Pixels> pictures;
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+        if (std::optional<Pixels> picture = SlotPicture(slot)) {
+            pictures[slot] = *picture;
+        }
+    }
+    engineHost_->PrepareJob(answer, std::move(pictures), ChosenFile());
+    line_->SubmitTransfer(std::move(name), std::move(start), [this] { CloseWhenIdle(); });
 }
 
 void TfrmZoptraMain::closeEvent(QCloseEvent* event) {
@@ -178,9 +195,7 @@ void TfrmZoptraMain::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     panelStep_->setText(Q(kStoppingText));
-    engine_->BreakOffAllDownload();
-    Engine* engine = engine_.get();
-    lineThread_->Post([engine] { engine->Abort(); });  // nothing to do unless a job runs
+    line_->Stop();
 }
 
 void TfrmZoptraMain::CloseWhenIdle() {
@@ -190,29 +205,32 @@ void TfrmZoptraMain::CloseWhenIdle() {
     }
 }
 
-void TfrmZoptraMain::RunOnLine(const std::function<void()>& work) {
-    if (lineDepth_++ == 0) {
+void TfrmZoptraMain::LineBusyChanged(bool busy) {
+    if (busy) {
         enabledAfterLine_.reset();
         lineLock_.Lock(ui_->PageControl1);
         lineLock_.Lock(ui_->grp_Settings);
         lineLock_.LockControls(ButtonRow());
         pictureTab_->SetShowClicksEnabled(false);
+        return;
     }
-    lineThread_->Run(work);
-    if (--lineDepth_ == 0) {
-        lineLock_.Unlock();
-        pictureTab_->SetShowClicksEnabled(windowEnabled_);
-        if (enabledAfterLine_) {
-            ApplyWindowEnabled(*enabledAfterLine_);
-        }
-        CloseWhenIdle();
+    lineLock_.Unlock();
+    pictureTab_->SetShowClicksEnabled(windowEnabled_);
+    if (enabledAfterLine_) {
+        ApplyWindowEnabled(*enabledAfterLine_);
     }
 }
 
 void TfrmZoptraMain::JobFinished(const JobResult& result) {
-    (void)result;
-    jobRunning_ = false;
-    CloseWhenIdle();
+    (void)result;  // the line's job of the transfer ends with it
+}
+
+void TfrmZoptraMain::RunCommands(std::function<CommandResult()> commands,
+                                 std::function<void(const CommandResult&)> shown) {
+    auto result = std::make_shared<CommandResult>();
+    OnLine(
+        "tab", [commands = std::move(commands), result] { *result = commands(); },
+        [shown = std::move(shown), result] { shown(*result); });
 }
 
 void TfrmZoptraMain::EmbedTabs() {
@@ -226,7 +244,7 @@ void TfrmZoptraMain::EmbedTabs() {
     serviceTab_ = new ServiceTab(*this, tabCommands, ui_->tsDownloadFile);
     ui_->tsDownloadFile->layout()->addWidget(serviceTab_);
     embeddedTabs_.push_back(serviceTab_);
-    lineThread_->Call([this] { engine_ = std::make_unique<Engine>(*engineHost_); });
+    line_->CallOnLine([this] { engine_ = std::make_unique<Engine>(*engineHost_); });
 }
 
 void TfrmZoptraMain::FormCreate() {
@@ -382,7 +400,7 @@ std::vector<QWidget*> TfrmZoptraMain::ButtonRow() const {
 }
 
 void TfrmZoptraMain::SetWindowEnabled(bool enabled) {
-    if (lineDepth_ > 0) {
+    if (IsWaitingOnLine()) {
         enabledAfterLine_ = enabled;  // once the line work is over
         return;
     }
@@ -432,15 +450,23 @@ void TfrmZoptraMain::btnConnectClick() {
     // The whole sweep, its pauses included, runs on the line thread; the speed being tried
     // shows as it goes. The speed that answered last time on this port comes first.
     const std::vector<std::int32_t> speeds = ConnectSpeedsFor(CommPortName);
-    SweepResult found;
-    RunOnLine([&] {
-        found = LcdSweepSpeeds(speeds, *lineCommands_, [this, &speeds](std::size_t index) {
-            const int row = ui_->cbb_BaudRate->findText(QString::number(speeds[index]));
-            QMetaObject::invokeMethod(
-                this, [this, row] { ui_->cbb_BaudRate->setCurrentIndex(row); },
-                Qt::QueuedConnection);
-        });
-    });
+    std::vector<int> rows;  // the baud box's row of each speed, found here on the window's thread
+    for (const std::int32_t speed : speeds) {
+        rows.push_back(ui_->cbb_BaudRate->findText(QString::number(speed)));
+    }
+    auto found = std::make_shared<SweepResult>();
+    OnLine(
+        "Connect",
+        [this, speeds, rows, found] {
+            *found = LcdSweepSpeeds(speeds, *commands_, [this, rows](std::size_t index) {
+                line_->ToWindow(
+                    [this, row = rows[index]] { ui_->cbb_BaudRate->setCurrentIndex(row); });
+            });
+        },
+        [this, found] { ConnectSwept(*found); });
+}
+
+void TfrmZoptraMain::ConnectSwept(const SweepResult& found) {
     if (!found.Found()) {
         QString text = Q(found.hint.empty() ? found.errText : found.errText + u"\n" + found.hint);
         // The port's owner, its holders, ModemManager and each speed: one command explains.
@@ -457,16 +483,27 @@ void TfrmZoptraMain::btnConnectClick() {
     actBtnEnable();
     SetModelControlsVisible(model);
     ClearSlotsNotFitting(model);
-    const std::optional<std::uint32_t> version = LcdConnectFollowUp(model, *commands_, [&] {
-        Msg(Q(ConnectedText(model)), MsgIcon::Information);
-        SetFirmwareTabVisible(false);
-    });
-    if (!version) {
-        return;
-    }
+    // The box between the clear and the firmware version: the line's job ends at the clear and
+    // the window submits the rest once the operator has seen it.
+    OnLine(
+        "Connect", [this] { LcdConnectClear(*commands_); },
+        [this, model] {
+            Msg(Q(ConnectedText(model)), MsgIcon::Information);
+            SetFirmwareTabVisible(false);
+            if (!ConnectReadsFirmwareVersion(model)) {
+                return;
+            }
+            auto version = std::make_shared<std::uint32_t>(0);
+            OnLine(
+                "firmware version", [this, version] { *version = commands_->GetFirmwareVersion(); },
+                [this, model, version] { ShowFirmwareVersion(model, *version); });
+        });
+}
+
+void TfrmZoptraMain::ShowFirmwareVersion(int model, std::uint32_t version) {
     ui_->lbl_show_deviceModel->setText(Latin(DisplayModels[static_cast<std::size_t>(model)]));
-    ui_->lbl_show_currentVersion->setText(QStringLiteral("V%1").arg(*version));
-    if (FirmwareIsOutdated(*version)) {
+    ui_->lbl_show_currentVersion->setText(QStringLiteral("V%1").arg(version));
+    if (FirmwareIsOutdated(version)) {
         SetFirmwareTabVisible(true);
         Msg(Q(kFirmwareOutdatedText), MsgIcon::Warning);
     }
@@ -557,23 +594,33 @@ void TfrmZoptraMain::CodePageRowChosen(int row) {
 void TfrmZoptraMain::StartPictureJob(const std::vector<int>& slotTags) {
     GatherSettings();
     const int model = ModelRow();
-    StartJob([&] { return engine_->StartPictureDownload(model, slotTags); });
+    StartJob("pictures",
+             [this, model, slotTags] { return engine_->StartPictureDownload(model, slotTags); });
 }
 
 void TfrmZoptraMain::StartSingleItemJob(int itemRow, const QString& fileName) {
     (void)fileName;  // the engine asks for it through ChosenFile
     const int model = ModelRow();
-    StartJob([&] { return engine_->StartSingleDownload(model, itemRow); });
+    StartJob("item",
+             [this, model, itemRow] { return engine_->StartSingleDownload(model, itemRow); });
 }
 
 void TfrmZoptraMain::StartFontJob() {
     const int model = ModelRow();
-    StartJob([&] { return engine_->StartFontDownload(model); });
+    StartJob("fonts", [this, model] { return engine_->StartFontDownload(model); });
 }
 
 void TfrmZoptraMain::btn_updateClick() {
+    // The engine's question, asked here before the job: a job never waits for the window.
+    if (IsWaitingOnLine() ||
+        Msg(QString::fromUtf16(kUpgradeQuestion.data(),
+                               static_cast<qsizetype>(kUpgradeQuestion.size())),
+            MsgIcon::Question) != MsgAnswer::Yes) {
+        return;
+    }
     const int model = ModelRow();
-    StartJob([&] { return engine_->StartFirmwareUpdate(model); });
+    StartJob(
+        "firmware", [this, model] { return engine_->StartFirmwareUpdate(model); }, MsgAnswer::Yes);
 }
 
 std::optional<Pixels> TfrmZoptraMain::SlotPicture(int slot) {

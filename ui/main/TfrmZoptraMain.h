@@ -32,7 +32,9 @@ class TfrmZoptraMain;
 namespace zoptra {
 
 class Engine;
-class LineThread;
+class HostOnWindow;
+class WindowLine;
+struct SweepResult;
 class PictureTab;
 class TestTab;
 class ServiceTab;
@@ -82,6 +84,8 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void StartPictureJob(const std::vector<int>& slotTags) override;
     void StartSingleItemJob(int itemRow, const QString& fileName) override;
     void StartFontJob() override;
+    void RunCommands(std::function<CommandResult()> commands,
+                     std::function<void(const CommandResult&)> shown) override;
 
     // The one-second clock of the progress display (tests tick it without waiting).
     void tmr1Timer();
@@ -162,37 +166,42 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void PickColour(ColorPanel* panel);
 
     void ShowSettings();
-    bool SendColourPair(int area, std::int32_t text, std::int32_t back);
     void ShowCommandResult(bool ok, const std::u16string& errText);
+    void SendGroup(std::string name, std::function<bool(std::u16string&)> group,
+                   bool doneBox = true);
+    void ConnectSwept(const SweepResult& found);
+    void ShowFirmwareVersion(int model, std::uint32_t version);
     MsgAnswer Msg(const QString& text, MsgIcon icon);
 
-    // Runs work on the line thread while the event loop goes on, the window disabled as
-    // during a transfer (actBtnDisable); enabling or disabling meanwhile takes effect after.
-    void RunOnLine(const std::function<void()>& work);
+    // Submits `work` as a job of the window's line and returns; `then` runs on the window's
+    // thread once it is over. Refused (false, nothing runs) while the line is busy. While it
+    // runs the window is disabled as during a transfer (actBtnDisable); enabling or disabling
+    // meanwhile takes effect after.
+    bool OnLine(std::string name, std::function<void()> work, std::function<void()> then = {});
+    void LineBusyChanged(bool busy);
     void CloseWhenIdle();
-    // Starts a job of the engine on the line thread.
-    void StartJob(const std::function<bool()>& start);
+    // Starts a job of the engine on the line thread; `answer` is the operator's answer to the
+    // job's question, asked before.
+    void StartJob(std::string name, std::function<bool()> start, MsgAnswer answer = MsgAnswer::No);
 
     std::unique_ptr<::Ui::TfrmZoptraMain> ui_;
     MainWindowSeams seams_;
     MessageBoxes* messages_;
     Dialogs* dialogs_;
     WindowCommands* lineCommands_;  // the exchanges themselves, run on the line thread
-    std::unique_ptr<LineThread> lineThread_;
-    std::unique_ptr<WindowCommands> commandsOnLine_;
-    std::unique_ptr<TabCommands> tabCommandsOnLine_;
-    WindowCommands* commands_;  // what the handlers call: commandsOnLine_
+    std::unique_ptr<WindowLine> line_;
+    std::unique_ptr<WindowCommands> stoppingCommands_;
+    std::unique_ptr<TabCommands> stoppingTabCommands_;
+    WindowCommands* commands_;  // what the jobs call on the line thread: stoppingCommands_
     TabCommands* tabCommands_;
     TDisplayInfo* info_;
-    std::unique_ptr<EngineHost> engineHost_;  // the window, called from the line thread
+    std::unique_ptr<HostOnWindow> engineHost_;  // the window, called from the line thread
     // While the window waits on the line, its own lock holds the controls and an enabling or
     // disabling asked for meanwhile waits here until the line work is over.
     ControlLock lineLock_;
     std::optional<bool> enabledAfterLine_;
     bool windowEnabled_ = true;  // as actBtnEnable / actBtnDisable last left it
-    int lineDepth_ = 0;
     bool closing_ = false;
-    bool jobRunning_ = false;  // from a job start until its JobFinished
 
     PictureTab* pictureTab_ = nullptr;
     TestTab* testTab_ = nullptr;

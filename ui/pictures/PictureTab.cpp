@@ -316,26 +316,37 @@ bool PictureTab::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PictureTab::cxImage76Click(int tag) {
-    const CommandResult result = commands_.ShowPicture(tag - 75);
-    if (!result.ok) {
-        context_.ShowMsg(result.errText, MsgIcon::Error);
-    }
+    context_.RunCommands([this, tag] { return commands_.ShowPicture(tag - 75); },
+                         [this](const CommandResult& result) {
+                             if (!result.ok) {
+                                 context_.ShowMsg(result.errText, MsgIcon::Error);
+                             }
+                         });
 }
 
 void PictureTab::btn_SetToPlayClick() {
     context_.GatherSettings();
-    CommandResult result = commands_.SetPlaySelection(PicReg());
-    if (result.ok) {
-        result = commands_.SetStandbySeconds(StandbySeconds());
-    }
-    if (result.ok) {
-        result = commands_.SetIntervalSeconds(PlayIntervalSeconds());
-    }
-    if (result.ok) {
-        context_.ShowMsg(QStringLiteral("Done!"), MsgIcon::Information);
-    } else {
-        context_.ShowMsg(result.errText, MsgIcon::Error);
-    }
+    const int selection = PicReg();
+    const int standby = StandbySeconds();
+    const int interval = PlayIntervalSeconds();
+    context_.RunCommands(
+        [this, selection, standby, interval] {
+            CommandResult result = commands_.SetPlaySelection(selection);
+            if (result.ok) {
+                result = commands_.SetStandbySeconds(standby);
+            }
+            if (result.ok) {
+                result = commands_.SetIntervalSeconds(interval);
+            }
+            return result;
+        },
+        [this](const CommandResult& result) {
+            if (result.ok) {
+                context_.ShowMsg(QStringLiteral("Done!"), MsgIcon::Information);
+            } else {
+                context_.ShowMsg(result.errText, MsgIcon::Error);
+            }
+        });
 }
 
 void PictureTab::btn_DownloadPictrueClick() {

@@ -114,7 +114,8 @@ void ServiceTab::btn_FormatClick() {
     if (context_.ShowMsg(question, MsgIcon::Question) != MsgAnswer::Yes) {
         return;
     }
-    (void)commands_.FormatStorage();  // nothing is shown afterwards, whatever the result
+    // Nothing is shown afterwards, whatever the result.
+    context_.RunCommands([this] { return commands_.FormatStorage(); }, [](const CommandResult&) {});
 }
 
 }  // namespace zoptra

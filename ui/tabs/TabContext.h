@@ -3,12 +3,14 @@
 // The main window implements it; window tests implement it with answering fakes, so every
 // message box, file dialog and job start of the tabs can be seen and answered.
 
+#include <functional>
 #include <vector>
 
 #include <QImage>
 #include <QString>
 
 #include "engine/EngineHost.h"  // MsgIcon, MsgAnswer
+#include "ui/tabs/TabCommands.h"
 
 namespace zoptra {
 
@@ -50,6 +52,14 @@ class TabContext {
     virtual void StartSingleItemJob(int itemRow, const QString& fileName) = 0;
     // Every built-in font and the Big5-to-GBK table ("Font Download").
     virtual void StartFontJob() = 0;
+
+    // The tab's display commands: `commands` runs as one job on the window's line (its thread,
+    // not the tab's) and `shown` gets its result on the tab's thread once it is over; nothing
+    // runs while the line is busy. Without a line of its own, both run at once.
+    virtual void RunCommands(std::function<CommandResult()> commands,
+                             std::function<void(const CommandResult&)> shown) {
+        shown(commands());
+    }
 };
 
 }  // namespace zoptra

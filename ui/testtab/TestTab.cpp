@@ -128,20 +128,24 @@ void TestTab::btn_TextSendClick() {
         ShowFailure(FromU16(bytes.error()));
         return;
     }
-    const CommandResult result =
-        ui_->chk_PositionAt->isChecked()
-            ? commands_.SendTextAt(ui_->edt_Row->value(), ui_->edt_Column->value(), *bytes)
-            : commands_.SendText(*bytes);
-    if (!result.ok) {
-        ShowFailure(result.errText);
-    }
+    const bool at = ui_->chk_PositionAt->isChecked();
+    const int textRow = ui_->edt_Row->value();
+    const int column = ui_->edt_Column->value();
+    Send([this, at, textRow, column, text = *bytes] {
+        return at ? commands_.SendTextAt(textRow, column, text) : commands_.SendText(text);
+    });
+}
+
+void TestTab::Send(std::function<CommandResult()> command) {
+    context_.RunCommands(std::move(command), [this](const CommandResult& result) {
+        if (!result.ok) {
+            ShowFailure(result.errText);
+        }
+    });
 }
 
 void TestTab::btn_ClearDisplayClick() {
-    const CommandResult result = commands_.ClearDisplay();
-    if (!result.ok) {
-        ShowFailure(result.errText);
-    }
+    Send([this] { return commands_.ClearDisplay(); });
 }
 
 void TestTab::btn_textText_centerClick() {
@@ -157,10 +161,7 @@ void TestTab::actCodePageTestExecute() {
     if (bytes.empty()) {
         return;
     }
-    const CommandResult result = commands_.SendRaw(bytes);
-    if (!result.ok) {
-        ShowFailure(result.errText);
-    }
+    Send([this, bytes] { return commands_.SendRaw(bytes); });
 }
 
 void TestTab::btn_ShowQrCodeClick() {
@@ -178,10 +179,9 @@ void TestTab::btn_ShowQrCodeClick() {
         ShowFailure(FromU16(text.error()));
         return;
     }
-    const CommandResult result = commands_.ShowQrCode(Alignment(), *text);
-    if (!result.ok) {
-        ShowFailure(result.errText);
-    }
+    Send([this, alignment = Alignment(), qr = *text] {
+        return commands_.ShowQrCode(alignment, qr);
+    });
 }
 
 // The display draws no QR codes: the operator's picture goes out through the QR picture flow
@@ -191,10 +191,14 @@ void TestTab::ShowQrPicture(int alignment) {
     if (fileName.isEmpty()) {
         return;
     }
-    const std::optional<int> code = commands_.ShowQrPictureFlow(fileName, alignment);
-    if (code && *code != 0) {
-        ShowFailure(FromU16(QrPictureErrorText(*code)));
-    }
+    // A port that could not be opened shows nothing, as a flow that went out.
+    Send([this, fileName, alignment] {
+        const std::optional<int> code = commands_.ShowQrPictureFlow(fileName, alignment);
+        if (code && *code != 0) {
+            return CommandResult{false, FromU16(QrPictureErrorText(*code))};
+        }
+        return CommandResult{true, QStringLiteral("OK")};
+    });
 }
 
 void TestTab::btn_ShowQrCodeAtClick() {
@@ -207,11 +211,9 @@ void TestTab::btn_ShowQrCodeAtClick() {
         ShowFailure(FromU16(text.error()));
         return;
     }
-    const CommandResult result =
-        commands_.ShowQrCodeAt(Alignment(), ui_->edt_PicNo->value(), *text);
-    if (!result.ok) {
-        ShowFailure(result.errText);
-    }
+    Send([this, alignment = Alignment(), pictureNo = ui_->edt_PicNo->value(), qr = *text] {
+        return commands_.ShowQrCodeAt(alignment, pictureNo, qr);
+    });
 }
 
 void TestTab::ShowTextCoverage() {

@@ -2,10 +2,13 @@
 // The tab "Display Testing": a test text in a chosen code page, the seven character-range
 // buttons, QR codes, and the service code that reveals the two hidden tabs.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QWidget>
+
+#include "ui/tabs/TabCommands.h"
 
 namespace Ui {
 class TestTab;
@@ -14,7 +17,6 @@ class TestTab;
 namespace zoptra {
 
 class TabContext;
-class TabCommands;
 
 // The character-range string (CharacterRangeBytes, protocol/CharacterRanges.h) of a test
 // button's tag (101 to 103, 201 to 204); empty otherwise.
@@ -58,6 +60,8 @@ class TestTab : public QWidget {
     void actButtonCreatExecute();
     void ShowQrPicture(int alignment);
     void ShowFailure(const QString& errText);
+    // Sends `command` on the window's line; a failure's text is shown once it is over.
+    void Send(std::function<CommandResult()> command);
     int Alignment() const;
 
     std::unique_ptr<::Ui::TestTab> ui_;

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTabWidget>
 #include <cstdio>
@@ -48,6 +49,12 @@ int main(int argc, char* argv[]) {
     zoptra::TfrmZoptraMain window(std::move(seams));
     window.show();
     window.findChild<QAbstractButton*>(QStringLiteral("btnConnect"))->click();
+    // Connect runs on the window's line: the loop runs until it and its follow-ups are over.
+    QElapsedTimer guard;
+    guard.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (window.IsWaitingOnLine() && guard.elapsed() < 60000);
     if (argc == 4) {
         window.RevealServiceTabs();
         auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));

@@ -51,6 +51,7 @@ class ButtonsTest : public WindowTest, public ::testing::WithParamInterface<Butt
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isEnabled()) << name;
         button->click();
+        Settle(*window);
     }
     template <class T>
     T* Control(const char* name) {

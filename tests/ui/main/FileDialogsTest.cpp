@@ -94,6 +94,7 @@ void Press(QWidget& parent, const char* name) {
     ASSERT_NE(button, nullptr) << name;
     ASSERT_TRUE(button->isEnabled()) << name;
     button->click();
+    Settle(parent);
 }
 
 struct DialogCase {

@@ -66,6 +66,7 @@ class FoundSpeedWindowTest : public WindowTest {
         if (!MessagesShown(1) || messages.shown[0].text != "Connected to TQ410-MKD!") {
             return "not connected";
         }
+        Settle(*window);  // the firmware version is read after the box
         return display->WaitQuiet() ? "" : "the display did not become quiet";
     }
 

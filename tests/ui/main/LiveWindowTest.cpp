@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -99,6 +100,7 @@ TEST_F(LiveWindowTest, AnEventPostedDuringAllDownloadIsHandledBeforeItEnds) {
     auto window = WindowOn(*display);
     messages.answers = {MsgAnswer::Yes};
     window->findChild<QPushButton*>("btn_AllDownload")->click();
+    Settle(*window);
     ASSERT_EQ(messages.shown.size(), 2u);  // the question and the report
     EXPECT_TRUE(window->probeHandledBeforeEnd);
     EXPECT_FALSE(window->allDownloadEnabledAtProbe);  // disabled while it ran
@@ -107,7 +109,7 @@ TEST_F(LiveWindowTest, AnEventPostedDuringAllDownloadIsHandledBeforeItEnds) {
 }
 
 TEST_F(LiveWindowTest, ClosingDuringAllDownloadStopsBetweenTwoCommands) {
-    ManualClock clock;  // the silent display's waits run out at once
+    LockstepClock clock;  // the silent display's waits run out at once
     ScopedClock useClock(clock);
     auto display = Display(true);
     auto window = WindowOn(*display);
@@ -115,10 +117,10 @@ TEST_F(LiveWindowTest, ClosingDuringAllDownloadStopsBetweenTwoCommands) {
     window->closeAtSection = 3;  // "Main Settings ..."
     messages.answers = {MsgAnswer::Yes};
     window->findChild<QPushButton*>("btn_AllDownload")->click();
+    ASSERT_TRUE(RunUntil([&] { return !window->isVisible(); })) << "the window did not close";
 
     EXPECT_FALSE(window->closeAccepted);  // held back while a command waits on the line
     EXPECT_EQ(window->stoppingShown, "Stopping ...");
-    ASSERT_TRUE(RunUntil([&] { return !window->isVisible(); })) << "the window did not close";
     // The command of the section shown went out; no later section began, and no report box.
     EXPECT_EQ(window->sections, 3);
     EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to download all settings?"});
@@ -236,6 +238,7 @@ TEST_P(LiveButtonTest, TheWindowAnswersWhileTheButtonWaitsOnTheLine) {
     probing.window = &window;
 
     window.findChild<QPushButton*>(GetParam().button)->click();
+    Settle(window);
     ASSERT_FALSE(probing.sent.empty());
     EXPECT_EQ(probing.sent.front().substr(0, probing.sent.front().find(' ')),
               GetParam().firstCommand);
@@ -267,6 +270,7 @@ TEST_P(LiveTabButtonTest, TheWindowAnswersWhileATabButtonWaitsOnTheLine) {
     probing.window = &window;
 
     window.Testing()->findChild<QPushButton*>(GetParam().button)->click();
+    Settle(window);
     EXPECT_EQ(probing.sent, std::vector<std::string>{GetParam().firstCommand});
     EXPECT_TRUE(probing.answeredWhileWaiting);
     EXPECT_FALSE(window.allDownloadEnabledAtProbe);

@@ -24,6 +24,7 @@ class PicturesAcrossModels : public WindowTest {
     void Connect(int model) {
         commands.model = model;
         Find<QAbstractButton>(*window, "btnConnect")->click();
+        Settle(*window);
         ASSERT_EQ(window->ModelRow(), model);
     }
     void Put(const char* plusButton) { Find<QAbstractButton>(*window, plusButton)->click(); }

@@ -105,8 +105,9 @@ class NotingWindow : public TfrmZoptraMain {
 
 TEST_F(WindowTest, AllDownloadShowsTheElapsedSecondsAsItGoes) {
     // A display that answers nothing: every echo and every wait between the commands runs
-    // out on the clock, for seconds in all.
-    ManualClock clock;
+    // out on the clock, for seconds in all. The line waits for the window's thread at each
+    // pause, so the clock stands still while the window shows a step.
+    LockstepClock clock;
     ScopedClock useClock(clock);
     VirtualDisplayOptions silent;
     silent.faults.silent = true;

@@ -105,6 +105,7 @@ TEST_F(WindowTest, ConnectedEnablesEverythingAndBusyDisablesOnlyWhatStartsOrChan
     // for a chosen file.
     EXPECT_FALSE(Find<QWidget>(*window, "btn_CharacterSetDownSingle")->isEnabled());
     QApplication::sendEvent(thumbnail, &release);
+    Settle(*window);
     EXPECT_FALSE(messages.shown.empty()) << "the click reaches the (absent) display again";
 }
 

@@ -8,12 +8,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/DisplayInfo.h"
 #include "core/Utf.h"
 #include "ui/main/MainWindowSeams.h"
@@ -175,6 +181,38 @@ class RecordingCommands : public WindowCommands {
     }
 };
 
+// A button's handler submits its commands to the window's line and returns: runs the window's
+// event loop until the line is idle again and what it posted has been handled (a guard of 60 s
+// against a hang only).
+inline void Settle(QWidget& widget) {
+    auto* window = dynamic_cast<TfrmZoptraMain*>(widget.window());
+    QElapsedTimer guard;
+    guard.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (window != nullptr && window->IsWaitingOnLine() && guard.elapsed() < 60000);
+    QCoreApplication::processEvents();
+}
+
+// A manual clock whose sleeps on the line thread first wait until the window's thread has
+// handled everything posted to it before (at most 5 s): the line goes on in step with what the
+// window has seen, as an operator's close comes after the progress that prompted it.
+class LockstepClock : public ManualClock {
+  public:
+    void SleepFor(duration d) override {
+        if (QThread::currentThread() != qApp->thread()) {
+            auto handled = std::make_shared<std::atomic<bool>>(false);
+            QMetaObject::invokeMethod(
+                qApp, [handled] { *handled = true; }, Qt::QueuedConnection);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!*handled && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        ManualClock::SleepFor(d);
+    }
+};
+
 // Builds windows; recorded commands unless real ones are asked for.
 class WindowTest : public ::testing::Test {
   protected:
@@ -240,6 +278,7 @@ class WindowTest : public ::testing::Test {
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->isEnabled()) << name << " is disabled";
         button->click();
+        Settle(window);
     }
 
     std::vector<QString> Texts() const {

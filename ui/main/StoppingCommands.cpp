@@ -1,4 +1,4 @@
-#include "ui/main/CommandsOnLine.h"
+#include "ui/main/StoppingCommands.h"
 
 #include "protocol/LcdSettings.h"
 #include "ui/main/QtText.h"
@@ -6,29 +6,26 @@
 namespace zoptra {
 namespace {
 
-// Runs `call` on the line thread and gives back its result; `refused` when the window is
-// closing.
+// The result of `call`; `refused` when the line is asked to stop.
 template <class R, class Call>
-R OnLine(const LineRunner& runner, R refused, Call call) {
-    if (runner.stopping()) {
+R Unless(const std::function<bool()>& stopping, R refused, Call call) {
+    if (stopping()) {
         return refused;
     }
-    R result = refused;
-    runner.run([&] { result = call(); });
-    return result;
+    return call();
 }
 
-class WindowCommandsOnLineImpl final : public WindowCommands {
+class StoppingWindowCommandsImpl final : public WindowCommands {
   public:
-    WindowCommandsOnLineImpl(WindowCommands& inner, LineRunner runner)
-        : inner_(inner), runner_(std::move(runner)) {}
+    StoppingWindowCommandsImpl(WindowCommands& inner, std::function<bool()> stopping)
+        : inner_(inner), stopping_(std::move(stopping)) {}
 
     int FindDevice(std::u16string& e) override {
         return Bool(
             e, [&] { return inner_.FindDevice(e); }, -1);
     }
     std::uint32_t GetFirmwareVersion() override {
-        return OnLine(runner_, std::uint32_t{0}, [&] { return inner_.GetFirmwareVersion(); });
+        return Unless(stopping_, std::uint32_t{0}, [&] { return inner_.GetFirmwareVersion(); });
     }
     bool ClearDisplay(std::u16string& e) override {
         return Bool(e, [&] { return inner_.ClearDisplay(e); });
@@ -96,21 +93,21 @@ class WindowCommandsOnLineImpl final : public WindowCommands {
     // A command refused while the window closes fails with the stopping text.
     template <class Call, class R = bool>
     R Bool(std::u16string& e, Call call, R refused = R{}) {
-        if (runner_.stopping()) {
+        if (stopping_()) {
             e = kStoppingText;
             return refused;
         }
-        return OnLine(runner_, refused, call);
+        return call();
     }
 
     WindowCommands& inner_;
-    LineRunner runner_;
+    std::function<bool()> stopping_;
 };
 
-class TabCommandsOnLineImpl final : public TabCommands {
+class StoppingTabCommandsImpl final : public TabCommands {
   public:
-    TabCommandsOnLineImpl(TabCommands& inner, LineRunner runner)
-        : inner_(inner), runner_(std::move(runner)) {}
+    StoppingTabCommandsImpl(TabCommands& inner, std::function<bool()> stopping)
+        : inner_(inner), stopping_(std::move(stopping)) {}
 
     CommandResult ShowPicture(int pictureNo) override {
         return Result([&] { return inner_.ShowPicture(pictureNo); });
@@ -143,31 +140,26 @@ class TabCommandsOnLineImpl final : public TabCommands {
         return Result([&] { return inner_.ShowQrCodeAt(alignment, pictureNo, text); });
     }
     bool IsDisplayPortOpen() override {
-        return OnLine(runner_, false, [&] { return inner_.IsDisplayPortOpen(); });
+        return Unless(stopping_, false, [&] { return inner_.IsDisplayPortOpen(); });
     }
     bool OpenDisplayPort() override {
-        return OnLine(runner_, false, [&] { return inner_.OpenDisplayPort(); });
+        return Unless(stopping_, false, [&] { return inner_.OpenDisplayPort(); });
     }
     void SetLinkSpeed(int baud) override {
         // Also while closing: the display must get back to the operator's speed.
-        runner_.run([&] { inner_.SetLinkSpeed(baud); });
+        inner_.SetLinkSpeed(baud);
     }
-    void SetPortBaudRate(int baud) override {
-        runner_.run([&] { inner_.SetPortBaudRate(baud); });
-    }
+    void SetPortBaudRate(int baud) override { inner_.SetPortBaudRate(baud); }
     int SendQrPicture(const QString& fileName, int alignment) override {
         // Refused while closing as a start that failed: nothing went out.
-        return OnLine(runner_, static_cast<int>(kQrStartFailed),
+        return Unless(stopping_, static_cast<int>(kQrStartFailed),
                       [&] { return inner_.SendQrPicture(fileName, alignment); });
     }
-    void CloseDisplayPort() override {
-        runner_.run([&] { inner_.CloseDisplayPort(); });
-    }
+    void CloseDisplayPort() override { inner_.CloseDisplayPort(); }
     int CurrentBaudRate() override { return inner_.CurrentBaudRate(); }
-    // The flow as a whole on the line thread, its pauses included; its steps on the inner
-    // commands there.
+    // The flow as a whole, its pauses included; its steps on the inner commands.
     std::optional<int> ShowQrPictureFlow(const QString& fileName, int alignment) override {
-        return OnLine(runner_, std::optional<int>(),
+        return Unless(stopping_, std::optional<int>(),
                       [&] { return inner_.ShowQrPictureFlow(fileName, alignment); });
     }
     CommandResult FormatStorage() override {
@@ -177,21 +169,23 @@ class TabCommandsOnLineImpl final : public TabCommands {
   private:
     template <class Call>
     CommandResult Result(Call call) {
-        return OnLine(runner_, CommandResult{false, Q(std::u16string(kStoppingText))}, call);
+        return Unless(stopping_, CommandResult{false, Q(std::u16string(kStoppingText))}, call);
     }
 
     TabCommands& inner_;
-    LineRunner runner_;
+    std::function<bool()> stopping_;
 };
 
 }  // namespace
 
-std::unique_ptr<WindowCommands> WindowCommandsOnLine(WindowCommands& inner, LineRunner runner) {
-    return std::make_unique<WindowCommandsOnLineImpl>(inner, std::move(runner));
+std::unique_ptr<WindowCommands> StoppingWindowCommands(WindowCommands& inner,
+                                                       std::function<bool()> stopping) {
+    return std::make_unique<StoppingWindowCommandsImpl>(inner, std::move(stopping));
 }
 
-std::unique_ptr<TabCommands> TabCommandsOnLine(TabCommands& inner, LineRunner runner) {
-    return std::make_unique<TabCommandsOnLineImpl>(inner, std::move(runner));
+std::unique_ptr<TabCommands> StoppingTabCommands(TabCommands& inner,
+                                                 std::function<bool()> stopping) {
+    return std::make_unique<StoppingTabCommandsImpl>(inner, std::move(stopping));
 }
 
 }  // namespace zoptra
