@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -20,6 +21,23 @@
 namespace zoptra {
 
 namespace {
+
+// The system's fixed-pitch font, unless fontconfig's "monospace" is a font whose characters are
+// not all one width (Noto Sans Mono is "dual" spaced): then the first installed font that is.
+QFont FixedPitchFont() {
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(system).fixedPitch()) {
+        return system;
+    }
+    for (const char* family : {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Courier New"}) {
+        QFont candidate(QString::fromLatin1(family), system.pointSize());
+        candidate.setStyleHint(QFont::TypeWriter);
+        if (QFontInfo(candidate).fixedPitch()) {
+            return candidate;
+        }
+    }
+    return system;
+}
 
 QMessageBox::Icon BoxIcon(MsgIcon icon) {
     switch (icon) {
@@ -86,7 +104,7 @@ class WidgetMessageBoxes : public MessageBoxes {
         lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         const std::unique_ptr<QMessageBox> box = NewBox(parent, caption, lines, icon);
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            label->setFont(FixedPitchFont());
             label->setWordWrap(false);
         }
         Run(*box);
