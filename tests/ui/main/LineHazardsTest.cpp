@@ -116,9 +116,9 @@ TEST_F(LineHazardsTest, TheWindowDestroyedDuringAnExchangeEndsIt) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// A close that arrives just as All Download starts is not lost: the command in progress when
-// the window handles the close is the last one (the line waits for the window at each pause),
-// no later section begins, no report is shown, and the window closes.
+// A close that arrives just as All Download starts is not lost: at most the first section goes
+// out (the line waits for the window at each pause, so the close is seen before the first wait
+// ends; a lost close sends all five), no report is shown, and the window closes.
 TEST_F(LineHazardsTest, ACloseAsAllDownloadStartsIsNotLost) {
     LockstepClock clock;  // the silent display's waits run out at once
     ScopedClock useClock(clock);
@@ -153,7 +153,7 @@ TEST_F(LineHazardsTest, ACloseAsAllDownloadStartsIsNotLost) {
     window.findChild<QPushButton*>("btn_AllDownload")->click();
     ASSERT_TRUE(LoopUntil([&] { return !window.isVisible() && !window.IsWaitingOnLine(); }));
 
-    EXPECT_EQ(window.sections, 1);
+    EXPECT_LE(window.sections, 1);
     EXPECT_EQ(Texts(), std::vector<QString>{"Do you want to download all settings?"});
 }
 

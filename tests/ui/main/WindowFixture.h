@@ -196,21 +196,41 @@ inline void Settle(QWidget& widget) {
 
 // A manual clock whose sleeps on the line thread first wait until the window's thread has
 // handled everything posted to it before (at most 5 s): the line goes on in step with what the
-// window has seen, as an operator's close comes after the progress that prompted it.
+// window has seen, as an operator's close comes after the progress that prompted it. The
+// hand-over is an event and two counters, so that nothing of the test crosses inside Qt.
 class LockstepClock : public ManualClock {
   public:
+    LockstepClock() { qApp->installEventFilter(&counter_); }
+    ~LockstepClock() override { qApp->removeEventFilter(&counter_); }
+    LockstepClock(const LockstepClock&) = delete;
+    LockstepClock& operator=(const LockstepClock&) = delete;
+
     void SleepFor(duration d) override {
         if (QThread::currentThread() != qApp->thread()) {
-            auto handled = std::make_shared<std::atomic<bool>>(false);
-            QMetaObject::invokeMethod(
-                qApp, [handled] { *handled = true; }, Qt::QueuedConnection);
+            const std::uint64_t ticket = ++counter_.posted;
+            QCoreApplication::postEvent(qApp, new QEvent(kStep));
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!*handled && std::chrono::steady_clock::now() < until) {
+            while (counter_.handled < ticket && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         }
         ManualClock::SleepFor(d);
     }
+
+  private:
+    static constexpr QEvent::Type kStep = static_cast<QEvent::Type>(QEvent::User + 73);
+    struct Counter : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != kStep) {
+                return QObject::eventFilter(watched, event);
+            }
+            ++handled;
+            return true;
+        }
+        std::atomic<std::uint64_t> posted{0};
+        std::atomic<std::uint64_t> handled{0};
+    };
+    Counter counter_;
 };
 
 // Builds windows; recorded commands unless real ones are asked for.
