@@ -155,9 +155,17 @@ void Report(const char* what, double blockMs) {
                 blockMs < 100.0 ? "" : "  (over 100 ms)");
 }
 
-// The CPU time the window's thread uses in `seconds` after the application was asked to quit
-// while All Download waits on a silent display, measured from another thread on the window
-// thread's own clock; then the window is closed and destroyed.
+// The CPU time of the calling thread, in seconds.
+double ThreadCpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// As the program ends: the application's event loop runs while All Download waits on a silent
+// display, the application is asked to quit, and the window is destroyed once the loop has
+// returned. Measured from another thread on the window thread's own clock: the CPU time that
+// thread uses in `seconds` after the quit.
 void QuitWhileWaiting(const DisplayKeys& keys, int seconds) {
     std::printf("The application asked to quit while All Download waits on a silent display:\n");
     auto answering = StartDisplay(false, keys);
@@ -179,35 +187,59 @@ void QuitWhileWaiting(const DisplayKeys& keys, int seconds) {
         while (!quitAsked) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        const auto cpu = [&] {
-            timespec t{};
-            clock_gettime(windowClock, &t);
-            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-        };
-        const double before = cpu();
+        const double before = ThreadCpuSeconds(windowClock);
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        cpuSeconds = cpu() - before;
+        cpuSeconds = ThreadCpuSeconds(windowClock) - before;
     });
-    bool measured = false;
     QTimer::singleShot(0, [&] { Button(*window, "btn_AllDownload")->click(); });
     QTimer::singleShot(std::chrono::milliseconds(500), [&] {
-        QCoreApplication::exit(0);
         quitAsked = true;
+        QCoreApplication::exit(0);
     });
-    QTimer::singleShot(std::chrono::milliseconds(500) + std::chrono::seconds(seconds) +
-                           std::chrono::milliseconds(100),
-                       [&] {
-                           measured = true;
-                           window->close();
-                       });
-    RunUntil([&] { return measured && !window->isVisible(); }, std::chrono::seconds(300));
+    QCoreApplication::exec();
+    const Steady::time_point returned = Steady::now();
+    window.reset();  // as main() ends
+    std::printf("  the window was gone %.1f s after the event loop returned\n",
+                std::chrono::duration<double>(Steady::now() - returned).count());
     sampler.join();
     std::printf("  the window's thread used %.3f s of CPU in the %d s after the quit\n", cpuSeconds,
                 seconds);
-    window.reset();
 }
 
-int Run(int silentSeconds) {
+// "Font Download" against an unpaced display of a model that stores files (the 4.8 MB
+// CP936_GBK font among the items): the CPU time of the window's thread for the whole job.
+void FontDownloadCpu(const DisplayKeys& keys) {
+    VirtualDisplayOptions options;
+    options.modelName = "TQ410-MK";
+    options.baud = 9600;
+    options.keys = keys;
+    options.registerPort = false;
+    VirtualDisplay display(options);
+    std::string error;
+    if (!display.Start(&error)) {
+        std::fprintf(stderr, "virtual display: %s\n", error.c_str());
+        return;
+    }
+    AnsweringBoxes boxes;
+    auto window = WindowOn(display, boxes);
+    const auto idle = [&] { return !window->IsWaitingOnLine(); };
+    Button(*window, "btnConnect")->click();
+    RunUntil(idle, std::chrono::seconds(120));
+    clockid_t windowClock{};
+    pthread_getcpuclockid(pthread_self(), &windowClock);
+    const int shownBefore = boxes.shown;
+    const double before = ThreadCpuSeconds(windowClock);
+    const Steady::time_point began = Steady::now();
+    QTimer::singleShot(0, [&] { window->StartFontJob(); });
+    RunUntil([&] { return boxes.shown > shownBefore && idle(); }, std::chrono::seconds(600));
+    std::printf(
+        "Font Download (TQ410-MK, unpaced): %.1f s, the window's thread used %.2f s of "
+        "CPU; the last box: %s\n",
+        std::chrono::duration<double>(Steady::now() - began).count(),
+        ThreadCpuSeconds(windowClock) - before, boxes.last.toStdString().c_str());
+}
+
+int Run(int silentSeconds, bool fonts) {
     QTemporaryDir dir;
     const DisplayKeys keys = GenerateDisplayKeys();
     const std::string keyFile = dir.filePath(QStringLiteral("keys.conf")).toStdString();
@@ -281,6 +313,9 @@ int Run(int silentSeconds) {
     }
     std::printf("Longest block: %.1f ms with an answering display, %.1f ms with a silent one\n",
                 worstAnswering, worstSilent);
+    if (fonts) {
+        FontDownloadCpu(keys);
+    }
     QuitWhileWaiting(keys, silentSeconds);
     return 0;
 }
@@ -293,11 +328,13 @@ int main(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     int silentSeconds = 10;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--silent-seconds") == 0) {
+    bool fonts = false;
+    for (int i = 1; i < argc; ++i) {
+        if (i + 1 < argc && std::strcmp(argv[i], "--silent-seconds") == 0) {
             silentSeconds = std::atoi(argv[i + 1]);
         }
+        fonts = fonts || std::strcmp(argv[i], "--fonts") == 0;
     }
     QApplication app(argc, argv);
-    return zoptra::Run(std::max(1, silentSeconds));
+    return zoptra::Run(std::max(1, silentSeconds), fonts);
 }
