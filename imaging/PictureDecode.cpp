@@ -116,6 +116,10 @@ Result<Pixels> DecodePicture(const std::string& bytes, PictureFormat format) {
     if (claimed && Oversized(*claimed)) {
         return TooLarge(*claimed);
     }
+    // Before the decoder reads even the header: it builds the tables on the way to the size.
+    if (format == PictureFormat::Jpeg && !JpegHuffmanTablesFit(bytes)) {
+        return Result<Pixels>::Fail(u"Cannot decode picture (a damaged Huffman table)");
+    }
     const std::optional<PixelSize> size =
         HasSignature(bytes, format) ? DecoderPictureSize(bytes) : std::nullopt;
     if (!size) {

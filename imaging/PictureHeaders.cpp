@@ -178,6 +178,32 @@ bool PictureLooksComplete(const std::string& bytes, PictureFormat format) {
     return false;
 }
 
+bool JpegHuffmanTablesFit(const std::string& bytes) {
+    constexpr std::size_t kMaxCodes = 256;
+    for (std::size_t at = bytes.find("\xFF\xC4"); at != std::string::npos;
+         at = bytes.find("\xFF\xC4", at + 2)) {
+        // As the decoder reads a DHT segment: tables of a class byte, 16 counts and the codes,
+        // while the segment's length says there is more; past the end of the bytes it reads 0.
+        if (at + 4 > bytes.size()) {
+            break;
+        }
+        std::int64_t left = std::int64_t(Be16(bytes, at + 2)) - 2;
+        std::size_t table = at + 4;
+        while (left > 0 && table + 17 <= bytes.size()) {
+            std::size_t codes = 0;
+            for (std::size_t i = 1; i <= 16; ++i) {
+                codes += Byte(bytes, table + i);
+            }
+            if (codes > kMaxCodes) {
+                return false;
+            }
+            table += 17 + codes;
+            left -= std::int64_t(17 + codes);
+        }
+    }
+    return true;
+}
+
 bool PngCriticalChunksIntact(const std::string& bytes) {
     std::size_t at = 8;
     while (at + 12 <= bytes.size()) {

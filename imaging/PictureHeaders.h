@@ -26,4 +26,9 @@ bool PictureLooksComplete(const std::string& bytes, PictureFormat format);
 // a damaged ancillary chunk (text, colour profile) does not.
 bool PngCriticalChunksIntact(const std::string& bytes);
 
+// Every Huffman table a JPEG decoder could find in the bytes (a DHT segment wherever FF C4
+// stands, between the scans of a progressive picture too) holds at most 256 codes. The
+// decoder's table has room for no more; the counts of a broken file would make it write past.
+bool JpegHuffmanTablesFit(const std::string& bytes);
+
 }  // namespace zoptra
