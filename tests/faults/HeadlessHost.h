@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <QImage>
-
 #include "engine/EngineHost.h"
 #include "engine/testing/QuietHost.h"
 

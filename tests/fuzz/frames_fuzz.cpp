@@ -3,7 +3,6 @@
 // waits in the receive buffer stays under one frame, and every block request is answered with
 // its own field and exactly the bytes of the block it names.
 
-#include <QImage>
 #include <cstdint>
 #include <optional>
 #include <string>
