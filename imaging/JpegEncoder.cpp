@@ -32,16 +32,16 @@ constexpr std::array<int, 64> kChrominanceQuant = {
     99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
     99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 
-struct HuffmanSpec {
+struct HuffmanTable {
     std::array<std::uint8_t, 16> bits;  // codes of each length 1..16
     std::vector<std::uint8_t> values;
 };
 
-const HuffmanSpec kDcLuminance{{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
-                               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-const HuffmanSpec kDcChrominance{{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
-                                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-const HuffmanSpec kAcLuminance{
+const HuffmanTable kDcLuminance{{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+const HuffmanTable kDcChrominance{{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+                                  {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+const HuffmanTable kAcLuminance{
     {0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7D},
     {0x01, 0x02, 0x03, 0x00, 0x04, 0x11, 0x05, 0x12, 0x21, 0x31, 0x41, 0x06, 0x13, 0x51, 0x61,
      0x07, 0x22, 0x71, 0x14, 0x32, 0x81, 0x91, 0xa1, 0x08, 0x23, 0x42, 0xb1, 0xc1, 0x15, 0x52,
@@ -54,7 +54,7 @@ const HuffmanSpec kAcLuminance{
      0xb7, 0xb8, 0xb9, 0xba, 0xc2, 0xc3, 0xc4, 0xc5, 0xc6, 0xc7, 0xc8, 0xc9, 0xca, 0xd2, 0xd3,
      0xd4, 0xd5, 0xd6, 0xd7, 0xd8, 0xd9, 0xda, 0xe1, 0xe2, 0xe3, 0xe4, 0xe5, 0xe6, 0xe7, 0xe8,
      0xe9, 0xea, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa}};
-const HuffmanSpec kAcChrominance{
+const HuffmanTable kAcChrominance{
     {0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77},
     {0x00, 0x01, 0x02, 0x03, 0x11, 0x04, 0x05, 0x21, 0x31, 0x06, 0x12, 0x41, 0x51, 0x07, 0x61,
      0x71, 0x13, 0x22, 0x32, 0x81, 0x08, 0x14, 0x42, 0x91, 0xa1, 0xb1, 0xc1, 0x09, 0x23, 0x33,
@@ -74,14 +74,14 @@ struct HuffmanCodes {
     std::array<std::uint8_t, 256> length{};
 };
 
-HuffmanCodes CodesOf(const HuffmanSpec& spec) {
+HuffmanCodes CodesOf(const HuffmanTable& table) {
     HuffmanCodes codes;
     unsigned code = 0;
     std::size_t k = 0;
     for (int bits = 1; bits <= 16; ++bits) {
-        for (int i = 0; i < spec.bits[std::size_t(bits - 1)]; ++i, ++k) {
-            codes.code[spec.values[k]] = std::uint16_t(code++);
-            codes.length[spec.values[k]] = std::uint8_t(bits);
+        for (int i = 0; i < table.bits[std::size_t(bits - 1)]; ++i, ++k) {
+            codes.code[table.values[k]] = std::uint16_t(code++);
+            codes.length[table.values[k]] = std::uint8_t(bits);
         }
         code <<= 1;
     }
@@ -309,13 +309,13 @@ class Encoder {
     std::array<HuffmanCodes, 2> ac_;
 };
 
-void WriteHuffmanTable(std::string& out, int tableClass, int id, const HuffmanSpec& spec) {
-    Marker(out, 0xC4, unsigned(2 + 1 + 16 + spec.values.size()));
+void WriteHuffmanTable(std::string& out, int tableClass, int id, const HuffmanTable& table) {
+    Marker(out, 0xC4, unsigned(2 + 1 + 16 + table.values.size()));
     out.push_back(static_cast<char>(tableClass << 4 | id));
-    for (std::uint8_t b : spec.bits) {
+    for (std::uint8_t b : table.bits) {
         out.push_back(static_cast<char>(b));
     }
-    for (std::uint8_t v : spec.values) {
+    for (std::uint8_t v : table.values) {
         out.push_back(static_cast<char>(v));
     }
 }
