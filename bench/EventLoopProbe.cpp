@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -81,12 +82,22 @@ class Probe {
     Steady::duration longest_{};
 };
 
-// Runs the event loop until `done` holds or `limit` has passed.
+// Runs an event loop until `done` holds or `limit` has passed, looking every 20 ms. It sleeps
+// while no event is due, as the program's own loop does, so that the CPU time of the window's
+// thread is the window's and not this loop's.
 bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
     QElapsedTimer guard;
     guard.start();
-    while (!done() && guard.elapsed() < std::chrono::milliseconds(limit).count()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done() || guard.elapsed() >= std::chrono::milliseconds(limit).count()) {
+            loop.quit();
+        }
+    });
+    look.start(20);
+    if (!done()) {
+        loop.exec();
     }
     return done();
 }
