@@ -229,6 +229,9 @@ int RunDoctor(Session& s) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     bool answered = false;
     for (const PortIdentity& port : ports) {
+        if (s.Signalled() != 0) {
+            break;  // no further port is tried; the run says it was interrupted
+        }
         PortExamination examination(s, port);
         answered = examination.Run() || answered;
         list.push_back(examination.Json());
