@@ -266,14 +266,30 @@ void DownloadQueue::EndJobFailed(const std::u16string& text, bool byOperator) {
         DropWhatTheDisplayStillSent();
     }
     line_.Close();
+    // A display that vanished leaves the rest of the job unsent: the log ends saying how much.
+    const int notSent = text == kLineClosedText ? ItemsNotSent() : 0;
     if (byOperator) {
         host_.ShowLogOnRichEdit(text, true);
     } else {
         host_.ShowMsg(text, MsgIcon::Error);
     }
+    if (notSent > 0) {
+        host_.ShowLogOnRichEdit(BrokenOffLine(notSent), true);
+    }
     host_.SetWindowEnabled(true);
     host_.EndProgress();
-    host_.JobFinished(JobResult{JobEnd::Failed, state_.Statistics_S, state_.Statistics_F, text});
+    host_.JobFinished(
+        JobResult{JobEnd::Failed, state_.Statistics_S, state_.Statistics_F, text, notSent});
+}
+
+int DownloadQueue::ItemsNotSent() const {
+    int notSent = 0;
+    for (int pos = std::max(state_.DownloadPos, 0); pos < kEndMarkPos; ++pos) {
+        if (state_.DownList[static_cast<std::size_t>(pos)] && !IsNotSupported(modelRow_, pos)) {
+            ++notSent;
+        }
+    }
+    return notSent;
 }
 
 void DownloadQueue::timOutTimer() {

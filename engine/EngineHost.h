@@ -30,6 +30,7 @@ struct JobResult {
     int succeeded = 0;       // items whose transfer the display confirmed
     int failed = 0;          // items whose CRC differed or whose CRC report failed
     std::u16string message;  // the text of the box that ended the job
+    int notSent = 0;         // items a job broken off by a vanished display never sent
 };
 
 // What a progress display is begun for; the window empties what belongs to the job.

@@ -89,6 +89,11 @@ std::u16string DoneText(int succeeded, int failed) {
            ToText(std::to_string(failed)) + u"]";
 }
 
+std::u16string BrokenOffLine(int notSent) {
+    return u"Job broken off: " + ToText(std::to_string(notSent)) +
+           (notSent == 1 ? u" item not sent" : u" items not sent");
+}
+
 std::u16string CountText(int count, int total) {
     return ToText(std::to_string(count)) + u" of  " + ToText(std::to_string(total));
 }

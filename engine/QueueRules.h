@@ -39,6 +39,8 @@ std::u16string NotSupportedLine(std::string_view name);
 std::u16string WrongSizeLine(std::string_view name, int width, int height, int slotWidth,
                              int slotHeight);
 std::u16string DoneText(int succeeded, int failed);
+// The last line of a job's log when the display vanished: "Job broken off: 3 items not sent".
+std::u16string BrokenOffLine(int notSent);
 std::u16string CountText(int count, int total);  // count " of  " total
 std::u16string DownloadStepText(std::string_view name);
 

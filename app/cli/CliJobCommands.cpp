@@ -11,6 +11,7 @@
 #include "core/Utf.h"
 #include "engine/Engine.h"
 #include "engine/ItemBytes.h"
+#include "engine/QueueRules.h"
 #include "imaging/CropLayout.h"
 #include "protocol/DisplayModels.h"
 #include "resources/AsciiCase.h"
@@ -54,6 +55,8 @@ int RunJob(Session& s, Start start) {
         s.result["end"] = EndName(finished->end);
         s.result["succeeded"] = finished->succeeded;
         s.result["failed"] = finished->failed;
+        s.result["sent"] = finished->succeeded + finished->failed;
+        s.result["not_sent"] = finished->notSent;
         s.result["message"] = Utf16ToUtf8(finished->message);
     }
     if (interrupt.Signal() != 0) {
@@ -67,8 +70,14 @@ int RunJob(Session& s, Start start) {
         if (finished->message.empty()) {
             return s.Fail(kExitFailed, "the job ended " + std::string(EndName(finished->end)));
         }
-        // Its box was the error line already.
-        s.result["error"] = ErrorLine(Utf16ToUtf8(finished->message));
+        // Its box was the error line already; a job broken off says as well what it left.
+        std::string error = ErrorLine(Utf16ToUtf8(finished->message));
+        if (finished->notSent > 0) {
+            const std::u16string brokenOff = BrokenOffLine(finished->notSent);
+            s.reporter.Message(brokenOff, MsgIcon::Error);
+            error += " " + Utf16ToUtf8(brokenOff);
+        }
+        s.result["error"] = error;
         return kExitFailed;
     }
     if (finished->failed > 0) {

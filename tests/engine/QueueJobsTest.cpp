@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/Crc16.h"
+#include "core/Utf.h"
 #include "engine/Engine.h"
+#include "engine/QueueRules.h"
 #include "resources/BuiltinResources.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -265,6 +267,52 @@ TEST_F(QueueJobs, ALineThatClosesDuringBlockRequestsEndsTheJob) {
     EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
     EXPECT_FALSE(line->open);
     EXPECT_FALSE(engine->IsBusy());
+}
+
+struct BrokenOffCase {
+    const char* name;
+    int modelRow;
+    int hangUpAfterBlock;
+};
+
+class BrokenOff : public QueueJobs, public ::testing::WithParamInterface<BrokenOffCase> {};
+
+// A display that vanishes in the middle of Font Download: after the error box the log ends
+// with how many of the job's items were never sent, and the result carries the count.
+TEST_P(BrokenOff, FontDownloadSaysHowManyItemsWereNotSent) {
+    line->hangUpAfterBlock = GetParam().hangUpAfterBlock;
+    Run([&] { return engine->StartFontDownload(GetParam().modelRow); });
+    EXPECT_EQ(Result().end, JobEnd::Failed);
+    EXPECT_EQ(LastBox(), (Box{u"Serial port disconnected !", MsgIcon::Error}));
+    int taken = 0;  // the marked items the model has a place for
+    for (int pos = 0; pos < kEndMarkPos; ++pos) {
+        taken += engine->State().DownList[static_cast<std::size_t>(pos)] &&
+                         !IsNotSupported(GetParam().modelRow, pos)
+                     ? 1
+                     : 0;
+    }
+    // Every one of them either arrived, failed or was never sent.
+    EXPECT_GT(Result().notSent, 0);
+    EXPECT_EQ(Result().succeeded + Result().failed + Result().notSent, taken);
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_EQ(host.log.back(),
+              (LogLine{u"Job broken off: " + Latin1ToText(std::to_string(Result().notSent)) +
+                           u" items not sent",
+                       true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, BrokenOff,
+                         ::testing::Values(BrokenOffCase{"BlockRequests", 0, 3},
+                                           BrokenOffCase{"MakeFile", 5, 3}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(QueueJobs, OneItemBrokenOffIsOneItemNotSent) {
+    line->hangUpAfterBlock = 2;
+    host.chosenFile = WriteTempFile("cp850-broken-off.bin", Pattern(5000));
+    Run([&] { return engine->StartSingleDownload(1, kCp850Row); });
+    EXPECT_EQ(Result().notSent, 1);
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_EQ(host.log.back(), (LogLine{u"Job broken off: 1 item not sent", true}));
 }
 
 TEST_F(QueueJobs, ALineThatClosesDuringAFileEndsTheJob) {

@@ -77,6 +77,55 @@ INSTANTIATE_TEST_SUITE_P(Models, Fonts,
                                            FontCase{"TQ410-MK", true, "CP850_800X480"}),
                          [](const auto& p) { return test::TestName(p.param.model); });
 
+// A display that vanishes during download-fonts: the log ends with how many items were not
+// sent, the error says it too, and the JSON result counts sent, failed and not sent.
+TEST(BrokenOff, DownloadFontsSaysWhatWasNotSent) {
+    EnsureCoreApplication();
+    DisplayFaults faults;
+    faults.closeLineAfterBlock = 40;
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "json" : "plain");
+        QuickClock clock;  // follows this run's display only
+        ScopedClock quick(clock);
+        auto display = StartDisplay("TQ410--MKA", 19200, faults);
+        clock.Follow(*display);
+        std::vector<std::string> args = {"-p", display->PortPath(), "download-fonts"};
+        if (json) {
+            args.insert(args.begin(), "--json");
+        }
+        const CliRun run = RunCliInProcess(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        if (!json) {
+            const auto last = run.out.rfind("Job broken off: ");
+            ASSERT_NE(last, std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find('\n', last), run.out.size() - 1) << "the log's last line";
+            const std::string line = run.out.substr(last, run.out.size() - 1 - last);
+            EXPECT_TRUE(Contains(run.err, "zoptra-cli: Serial port disconnected !\n")) << run.err;
+            EXPECT_TRUE(Contains(run.err, "zoptra-cli: " + line + "\n")) << run.err;
+            continue;
+        }
+        const auto lines = run.JsonLines();
+        ASSERT_GE(lines.size(), 2u);
+        const nlohmann::json& result = lines.back();
+        EXPECT_EQ(result["type"], "result");
+        EXPECT_EQ(result["end"], "failed");
+        const int notSent = result["not_sent"].get<int>();
+        EXPECT_GT(notSent, 0);
+        EXPECT_EQ(result["sent"].get<int>(),
+                  result["succeeded"].get<int>() + result["failed"].get<int>());
+        const std::string brokenOff =
+            "Job broken off: " + std::to_string(notSent) + " items not sent";
+        EXPECT_EQ(result["error"], "Serial port disconnected ! " + brokenOff);
+        std::string lastLog;
+        for (const nlohmann::json& line : lines) {
+            if (line["type"] == "log") {
+                lastLog = line["text"];
+            }
+        }
+        EXPECT_EQ(lastLog, brokenOff);
+    }
+}
+
 struct ItemCase {
     const char* model;
     bool storesFiles;
