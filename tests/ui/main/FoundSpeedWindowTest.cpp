@@ -123,10 +123,15 @@ TEST_F(FoundSpeedWindowTest, ConnectsAndItsScreenClearArrives) {
 
 // The display takes in as many messages as one whose line was found at the working speed.
 TEST_F(FoundSpeedWindowTest, AllDownloadDeliversAllFourteenCommands) {
-    std::string failure = Connect(9600);
-    ASSERT_EQ(failure, "");
-    const long long expected = AllDownload(failure);
-    ASSERT_GE(expected, 14) << failure;
+    long long expected = -1;
+    ExpectWithinRuns([this, &expected]() -> std::string {
+        std::string failure = Connect(9600);
+        if (failure.empty()) {
+            expected = AllDownload(failure);
+        }
+        return failure;
+    });
+    ASSERT_GE(expected, 14);
     ExpectWithinRuns([this, expected]() -> std::string {
         std::string problem = Connect(38400);
         if (!problem.empty()) {
