@@ -1,11 +1,15 @@
 #!/bin/bash
 # N virtual displays (a process each), then ROUNDS rounds in which N zoptra-cli identify runs
-# start at once, one per display; counts the runs that failed and how, per round.
-#   bench/parallel-identify.sh BUILD_DIR [N] [ROUNDS]
+# start at once, one per display; counts the runs that failed and how, per round. Each failed
+# run is shown with both sides of its line on one clock: the tool's verbose log (each try and
+# each answer) and the display's trace (each message in, each answer out), so that a display
+# that answered late can be told from an answer the tool missed.
+#   bench/parallel-identify.sh BUILD_DIR [N] [ROUNDS] [KEEP_DIR]
 set -eu
-build=${1:?usage: $0 BUILD_DIR [N] [ROUNDS]}
+build=${1:?usage: $0 BUILD_DIR [N] [ROUNDS] [KEEP_DIR]}
 count=${2:-128}
 rounds=${3:-5}
+keep=${4:-}
 cli=$build/app/cli/zoptra-cli
 vdisplay=$build/tools/vdisplay/zoptra-vdisplay
 work=$(mktemp -d)
@@ -13,6 +17,9 @@ pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  if [ -n "$keep" ]; then
+    mkdir -p "$keep" && cp "$work"/out-* "$work"/trace-* "$keep"/ 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -24,7 +31,7 @@ speeds=(9600 19200 38400 57600 115200)
 ports=()
 for ((i = 0; i < count; i++)); do
   vdisplay_start "$work/display-$i" "$vdisplay" --model "${models[i % 7]}" \
-    --baud "${speeds[i % 5]}" --no-register
+    --baud "${speeds[i % 5]}" --no-register --trace "$work/trace-$i"
   pids+=("$VDISPLAY_PID")
   ports+=("$(vdisplay_value "$work/display-$i" port)")
 done
@@ -35,7 +42,8 @@ for ((round = 1; round <= rounds; round++)); do
   jobs=()
   start=$(date +%s%N)
   for ((i = 0; i < count; i++)); do
-    "$cli" -p "${ports[i]}" identify >"$work/out-$round-$i" 2>&1 &
+    echo "round $round" >>"$work/trace-$i"
+    "$cli" -v -p "${ports[i]}" identify >"$work/out-$round-$i" 2>&1 &
     jobs+=("$!")
   done
   failed=0
@@ -43,6 +51,11 @@ for ((round = 1; round <= rounds; round++)); do
     if ! wait "${jobs[i]}"; then
       failed=$((failed + 1))
       echo "  round $round display $i (${models[i % 7]} at ${speeds[i % 5]}): $(tail -1 "$work/out-$round-$i")"
+      echo "    tool:"
+      sed 's/^/      /' "$work/out-$round-$i"
+      echo "    display:"
+      awk -v r="round $round" '$0 == r { on = 1; next } /^round / { on = 0 } on' \
+        "$work/trace-$i" | sed 's/^/      /'
     fi
   done
   end=$(date +%s%N)

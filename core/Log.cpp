@@ -1,5 +1,7 @@
 #include "core/Log.h"
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -29,6 +31,16 @@ void LogBytes(std::u16string_view prefix, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string MonotonicStamp() {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    char text[40];
+    std::snprintf(text, sizeof text, "[%lld.%06lld]", static_cast<long long>(us / 1000000),
+                  static_cast<long long>(us % 1000000));
+    return text;
+}
 
 void AddLog(std::u16string_view line) {
     if (line.empty())

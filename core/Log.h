@@ -18,6 +18,10 @@ void AddLog(std::u16string_view line);
 void LogSent(std::string_view message);
 void LogReceived(std::string_view reply);
 
+// "[12345.678901]": the system's monotonic clock in seconds, as the tool's verbose log and the
+// virtual display's trace print it, so that the two sides of a line can be laid side by side.
+std::string MonotonicStamp();
+
 // Installs sink (an empty function: discard everything). Returns the previous sink.
 LogSink SetLogSink(LogSink sink);
 

@@ -12,6 +12,7 @@
 #include "comm/Connection.h"
 #include "comm/PortList.h"
 #include "comm/PortPaths.h"
+#include "core/Log.h"
 #include "core/Utf.h"
 #include "protocol/LcdConnect.h"
 #include "protocol/LcdDiscovery.h"
@@ -50,8 +51,16 @@ std::optional<std::string> FileHereThatIsNoPort(const std::string& name) {
 class NotingCommands final : public ConnectCommands {
   public:
     explicit NotingCommands(ConnectCommands& line) : line_(line) {}
+    // The verbose log tells each try, with its time, so that a display that answered late can
+    // be told from an answer the tool missed (the virtual display's --trace has the same clock).
     int FindDevice(std::u16string& errText) override {
+        const std::u16string at =
+            u"identify at " + Utf8ToUtf16(std::to_string(CommBaudRate)) + u" baud";
+        AddLog(at);
         const int model = line_.FindDevice(errText);
+        if (model < 0) {
+            AddLog(at + u": " + errText);
+        }
         if (model < 0 && errText == kUnknownModelText) {
             unknownAt = CommBaudRate;
         }

@@ -138,12 +138,14 @@ class ConnectionGuard {
     std::uint16_t language_;
 };
 
-// The protocol log on the error stream; the engine's worker logs too, hence the lock.
+// The protocol log on the error stream; the engine's worker logs too, hence the lock. Each line
+// starts with the system's monotonic clock in seconds, the clock the virtual display's --trace
+// uses, so that the two sides of an exchange can be laid side by side.
 LogSink ErrLogSink(std::ostream& err) {
     auto lock = std::make_shared<std::mutex>();
     return [&err, lock](std::u16string_view text) {
         const std::lock_guard<std::mutex> hold(*lock);
-        err << Utf16ToUtf8(text) << '\n';
+        err << MonotonicStamp() << ' ' << Utf16ToUtf8(text) << '\n';
         err.flush();
     };
 }

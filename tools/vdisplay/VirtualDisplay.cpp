@@ -15,6 +15,8 @@
 #include <QByteArray>
 
 #include "core/AtomicFile.h"
+#include "core/Hex.h"
+#include "core/Log.h"
 #include "core/Utf.h"
 #include "tools/vdisplay/ArrivalSpeeds.h"
 #include "tools/vdisplay/DisplayRender.h"
@@ -123,6 +125,7 @@ struct VirtualDisplay::Impl {
     void ReadLate(Steady::duration late);
     void TakeInLocked(const std::string& bytes, unsigned speed, Steady::time_point arrivedAt);
     void LookAtSpeedLocked(Steady::time_point now);
+    void Trace(const char* what, std::string_view bytes) const;
     bool SpeedHeldLocked(const Incoming& in) const;
     void FeedLocked(const std::string& bytes, Steady::time_point now);
     void LineBusyUntilLocked(Steady::time_point t);
@@ -144,7 +147,14 @@ struct VirtualDisplay::Impl {
 };
 
 void VirtualDisplay::Impl::FeedLocked(const std::string& bytes, Steady::time_point now) {
+    Trace("in", bytes);
     Schedule(sim.Feed(bytes), now);
+}
+
+void VirtualDisplay::Impl::Trace(const char* what, std::string_view bytes) const {
+    if (options.trace) {
+        options.trace(MonotonicStamp() + " " + what + " " + BytesToHex(bytes));
+    }
 }
 
 void VirtualDisplay::Impl::LineBusyUntilLocked(Steady::time_point t) {
@@ -191,6 +201,9 @@ void VirtualDisplay::Impl::WriteDueLocked(Steady::time_point now, bool& blocked)
             }
             // Any other failure: the line is gone, the answer with it.
             count = n < 0 ? o.bytes.size() : static_cast<std::size_t>(n);
+            Trace("out", std::string_view(o.bytes).substr(0, count));
+        } else if (count > 0) {
+            Trace("lost", std::string_view(o.bytes).substr(0, count));
         }
         outLineFree = done;
         o.bytes.erase(0, count);
@@ -250,6 +263,8 @@ void VirtualDisplay::Impl::Loop() {
                 // garbage, as at a speed that was wrong from the start.
                 if (in.speed == sim.LineBaud() && SpeedHeldLocked(in)) {
                     FeedLocked(in.bytes, now);
+                } else {
+                    Trace("garbled", in.bytes);
                 }
                 inbox.pop_front();
             }
@@ -398,6 +413,8 @@ void VirtualDisplay::Impl::TakeInLocked(const std::string& bytes, unsigned speed
     // Another speed: framing errors, nothing the display can read; the line was busy.
     if (speed == sim.LineBaud()) {
         FeedLocked(bytes, Now());
+    } else {
+        Trace("garbled", bytes);
     }
 }
 

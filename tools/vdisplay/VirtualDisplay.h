@@ -38,6 +38,10 @@ struct VirtualDisplayOptions {
     bool pace = false;                        // pace both directions at the line speed
     std::chrono::milliseconds turnaround{0};  // before every answer
     bool registerPort = true;                 // the link under VirtualPortDirectory()
+    // Gets a line for every message taken in ("in"), every answer written ("out"), lost at
+    // another speed ("lost") and every run of bytes that came at another speed ("garbled"),
+    // each after MonotonicStamp() (core/Log.h); called on the display's thread.
+    std::function<void(const std::string& line)> trace;
     // The display's own clock runs this many times faster than real time: its pacing, its
     // pauses and its give-up rule all count on it. Tests raise it so that seconds of a paced
     // line pass in a fraction of a second; 1 everywhere else.

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ void PrintUsage() {
                  "  --fault NAME[=ARG]        misbehave (may be repeated):\n"
               << Indented(FaultSwitchHelp(), "    ")
               << "  --render-png FILE         keep FILE a picture of what the display shows\n"
+                 "  --trace FILE              append a line with its time for every message in\n"
+                 "                            and answer out\n"
                  "  --no-register             do not register the port for the tool's list\n"
                  "  --log FILE                append a line to FILE for each message taken in\n"
                  "                            and each item stored\n";
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     VirtualDisplayOptions options;
     std::string keyFile;
     std::string renderPng;
+    std::string traceFile;
     std::string logFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -111,6 +115,8 @@ int main(int argc, char** argv) {
             if (!ApplyFaultSwitch(v, options.faults, &error)) {
                 return Fail(error);
             }
+        } else if (arg == "--trace" && value(v)) {
+            traceFile = std::string(v);
         } else if (arg == "--render-png" && value(v)) {
             renderPng = std::string(v);
         } else if (arg == "--no-register") {
@@ -180,6 +186,14 @@ int main(int argc, char** argv) {
         };
     }
 
+    std::ofstream trace;
+    if (!traceFile.empty()) {
+        trace.open(traceFile, std::ios::app);
+        if (!trace) {
+            return Fail("cannot open " + traceFile);
+        }
+        options.trace = [&trace](const std::string& line) { trace << line << std::endl; };
+    }
     VirtualDisplay display(options);
     std::string error;
     if (!display.Start(&error)) {
