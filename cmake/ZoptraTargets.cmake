@@ -41,7 +41,7 @@ endfunction()
 
 # zoptra_add_test(NAME SOURCES ... [LIBS ...] [LABELS ...]): one GoogleTest executable, registered with CTest.
 function(zoptra_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ZOPTRA_WARNINGS})
@@ -58,7 +58,14 @@ function(zoptra_add_test name)
   # folder cannot be written. Tests of that memory set a folder of their own.
   # The cases of parameterised tests are named by their name generators; without NO_PRETTY_VALUES
   # the printed parameter (bytes and pointers of a struct) would join every test's name.
+  # SERIAL: the tests run alone, for those that measure how soon a virtual display takes in the
+  # bytes, which a machine loaded by the other tests would blur.
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${ARG_LABELS}"
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                       ENVIRONMENT_MODIFICATION "XDG_STATE_HOME=set:/dev/null/zoptra-test-state")
+                       ENVIRONMENT_MODIFICATION "XDG_STATE_HOME=set:/dev/null/zoptra-test-state"
+                       ${serial})
 endfunction()
