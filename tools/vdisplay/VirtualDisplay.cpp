@@ -231,8 +231,12 @@ Steady::time_point VirtualDisplay::Impl::NextWakeLocked(Steady::time_point now) 
         next = std::min(next, nextWrite);
     }
     if (!inbox.empty()) {
-        // While paced bytes are on the line the display keeps an eye on its speed.
-        next = std::min({next, inbox.front().arrives, now + kArrivalLook * Rate()});
+        next = std::min(next, inbox.front().arrives);
+    }
+    // While a short message is on the line the display keeps an eye on its speed; during a
+    // transfer its own wake-ups, a piece at a time, are close enough and cost no extra time.
+    if (!inbox.empty() && inboxBytes <= kPacedInPiece) {
+        next = std::min(next, now + kArrivalLook * Rate());
     }
     if (!gapHandled && sim.WaitsForGap()) {
         next = std::min(next, lastInput + DisplaySimulator::kMessageGap);
