@@ -109,26 +109,36 @@ std::string PortNameOfDevice(HDEVINFO set, SP_DEVINFO_DATA& device) {
     return name;
 }
 
-// What SetupAPI knows of each present port, by COM name in capitals.
-std::map<std::string, SetupApiPort> SetupApiPorts() {
-    std::map<std::string, SetupApiPort> ports;
+// Calls visit(set, device, COM name) for every present port SetupAPI knows, until it returns
+// true.
+template <typename Visit>
+void ForEachPresentPort(Visit visit) {
     HDEVINFO set = ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
     if (set == INVALID_HANDLE_VALUE)
-        return ports;
+        return;
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof device;
     for (DWORD index = 0; ::SetupDiEnumDeviceInfo(set, index, &device); ++index) {
+        const std::string portName = PortNameOfDevice(set, device);
+        if (!portName.empty() && visit(set, device, portName))
+            break;
+    }
+    ::SetupDiDestroyDeviceInfoList(set);
+}
+
+// What SetupAPI knows of each present port, by COM name in capitals.
+std::map<std::string, SetupApiPort> SetupApiPorts() {
+    std::map<std::string, SetupApiPort> ports;
+    ForEachPresentPort([&](HDEVINFO set, SP_DEVINFO_DATA& device, const std::string& portName) {
         SetupApiPort port;
-        port.portName = PortNameOfDevice(set, device);
-        if (port.portName.empty())
-            continue;
+        port.portName = portName;
         port.hardwareId = DeviceProperty(set, device, SPDRP_HARDWAREID);
         port.friendlyName = DeviceProperty(set, device, SPDRP_FRIENDLYNAME);
         port.manufacturer = DeviceProperty(set, device, SPDRP_MFG);
         port.service = DeviceProperty(set, device, SPDRP_SERVICE);
         ports[Upper(port.portName)] = port;
-    }
-    ::SetupDiDestroyDeviceInfoList(set);
+        return false;
+    });
     return ports;
 }
 
@@ -151,6 +161,32 @@ PortIdentity IdentityOfSetupApiPort(const SetupApiPort& device) {
         Upper(port.product.substr(port.product.size() - suffix.size())) == Upper(suffix))
         port.product.erase(port.product.size() - suffix.size());
     return port;
+}
+
+std::optional<unsigned long> PortDeviceParameter(const std::string& comName,
+                                                 const std::u16string& name) {
+    std::string wanted = Upper(comName);
+    if (wanted.rfind("\\\\.\\", 0) == 0)
+        wanted.erase(0, 4);
+    const std::wstring valueName(name.begin(), name.end());
+    std::optional<unsigned long> found;
+    ForEachPresentPort([&](HDEVINFO set, SP_DEVINFO_DATA& device, const std::string& portName) {
+        if (Upper(portName) != wanted)
+            return false;
+        HKEY key = ::SetupDiOpenDevRegKey(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+        if (key == INVALID_HANDLE_VALUE)
+            return true;
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        DWORD type = 0;
+        if (::RegQueryValueExW(key, valueName.c_str(), nullptr, &type,
+                               reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+            type == REG_DWORD)
+            found = value;
+        ::RegCloseKey(key);
+        return true;
+    });
+    return found;
 }
 
 bool ListSerialPorts(std::vector<PortIdentity>& ports, std::u16string& errText) {

@@ -2,6 +2,7 @@
 // How the Windows port list names a port: from what SetupAPI reports of the device behind a
 // COM name (its hardware id, friendly name and manufacturer). Windows only.
 
+#include <optional>
 #include <string>
 
 #include "comm/PortIdentity.h"
@@ -21,5 +22,10 @@ struct SetupApiPort {
 // bus of a USB adapter's own driver) is a USB adapter with its VID:PID, and the friendly name
 // without its "(COM3)" is the product.
 PortIdentity IdentityOfSetupApiPort(const SetupApiPort& device);
+
+// A number among the device parameters of the port named comName (COM3), as its driver keeps
+// them (FTDI's "LatencyTimer"); nothing when SetupAPI knows no such port or value.
+std::optional<unsigned long> PortDeviceParameter(const std::string& comName,
+                                                 const std::u16string& name);
 
 }  // namespace zoptra
