@@ -8,6 +8,7 @@
 #include "core/AtomicFile.h"
 #include "core/SystemError.h"
 #include "core/Utf.h"
+#include "core/WindowsHandle.h"
 
 namespace zoptra {
 namespace {
@@ -27,24 +28,6 @@ Status Refused(const fs::path& path, std::string_view what) {
     return Status::Fail(u"Cannot write " + Shown(path) + u": " + Utf8ToUtf16(what));
 }
 
-class Handle {
-  public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return h_; }
-    bool Close() {
-        const bool ok = !Valid() || ::CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-        return ok;
-    }
-
-  private:
-    HANDLE h_;
-};
-
 bool WriteAll(HANDLE h, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -61,9 +44,9 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
 enum class Kind { Missing, DiskFile, Folder, Stream, Unknown };
 
 Kind KindOf(const fs::path& path, fs::path& finalPath, DWORD& error) {
-    Handle probe(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    WindowsHandle probe(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!probe.Valid()) {
         error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND ? Kind::Missing : Kind::Unknown;
@@ -97,8 +80,8 @@ Kind KindOf(const fs::path& path, fs::path& finalPath, DWORD& error) {
 }
 
 Status WriteDirectly(const fs::path& path, std::string_view bytes) {
-    Handle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    WindowsHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.Valid())
         return Failed(path, "cannot open it", ::GetLastError());
     if (!WriteAll(h.Get(), bytes))
@@ -114,8 +97,8 @@ Status WriteBeside(const fs::path& shown, const fs::path& target, std::string_vi
         temp = folder / (L"." + target.filename().wstring() + L"." +
                          std::to_wstring(::GetCurrentProcessId()) + L"-" +
                          std::to_wstring(::GetTickCount64() + attempt) + L".tmp");
-        Handle h(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        WindowsHandle h(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h.Valid()) {
             const DWORD e = ::GetLastError();
             if (e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS)

@@ -14,17 +14,6 @@
 namespace zoptra {
 namespace {
 
-constexpr std::size_t kKiB = 1024;
-constexpr std::size_t kMiB = 1024 * kKiB;
-
-std::string SizeText(std::size_t bytes) {
-    if (bytes % kMiB == 0)
-        return std::to_string(bytes / kMiB) + " MiB";
-    if (bytes % kKiB == 0)
-        return std::to_string(bytes / kKiB) + " KiB";
-    return std::to_string(bytes) + " bytes";
-}
-
 Result<std::string> Refused(const std::string& reason) {
     return Result<std::string>::Fail(Utf8ToUtf16(reason));
 }
@@ -52,7 +41,7 @@ Result<std::string> ReadInputFile(const std::filesystem::path& path, std::size_t
         return Refused("is not a regular file");
     if (st.st_size == 0 && empty == EmptyFile::Refused)
         return Refused("is empty");
-    const std::string tooLarge = "is larger than " + SizeText(maxBytes);
+    const std::string tooLarge = "is larger than " + InputSizeText(maxBytes);
     if (static_cast<std::size_t>(st.st_size) > maxBytes)
         return Refused(tooLarge);
     std::string bytes;

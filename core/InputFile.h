@@ -17,6 +17,9 @@ enum class EmptyFile { Refused, Allowed };
 // a FIFO or a device in its place is refused at once. A failure is the reason alone, in words
 // that follow the file's name: "no such file", "is a directory", "is not a regular file", "is
 // empty", "is larger than 32 MiB", "cannot be read (Permission denied)".
+// A size limit as a refusal names it: "32 MiB", "64 KiB", "100 bytes".
+std::string InputSizeText(std::size_t bytes);
+
 Result<std::string> ReadInputFile(const std::filesystem::path& path, std::size_t maxBytes,
                                   EmptyFile empty = EmptyFile::Refused);
 
