@@ -6,6 +6,9 @@
 // stderr what the wind-down waits for. A second signal (a broken pipe repeats and does not count)
 // ends the process at once by that signal, saying that the display may still be at the transfer
 // speed. The previous handlers come back when the watch ends. One watch at a time.
+// On Windows the console's events take the signals' place (app/cli/CliInterruptWindows.cpp):
+// Ctrl-C, Ctrl-Break and a closed console, named CTRL_C_EVENT, CTRL_BREAK_EVENT,
+// CTRL_CLOSE_EVENT.
 
 #include <csignal>
 
