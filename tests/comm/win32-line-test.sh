@@ -5,6 +5,8 @@
 # Windows test program and, when the program asks for it, kills the display as a pulled
 # adapter would vanish.
 set -euo pipefail
+# shellcheck source=../../scripts/vdisplay.sh
+. "$(dirname "$0")/../../scripts/vdisplay.sh"
 emulator=$1 program=$2 vdisplay=$3
 prefix=${ZOPTRA_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zoptra/wine-prefix}
 "$emulator"  # makes the prefix and its COM1 map when there is none yet
@@ -17,19 +19,13 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run
 
 baud=38400
 model=TQ410-MK
-XDG_RUNTIME_DIR=$work/run "$vdisplay" --baud "$baud" --model "$model" --no-register \
-  >"$work/display.out" 2>"$work/display.err" &
-display_pid=$!
-for _ in $(seq 100); do
-  grep -q '^baud=' "$work/display.out" 2>/dev/null && break
-  kill -0 "$display_pid" 2>/dev/null || { cat "$work/display.err" >&2; exit 1; }
-  sleep 0.1
-done
-pty=$(sed -n 's/^port=//p' "$work/display.out")
-[ -n "$pty" ] || { echo "the virtual display did not start" >&2; exit 1; }
+vdisplay_start "$work/display.out" "$vdisplay" --baud "$baud" --model "$model" --no-register
+display_pid=$VDISPLAY_PID
+pty=$(vdisplay_value "$work/display.out" port)
 ln -sfn "$pty" "$prefix/../zoptra-com1"
 
 # The program sees the machine's / as its drive Z:.
