@@ -372,11 +372,6 @@ PortOpenOutcome OpenTermiosPort(const std::string& path, std::int32_t baudRate) 
     return out;
 }
 
-std::chrono::nanoseconds WireTime(std::size_t bytes, long long baudRate) {
-    const long long baud = std::max<long long>(baudRate, 50);
-    return std::chrono::nanoseconds(static_cast<long long>(bytes) * 10LL * 1'000'000'000LL / baud);
-}
-
 std::chrono::nanoseconds DrainBound(int queuedBytes, long long baudRate) {
     const auto queued = static_cast<std::size_t>(std::max(queuedBytes, 0));
     return WireTime(queued + kAdapterBufferBytes, baudRate) + kDrainMargin;

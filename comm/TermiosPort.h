@@ -19,6 +19,7 @@
 
 #include "comm/SerialPort.h"
 #include "comm/TtyDevice.h"
+#include "comm/WireTime.h"
 
 namespace zoptra {
 
@@ -28,9 +29,6 @@ struct FoundLine {
     bool hasSerial = false;
     serial_struct serial{};
 };
-
-// The time `bytes` take on an 8N1 line at baudRate (ten bit times a byte).
-std::chrono::nanoseconds WireTime(std::size_t bytes, long long baudRate);
 
 // The bound on a drain: the wire time of what the driver still holds plus an adapter's own
 // transmit buffer, and a margin for the driver's timers.

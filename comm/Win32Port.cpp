@@ -8,6 +8,7 @@
 
 #include "comm/PortOpener.h"
 #include "comm/Win32PortRules.h"
+#include "comm/WireTime.h"
 #include "core/Clock.h"
 #include "core/Utf.h"
 
@@ -193,8 +194,9 @@ class Win32Port final : public SerialPort {
             std::lock_guard<std::mutex> lock(writeMutex_);
             if (lastWriteBytes_ == 0)
                 return;
+            // The last write's bytes and one character more, since the write returned.
             end = lastWriteEnd_ +
-                  std::chrono::duration_cast<Clock::duration>(WireHoldTime(lastWriteBytes_, baud_));
+                  std::chrono::duration_cast<Clock::duration>(WireTime(lastWriteBytes_ + 1, baud_));
             lastWriteBytes_ = 0;
         }
         const auto now = ActiveClock().Now();

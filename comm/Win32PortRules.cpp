@@ -67,12 +67,4 @@ bool IsVanishedPortError(DWORD error) {
     }
 }
 
-std::chrono::nanoseconds WireHoldTime(std::size_t bytes, std::int32_t baudRate) {
-    if (baudRate <= 0)
-        return std::chrono::nanoseconds::zero();
-    const long long bits = (static_cast<long long>(bytes) + 1) * 10;
-    // Rounded up: a hold that ends a fraction early lets the speed change catch the stop bit.
-    return std::chrono::nanoseconds((bits * 1'000'000'000LL + baudRate - 1) / baudRate);
-}
-
 }  // namespace zoptra

@@ -32,9 +32,4 @@ PortOpenFailure FailureOfOpenError(DWORD error);
 // stopped): nothing will arrive on it again.
 bool IsVanishedPortError(DWORD error);
 
-// How long bytes written at baudRate stay on the wire, 10 bits a byte, plus one character: the
-// time the line must keep its speed after the write returned, so that the last byte has left
-// a real wire before the speed changes or the port closes.
-std::chrono::nanoseconds WireHoldTime(std::size_t bytes, std::int32_t baudRate);
-
 }  // namespace zoptra

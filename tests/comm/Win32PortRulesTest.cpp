@@ -101,30 +101,6 @@ TEST(Win32PortErrors, AVanishedAdapterIsToldFromAPassingFault) {
         EXPECT_FALSE(IsVanishedPortError(passing)) << passing;
 }
 
-struct HoldCase {
-    const char* name;
-    std::size_t bytes;
-    std::int32_t baud;
-    std::chrono::nanoseconds hold;
-};
-
-class Win32WireHold : public ::testing::TestWithParam<HoldCase> {};
-
-TEST_P(Win32WireHold, IsTenBitsAByteAndOneCharacterMore) {
-    EXPECT_EQ(WireHoldTime(GetParam().bytes, GetParam().baud), GetParam().hold);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Speeds, Win32WireHold,
-    ::testing::Values(
-        // "ABC" and its frame at 9600: 6 bytes + 1 character = 70 bits = 7.291667 ms, rounded up.
-        HoldCase{"ShortCommandAt9600", 6, 9600, 7'291'667ns},
-        HoldCase{"NothingWrittenStillOneCharacter", 0, 9600, 1'041'667ns},
-        HoldCase{"BlockAt115200", 256, 115200, 22'309'028ns},
-        HoldCase{"AdapterBufferAt9600", 256, 9600, 267'708'334ns},
-        HoldCase{"NoSpeedYet", 10, 0, 0ns}),
-    CaseName<HoldCase>);
-
 TEST(Win32PortNames, ComNamesOpenAsDevicesAndPathsAreRefused) {
     // A name that is no COM port never reaches CreateFileW, so no file is opened as a port.
     std::uint8_t code = 0;
