@@ -21,6 +21,10 @@ for deb in "$cli_deb" "$window_deb"; do
 done
 cli_depends=$(dpkg-deb -f "$cli_deb" Depends)
 echo "zoptra-cli depends on: $cli_depends"
+# A till without a window system installs zoptra-cli alone: no Qt library may come with it.
+case "$cli_depends" in
+  *libqt*) echo "zoptra-cli depends on Qt: $cli_depends" >&2; exit 1 ;;
+esac
 window_depends=$(dpkg-deb -f "$window_deb" Depends)
 case ", $window_depends," in
   *", zoptra-cli (= $version),"*) ;;

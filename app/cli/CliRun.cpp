@@ -5,8 +5,6 @@
 #include <memory>
 #include <mutex>
 
-#include <QCoreApplication>
-
 #include "app/cli/CliSession.h"
 #include "comm/Connection.h"
 #include "comm/Vfd.h"
@@ -242,10 +240,6 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         return PrintVersion(line.global.json, io);
     }
     Reporter reporter(io.out, io.err, line.global.json, io.stderrIsTerminal);
-    if (QCoreApplication::instance() == nullptr) {
-        reporter.Error("internal error: no application object");
-        return kExitFailed;
-    }
     ConnectionGuard guard;
     ScopedLogSink log(line.global.verbose ? ErrLogSink(io.err) : LogSink{});
     SysLangID = SystemLanguageId();

@@ -5,15 +5,11 @@
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
-
 #include "app/cli/CliRun.h"
 #include "app/cli/CliStartup.h"
 
 int main(int argc, char* argv[]) {
     const zoptra::cli::Startup startup = zoptra::cli::PrepareRun(argc, argv);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zoptra-cli"));
     zoptra::cli::CliIo io{std::cout, std::cerr, false, false, {}};
     io.stdinIsTerminal = startup.stdinIsTerminal;
     io.stderrIsTerminal = startup.stderrIsTerminal;
