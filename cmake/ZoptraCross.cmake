@@ -3,8 +3,9 @@
 # header-only JSON reader is taken from the build machine without its other system headers.
 
 # The layers that build for Windows today; of protocol/ only its cryptography (zoptra_crypto, on
-# CNG) so far. imaging/ (libjpeg's encoder) and engine/ join once they have a Windows build.
-set(ZOPTRA_WINDOWS_LAYERS core comm protocol resources)
+# CNG) so far. engine/ joins once protocol/ builds whole (the key file and the remembered speeds
+# on Windows).
+set(ZOPTRA_WINDOWS_LAYERS core comm protocol imaging resources)
 
 # nlohmann-json is a tree of headers that does not depend on the system; its package points at
 # /usr/include, which would put the build machine's C library before mingw's. A folder holding

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/QueueRules.h"
-
 namespace zoptra::cli {
 namespace {
 
@@ -92,31 +90,8 @@ void Prepare(std::array<char, kNoteSize>& note, bool clearLine, const std::strin
 
 }  // namespace
 
-InterruptNotes ExchangeInterruptNotes() {
-    return {
-        ": stopping after the exchange in progress; nothing after it is sent (Ctrl-C again "
-        "ends at once)\n",
-        " again: ending at once, perhaps in the middle of an exchange (the next run's sweep "
-        "finds the display)\n",
-        false};
-}
-
-namespace {
-
-InterruptNotes TransferNotes(int operatorBaud) {
-    return {
-        ": breaking the transfer off; waiting for the display to finish its step and let go "
-        "of what it receives, then setting it back to " +
-            std::to_string(operatorBaud) + " baud (Ctrl-C again ends at once)\n",
-        " again: ending at once; the display may still be at " + std::to_string(kTransferBaudRate) +
-            " baud (the next Connect's sweep finds it there)\n",
-        true};
-}
-
-}  // namespace
-
 InterruptWatch::InterruptWatch(std::function<void(int)> onSignal, int operatorBaud, bool clearLine)
-    : InterruptWatch(std::move(onSignal), TransferNotes(operatorBaud), clearLine) {}
+    : InterruptWatch(std::move(onSignal), TransferInterruptNotes(operatorBaud), clearLine) {}
 
 InterruptWatch::InterruptWatch(std::function<void(int)> onSignal, const InterruptNotes& notes,
                                bool clearLine)

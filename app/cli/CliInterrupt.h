@@ -10,7 +10,9 @@
 // Ctrl-C, Ctrl-Break and a closed console, named CTRL_C_EVENT, CTRL_BREAK_EVENT,
 // CTRL_CLOSE_EVENT.
 
+#if !defined(_WIN32)
 #include <csignal>
+#endif
 
 #include <array>
 #include <cstddef>
@@ -32,6 +34,9 @@ struct InterruptNotes {
 // The notes of a run of several exchanges (the sweep, apply's settings, line-check): it stops
 // after the exchange in progress.
 InterruptNotes ExchangeInterruptNotes();
+
+// The notes of a transfer: it is broken off and the display set back to operatorBaud.
+InterruptNotes TransferInterruptNotes(int operatorBaud);
 
 class InterruptWatch {
   public:
@@ -60,8 +65,15 @@ class InterruptWatch {
     void Drain();
 
     std::function<void(int)> onSignal_;
-    int pipe_[2] = {-1, -1};
     int signal_ = 0;
+#if defined(_WIN32)
+    // What the outer watch had, given back at the end.
+    int outerSeen_ = 0;
+    std::string outerFirst_;
+    std::string outerSecond_;
+    std::string outerHead_;
+#else
+    int pipe_[2] = {-1, -1};
     // What the outer watch had, given back at the end.
     std::array<struct sigaction, kSignalCount> old_{};
     std::array<bool, kSignalCount> taken_{};
@@ -69,6 +81,7 @@ class InterruptWatch {
     int outerSeen_ = 0;
     std::array<char, kNoteSize> outerFirst_{};
     std::array<char, kNoteSize> outerSecond_{};
+#endif
 };
 
 // "SIGINT", "SIGTERM", "SIGHUP", "SIGPIPE".

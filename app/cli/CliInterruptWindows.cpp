@@ -2,14 +2,15 @@
 // the system runs on a thread of its own (SetConsoleCtrlHandler). The handler notes the event for
 // Poll and says on stderr what the wind-down waits for; on a closed console, which the system
 // ends when the handler returns, it waits for the wind-down (at most the few seconds the system
-// grants). A second Ctrl-C is left to the system's own handler, which ends the process at once.
+// grants). A second event is left to the system's own handler, which ends the process at once.
+// Watches nest as on Linux: an inner one takes the events and gives them back when it ends.
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "app/cli/CliInterrupt.h"
-#include "engine/QueueRules.h"
 
 namespace zoptra::cli {
 namespace {
@@ -24,10 +25,12 @@ constexpr DWORD kClosingWaitMs = 4500;
 
 std::atomic<int> gPending{0};
 std::atomic<int> gSeen{0};
-std::atomic<HANDLE> gWoundDown{nullptr};
-std::string gFirstTail;
-std::string gSecondTail;
+std::atomic<int> gWatches{0};
+HANDLE gWoundDown = nullptr;  // set when the outermost watch ends
+std::mutex gNotesMutex;
 std::string gHead;
+std::string gFirst;
+std::string gSecond;
 
 void Say(const std::string& text) {
     const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
@@ -40,42 +43,62 @@ BOOL WINAPI OnConsoleEvent(DWORD type) {
     const int event = type == CTRL_C_EVENT       ? kCtrlC
                       : type == CTRL_BREAK_EVENT ? kCtrlBreak
                                                  : kConsoleClosed;
+    std::string note;
+    {
+        std::lock_guard<std::mutex> lock(gNotesMutex);
+        note = gHead + SignalName(event) + (gSeen.load() == 0 ? gFirst : gSecond);
+    }
     if (gSeen.fetch_add(1) != 0) {
-        Say(gHead + SignalName(event) + gSecondTail);
+        Say(note);
         return FALSE;  // the system's handler ends the process
     }
     gPending = event;
-    Say(gHead + SignalName(event) + gFirstTail);
-    if (event == kConsoleClosed) {
-        if (const HANDLE done = gWoundDown.load())
-            ::WaitForSingleObject(done, kClosingWaitMs);
-    }
+    Say(note);
+    if (event == kConsoleClosed && gWoundDown != nullptr)
+        ::WaitForSingleObject(gWoundDown, kClosingWaitMs);
     return TRUE;
 }
 
 }  // namespace
 
 InterruptWatch::InterruptWatch(std::function<void(int)> onSignal, int operatorBaud, bool clearLine)
+    : InterruptWatch(std::move(onSignal), TransferInterruptNotes(operatorBaud), clearLine) {}
+
+InterruptWatch::InterruptWatch(std::function<void(int)> onSignal, const InterruptNotes& notes,
+                               bool clearLine)
     : onSignal_(std::move(onSignal)) {
-    gHead = std::string(clearLine ? "\r\033[K" : "") + "zoptra-cli: ";
-    gFirstTail =
-        ": breaking the transfer off; waiting for the display to finish its step and let go of "
-        "what it receives, then setting it back to " +
-        std::to_string(operatorBaud) + " baud (Ctrl-C again ends at once)\n";
-    gSecondTail = " again: ending at once; the display may still be at " +
-                  std::to_string(kTransferBaudRate) +
-                  " baud (the next Connect's sweep finds it there)\n";
+    {
+        std::lock_guard<std::mutex> lock(gNotesMutex);
+        outerHead_ = gHead;
+        outerFirst_ = gFirst;
+        outerSecond_ = gSecond;
+        gHead = std::string(clearLine ? "\r\033[K" : "") + "zoptra-cli: ";
+        gFirst = notes.first;
+        gSecond = notes.second;
+    }
+    outerSeen_ = gSeen.load();
     gSeen = 0;
-    gPending = 0;
-    gWoundDown = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+    if (gWatches.fetch_add(1) == 0) {
+        if (gWoundDown == nullptr)
+            gWoundDown = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ::ResetEvent(gWoundDown);
+        ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+    }
 }
 
 InterruptWatch::~InterruptWatch() {
-    ::SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
-    if (const HANDLE done = gWoundDown.exchange(nullptr)) {
-        ::SetEvent(done);
-        ::CloseHandle(done);
+    // An event the inner watch took and nobody polled for goes to the outer one.
+    Drain();
+    {
+        std::lock_guard<std::mutex> lock(gNotesMutex);
+        gHead = outerHead_;
+        gFirst = outerFirst_;
+        gSecond = outerSecond_;
+    }
+    gSeen = outerSeen_;
+    if (gWatches.fetch_sub(1) == 1) {
+        ::SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+        ::SetEvent(gWoundDown);  // a closing console's handler may end the process now
     }
 }
 
