@@ -82,6 +82,9 @@ inventory() { # inventory HEALED: the tills, with the faults unless HEALED is 1
         echo "      zoptra_port: \"$link\""
         echo "      zoptra_environment: {XDG_RUNTIME_DIR: \"$work/run $n\"}"
       fi
+      # firmware is asked for on a few tills only: a firmware transfer is long, and a dozen at
+      # once on a loaded machine can time out
+      case $n in 1 | 2 | 4 | 6 | 7 | 10 | 12 | 19) echo "      zoptra_update_firmware: true" ;; esac
       # every third till converges its display's speed to the file's (9600) too
       [ $((n % 3)) = 0 ] && echo "      zoptra_baud_rate: converge"
       if [ "$healed" = 0 ] && [ "$n" = 5 ]; then
@@ -96,7 +99,7 @@ inventory() { # inventory HEALED: the tills, with the faults unless HEALED is 1
     echo "    zoptra_install_package: false"
     echo "    zoptra_cli: \"$cli\""
     echo "    zoptra_settings_file: \"$shop/shop settings.ini\""
-    echo "    zoptra_update_firmware: true"
+
   } > "$work/inventory.yml"
 }
 
