@@ -1,6 +1,5 @@
 // "Save Settings" and "Load Settings": the settings record as a .ini file holding its JSON.
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,6 +9,7 @@
 #include "ui/main/FileDialog.h"
 #include "ui/main/QtText.h"
 #include "ui/main/SettingsFileName.h"
+#include "ui/main/SettingsFolder.h"
 #include "ui/main/TfrmZoptraMain.h"
 
 namespace zoptra {
@@ -20,16 +20,26 @@ const QString kSettingsFilter = QStringLiteral("Settings Files(*.ini)|*.ini");
 
 }  // namespace
 
+QString TfrmZoptraMain::SettingsDialogFolder() const {
+    SettingsFolderPlaces places = SystemSettingsFolderPlaces(seams_.preferencesFile);
+    if (seams_.programFolder) {
+        places.program = seams_.programFolder();
+    }
+    return SettingsStartFolder(places);
+}
+
+void TfrmZoptraMain::KeepSettingsFolder(const QString& chosen) {
+    RememberSettingsFolder(seams_.preferencesFile, QFileInfo(chosen).absolutePath());
+}
+
 void TfrmZoptraMain::btn_savesettingsClick() {
     GatherSettings();
-    const QString folder =
-        settingsFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : settingsFolder_;
-    const QString chosen =
-        dialogs_->SaveFileName(this, folder, QStringLiteral("Zoptra"), kSettingsFilter);
+    const QString chosen = dialogs_->SaveFileName(this, SettingsDialogFolder(),
+                                                  QStringLiteral("Zoptra"), kSettingsFilter);
     if (chosen.isEmpty()) {
         return;
     }
-    settingsFolder_ = QFileInfo(chosen).absolutePath();
+    KeepSettingsFolder(chosen);
     // Asked about the file that is written, whatever name was typed: "settings" and
     // "settings.txt" both replace settings.ini.
     const QString fileName = SettingsFileName(chosen);
@@ -48,10 +58,11 @@ void TfrmZoptraMain::btn_savesettingsClick() {
 
 void TfrmZoptraMain::btn_loadsettingsClick() {
     GatherSettings();
-    const QString chosen = dialogs_->OpenFileName(this, settingsFolder_, kSettingsFilter);
+    const QString chosen = dialogs_->OpenFileName(this, SettingsDialogFolder(), kSettingsFilter);
     if (chosen.isEmpty()) {
         return;
     }
+    KeepSettingsFolder(chosen);
     const std::optional<std::string> bytes = ReadSettingsFile(chosen);
     if (!bytes || bytes->empty()) {
         Msg(QStringLiteral("Load Settings Error!"), MsgIcon::Warning);

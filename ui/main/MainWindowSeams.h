@@ -96,6 +96,11 @@ struct MainWindowSeams {
     std::function<bool(std::vector<PortIdentity>&, std::u16string&)> portList;
     TDisplayInfo* info = nullptr;
     std::function<bool(int pictureNo, QImage& bitmap)> imageConvert;
+    // The program's own folder (the settings dialogs' first choice when it can be written);
+    // defaults to the folder of the running program.
+    std::function<QString()> programFolder;
+    // The preferences (the settings dialogs' last folder); empty: the user's preferences file.
+    QString preferencesFile;
 };
 
 }  // namespace zoptra

@@ -128,6 +128,10 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void btn_mainText_centerClick();
     void btn_updateClick();
 
+    // The folder the settings dialogs open in, and the one to keep after a file was chosen.
+    QString SettingsDialogFolder() const;
+    void KeepSettingsFolder(const QString& chosen);
+
     void FormCreate();
     void EmbedTabs();
     void WireHandlers();
@@ -225,7 +229,6 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
 
     QTranslator translator_;
     bool translatorInstalled_ = false;
-    QString settingsFolder_;
     QColor lastColour_ = Qt::white;
 };
 

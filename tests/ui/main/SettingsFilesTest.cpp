@@ -1,12 +1,17 @@
 // "Default Settings", "Save Settings" and "Load Settings".
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "tests/ui/main/WindowFixture.h"
 #include "ui/main/SettingsFileName.h"
+#include "ui/main/SettingsFolder.h"
 
 namespace zoptra::testing {
 namespace {
@@ -71,6 +76,66 @@ TEST(SettingsFileNameTest, EveryNameEndsInIni) {
     for (const auto& [chosen, saved] : cases) {
         EXPECT_EQ(SettingsFileName(chosen), saved);
     }
+}
+
+TEST(SettingsFolderTest, TheFirstPlaceThatServesIsTaken) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"last", "bin", "documents", "home", "read-only"}) {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+    }
+    const auto at = [&](const char* name) { return dir.filePath(name); };
+    struct Case {
+        const char* what;
+        SettingsFolderPlaces places;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the last folder", {at("last"), at("bin"), at("documents"), at("home")}, at("last")},
+        {"a last folder that is gone",
+         {at("gone"), at("bin"), at("documents"), at("home")},
+         at("bin")},
+        {"no program folder", {"", at("gone"), at("documents"), at("home")}, at("documents")},
+        {"no documents folder", {"", at("gone"), at("gone-too"), at("home")}, at("home")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SettingsStartFolder(c.places), c.expected) << c.what;
+    }
+    // An installed program's folder, which its users cannot write (root writes everywhere).
+    ASSERT_TRUE(QFile::setPermissions(at("read-only"), QFile::ReadOwner | QFile::ExeOwner));
+    const QString readOnly =
+        SettingsStartFolder({"", at("read-only"), at("documents"), at("home")});
+    EXPECT_EQ(readOnly, geteuid() == 0 ? at("read-only") : at("documents"));
+    QFile::setPermissions(at("read-only"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The dialogs open in the program's folder only when it can be written, and the next run
+// opens them where the last file was.
+TEST_F(WindowTest, TheSettingsDialogsOpenWhereTheUserMayWriteThenWhereTheLastFileWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    programFolder = QStringLiteral("/nonexistent-zoptra/bin");
+    auto window = MakeWindow();
+    window->actBtnEnable();
+    dialogs.saveNames = {dir.filePath("till.ini")};
+    Click(*window, "btn_savesettings");
+    ASSERT_EQ(dialogs.saveFolders.size(), 1u);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(dialogs.saveFolders[0], QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    ASSERT_EQ(messages.shown.back().text, "Save Settings File Success:" + dir.filePath("till.ini"));
+
+    programFolder = dir.path() + QStringLiteral("/bin");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("bin"));
+    auto nextRun = MakeWindow();
+    nextRun->actBtnEnable();
+    Click(*nextRun, "btn_loadsettings");
+    ASSERT_EQ(dialogs.openFolders.size(), 1u);
+    EXPECT_EQ(dialogs.openFolders[0], QDir(dir.path()).absolutePath());
+    // With nothing remembered, a program folder that can be written is the first choice.
+    QFile::remove(preferences.filePath(QStringLiteral("zoptra.conf")));
+    Click(*nextRun, "btn_savesettings");
+    ASSERT_EQ(dialogs.saveFolders.size(), 2u);
+    EXPECT_EQ(dialogs.saveFolders[1], programFolder);
 }
 
 TEST_F(SettingsFileTest, ReplacingAFileIsAskedAboutWhateverNameWasTyped) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -267,6 +268,10 @@ class WindowTest : public ::testing::Test {
             return true;
         };
         seams.info = &info;
+        seams.preferencesFile = preferences.filePath(QStringLiteral("zoptra.conf"));
+        if (!programFolder.isEmpty()) {
+            seams.programFolder = [folder = programFolder] { return folder; };
+        }
         return seams;
     }
 
@@ -311,6 +316,9 @@ class WindowTest : public ::testing::Test {
 
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
+    // The window's preferences, the test's own; the program's folder when set.
+    QTemporaryDir preferences;
+    QString programFolder;
     RecordingCommands commands;
     TDisplayInfo info;
 };
