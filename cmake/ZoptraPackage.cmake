@@ -36,11 +36,14 @@ This package holds the command-line tool zoptra-cli for scripted roll-outs
 and headless tills, with the roll-out playbook for a shop's tills and the
 documentation. It needs no window system.")
 
+# bash-completion loads the completion of zoptra-cli.
+set(CPACK_DEBIAN_CLI_PACKAGE_RECOMMENDS "bash-completion")
+
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME zoptra)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "zoptra-cli (= ${PROJECT_VERSION})")
 # The window is laid out for Arial's metrics, which Liberation Sans shares; its Chinese captions
-# need a CJK font.
-set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "fonts-liberation2")
+# need a CJK font, and Qt's own texts (boxes, file dialogs) their translations.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-translations-l10n")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_SUGGESTS "fonts-noto-cjk")
 set(CPACK_DEBIAN_WINDOW_DESCRIPTION
 "configure and test the colour customer displays of tills

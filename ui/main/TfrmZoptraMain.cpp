@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
@@ -153,6 +155,9 @@ TfrmZoptraMain::~TfrmZoptraMain() {
     line_.reset();
     if (translatorInstalled_) {
         QCoreApplication::removeTranslator(&translator_);
+    }
+    if (qtTranslatorInstalled_) {
+        QCoreApplication::removeTranslator(&qtTranslator_);
     }
 }
 
@@ -354,7 +359,22 @@ void TfrmZoptraMain::FillLists() {
                                   QStringLiteral("60%"), QStringLiteral("100%")});
 }
 
+void TfrmZoptraMain::InstallQtTranslations() {
+    // Qt's own texts: the buttons of the boxes, the file and colour dialogs. Where the system
+    // lacks them (Debian's qt6-translations-l10n) they stay English.
+    if (!qtTranslatorInstalled_ &&
+        qtTranslator_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                           QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtTranslator_);
+        qtTranslatorInstalled_ = true;
+    }
+}
+
 void TfrmZoptraMain::actSelectLanguage() {
+    if (SysLangID == kChineseLanguageId) {
+        InstallQtTranslations();
+    }
     if (SysLangID == kChineseLanguageId && !translatorInstalled_ &&
         translator_.load(QStringLiteral(":/i18n/zoptra_zh_CN.qm"))) {
         QCoreApplication::installTranslator(&translator_);

@@ -138,6 +138,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void FillLists();
     bool ListPorts(std::vector<PortEntry>& ports, std::u16string& errText);
     void actSelectLanguage();
+    void InstallQtTranslations();
     void FillInterChars();
     void SetModelControlsVisible(int modelRow);
     void ClearSlotsNotFitting(int modelRow);
@@ -229,6 +230,8 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
 
     QTranslator translator_;
     bool translatorInstalled_ = false;
+    QTranslator qtTranslator_;  // Qt's own texts in the window's language
+    bool qtTranslatorInstalled_ = false;
     QColor lastColour_ = Qt::white;
 };
 

@@ -2,11 +2,18 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <memory>
 
 #include "tests/ui/main/WindowFixture.h"
+#include "ui/main/FileDialog.h"
 
 namespace zoptra::testing {
 namespace {
@@ -60,6 +67,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{0x0407, " Basic Setting", "Connect", "Display Setting",
                                    "Download File", "USA", "Other", "InterChar"}),
     [](const auto& p) { return "Lang" + std::to_string(p.param.languageId); });
+
+// Qt's own texts (the buttons of a box, the file dialog's labels and buttons) follow the window's
+// language too, and go with it.
+TEST_F(WindowTest, QtsOwnTextsFollowTheWindowsLanguage) {
+    const auto boxButtons = [] {
+        QMessageBox box(QMessageBox::Question, "Zoptra", "?", QMessageBox::Yes | QMessageBox::No);
+        return QStringList{box.button(QMessageBox::Yes)->text(),
+                           box.button(QMessageBox::No)->text()};
+    };
+    const auto dialogLabels = [] {
+        const std::unique_ptr<QFileDialog> dialog = NewFileDialog(
+            nullptr, QDir::tempPath(), "Settings Files(*.ini)|*.ini", QFileDialog::AcceptSave);
+        QStringList texts;
+        for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+            const auto* label = dialog->findChild<QLabel*>(name);
+            texts << (label ? label->text() : QString());
+        }
+        if (const auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox")) {
+            for (const QAbstractButton* button : buttons->buttons()) {
+                texts << button->text();
+            }
+        }
+        return texts;
+    };
+    const auto hasChinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    {
+        auto chinese = MakeWindow(0x0804);
+        for (const QString& text : boxButtons() + dialogLabels()) {
+            EXPECT_TRUE(hasChinese(text)) << text.toStdString();
+        }
+        EXPECT_EQ(dialogLabels().size(), 5);  // three labels, Save and Cancel
+    }
+    auto english = MakeWindow(0x0409);
+    EXPECT_EQ(boxButtons(), (QStringList{"&Yes", "&No"}));
+    EXPECT_EQ(dialogLabels().front(), "Look in:");
+}
 
 TEST_F(WindowTest, TheChineseCaptionsGoWithTheirWindow) {
     { auto chinese = MakeWindow(0x0804); }
