@@ -7,6 +7,7 @@
 #include "core/CodePage.h"
 #include "core/Hex.h"
 #include "core/SettingsForm.h"
+#include "core/SettingsMemberValue.h"
 #include "core/SettingsMembers.h"
 #include "core/Utf.h"
 
@@ -100,21 +101,6 @@ void CheckText(std::string_view member, const std::string& bytes, const TDisplay
     }
 }
 
-std::int64_t StoredValue(std::string_view member, const TDisplayInfo& info) {
-    const settings_detail::Member* m = FindMember(member);
-    switch (m->kind) {
-        case Kind::Byte:
-            return info.*m->byte;
-        case Kind::Word:
-            return info.*m->word;
-        case Kind::Colour:
-            return info.*m->colour;
-        case Kind::Text:
-            break;
-    }
-    return 0;
-}
-
 void CheckNumber(const SettingsNumberRead& number, const TDisplayInfo& info,
                  std::vector<SettingsProblem>& problems) {
     const SettingsRange range = RangeOfSettingsMember(number.member).value_or(SettingsRange{});
@@ -122,7 +108,7 @@ void CheckNumber(const SettingsNumberRead& number, const TDisplayInfo& info,
         return;
     }
     problems.push_back({SettingsProblemKind::OutOfRange, number.member, number.value, 0, range,
-                        StoredValue(number.member, info),
+                        SettingsMemberNumber(info, number.member).value_or(0),
                         Utf8ToUtf16(number.member) + u" is " + Number(number.value) +
                             u", out of its range " + Number(range.low) + u" to " +
                             Number(range.high)});

@@ -52,13 +52,17 @@ struct SettingsReadResult {
     std::vector<std::string_view> membersRead = {};
     // The numeric members among them with their values as written, in the same order.
     std::vector<SettingsNumberRead> numbersRead = {};
+    // NotJson: the line (from 1) at which the text stops being JSON, 0 when none is known (a
+    // text nested too deeply).
+    std::size_t errorLine = 0;
     bool ok() const { return error == SettingsReadError::None; }
 };
 
 // Reads a settings JSON text into info:
 //  - an empty text fails with "Get Settings Error!"; a text over the size limit is refused;
 //  - blanks and control characters at both ends are removed (the display's answer ends in NUL);
-//  - invalid JSON fails with "Parsing failed!" and leaves info unchanged;
+//  - invalid JSON fails with "Parsing failed!", and the line where it stops being JSON, and
+//    leaves info unchanged;
 //  - members are applied in document order; names are compared after trimming surrounding
 //    white space, case counts; unknown members are ignored; a later duplicate wins;
 //  - byte fields keep the low 8 bits of the number, pic_reg the low 16, colours the low 32;

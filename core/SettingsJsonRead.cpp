@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -88,9 +90,11 @@ class MemberCollector {
     bool end_object() { return Close(); }
     bool start_array(std::size_t) { return Open(false); }
     bool end_array() { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
+        errorPosition = position;
         return false;
     }
+    std::optional<std::size_t> errorPosition;  // bytes read when the text stopped being JSON
 
   private:
     bool Add(Value value) {
@@ -201,15 +205,28 @@ SettingsReadResult ReadSettingsJson(std::u16string_view text, TDisplayInfo& info
     if (text.size() > kMaxSettingsJsonLength) {
         return Failure(SettingsReadError::TooLarge, std::u16string(kLoadSettingsError));
     }
-    while (!text.empty() && IsBlankOrControl(text.front()))
+    std::size_t linesBefore = 0;  // the line breaks trimmed off the front
+    while (!text.empty() && IsBlankOrControl(text.front())) {
+        linesBefore += text.front() == u'\n' ? 1 : 0;
         text.remove_prefix(1);
+    }
     while (!text.empty() && IsBlankOrControl(text.back()))
         text.remove_suffix(1);
 
     MemberCollector collector;
     const std::string utf8 = Utf16ToUtf8(text);
     if (!nlohmann::json::sax_parse(utf8, &collector)) {
-        return Failure(SettingsReadError::NotJson, std::u16string(kParsingFailed));
+        SettingsReadResult failed =
+            Failure(SettingsReadError::NotJson, std::u16string(kParsingFailed));
+        if (collector.errorPosition) {
+            // The position counts the byte that broke the text; the line is the one holding it.
+            const std::size_t end = std::min(utf8.size(), *collector.errorPosition);
+            const std::size_t breaks = static_cast<std::size_t>(std::count(
+                utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(end) - (end > 0 ? 1 : 0),
+                '\n'));
+            failed.errorLine = linesBefore + breaks + 1;
+        }
+        return failed;
     }
     if (!collector.topIsObject) {
         return Failure(SettingsReadError::NotAnObject,

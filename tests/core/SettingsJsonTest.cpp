@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingsMemberValue.h"
 #include "core/Utf.h"
 
 namespace zoptra {
@@ -205,6 +206,45 @@ TEST(SettingsJsonTest, EmptyAndUnparsableTexts) {
         EXPECT_EQ(r.errText, c.errText) << Utf16ToUtf8(c.text);
         EXPECT_EQ(info, Marked()) << "an unparsable text changes nothing";
     }
+}
+
+// The line where a text stops being JSON, so that Load Settings can say where to look.
+TEST(SettingsJsonTest, TheLineWhereTheTextStopsBeingJson) {
+    const std::pair<std::u16string, std::size_t> cases[] = {
+        {u"{temp1:1}", 1},
+        {u"{\r\n    \"temp1\": 0,\r\n    \"temp2\": 4,,\r\n}", 3},
+        {u"\n\n{\"temp1\": 0,\n oops\n}", 4},    // the line breaks trimmed off still count
+        {u"{\"temp1\": 0,\n\"temp2\": 4\n", 2},  // no closing brace: its last line
+        {u"\x89PNG\r\n\x1A\n", 1},
+    };
+    for (const auto& [text, line] : cases) {
+        TDisplayInfo info;
+        const SettingsReadResult r = ReadSettingsJson(text, info);
+        EXPECT_EQ(r.error, SettingsReadError::NotJson) << Utf16ToUtf8(text);
+        EXPECT_EQ(r.errorLine, line) << Utf16ToUtf8(text);
+    }
+}
+
+TEST(SettingsMemberValueTest, OneMemberByItsName) {
+    TDisplayInfo from;
+    from.Baud_Rate = 3;
+    from.pic_reg = 513;
+    from.tp_font_rgb_565 = 0xF800;
+    from.main_str = "kept";
+    TDisplayInfo to;
+    for (const char* member : {"Baud_Rate", "pic_reg", "tp_font_rgb", "main_str"}) {
+        EXPECT_TRUE(CopySettingsMember(member, from, to)) << member;
+    }
+    EXPECT_EQ(to.Baud_Rate, 3);
+    EXPECT_EQ(to.pic_reg, 513);
+    EXPECT_EQ(to.tp_font_rgb_565, 0xF800);
+    EXPECT_EQ(to.main_str, "kept");
+    EXPECT_EQ(to.back_light, TDisplayInfo{}.back_light) << "only the members named are copied";
+    EXPECT_EQ(SettingsMemberNumber(from, "pic_reg"), 513);
+    EXPECT_EQ(SettingsMemberNumber(from, "tp_font_rgb"), 0xF800);
+    EXPECT_FALSE(SettingsMemberNumber(from, "main_str").has_value());
+    EXPECT_FALSE(SettingsMemberNumber(from, "Baud").has_value());
+    EXPECT_FALSE(CopySettingsMember("Baud", from, to));
 }
 
 TEST(SettingsJsonTest, EveryTruncationOfTheDefaultsFailsCleanly) {

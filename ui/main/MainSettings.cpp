@@ -230,6 +230,10 @@ bool TfrmZoptraMain::ApplySettingsJson(const std::u16string& text, std::u16strin
         errText = result.errText;
         return false;
     }
+    return ShowReadSettings(read, errText);
+}
+
+bool TfrmZoptraMain::ShowReadSettings(TDisplayInfo read, std::u16string& errText) {
     DeriveReadFields(read);
     *info_ = read;
     ShowSettings();

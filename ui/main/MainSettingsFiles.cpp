@@ -2,10 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <vector>
 
 #include "core/AtomicFile.h"
 #include "core/DisplayInfo.h"
+#include "core/InputFile.h"
+#include "core/SettingsCheck.h"
 #include "core/SettingsJson.h"
+#include "core/SettingsMemberValue.h"
 #include "ui/main/FileDialog.h"
 #include "ui/main/QtText.h"
 #include "ui/main/SettingsFileName.h"
@@ -63,17 +68,65 @@ void TfrmZoptraMain::btn_loadsettingsClick() {
         return;
     }
     KeepSettingsFolder(chosen);
-    const std::optional<std::string> bytes = ReadSettingsFile(chosen);
-    if (!bytes || bytes->empty()) {
-        Msg(QStringLiteral("Load Settings Error!"), MsgIcon::Warning);
+    // Read as zoptra-cli reads it: a regular file within the limit, opened without blocking.
+    const Result<std::string> bytes =
+        ReadInputFile(QFile::encodeName(chosen).toStdString(), kMaxSettingsJsonLength);
+    if (!bytes) {
+        Msg(Q(kLoadSettingsError) + u'\n' + chosen + QStringLiteral(": ") + Q(bytes.error()),
+            MsgIcon::Warning);
+        return;
+    }
+    LoadSettingsText(chosen, SettingsBytesToText(*bytes));
+}
+
+void TfrmZoptraMain::LoadSettingsText(const QString& fileName, const std::u16string& text) {
+    TDisplayInfo read = *info_;
+    const SettingsReadResult result = ReadSettingsJson(text, read);
+    if (!result.ok()) {
+        Msg(ReadFailureText(fileName, result), MsgIcon::Warning);
+        return;
+    }
+    const std::vector<SettingsProblem> problems = CheckSettingsMembers(read, result);
+    QStringList refused;
+    QStringList kept;
+    for (const SettingsProblem& problem : problems) {
+        if (problem.kind != SettingsProblemKind::OutOfRange) {
+            refused << Q(problem.text);
+            continue;
+        }
+        // The window keeps its own value, so what it shows is valid and is what it sends.
+        CopySettingsMember(problem.member, *info_, read);
+        kept << Q(problem.text) + QStringLiteral(": kept ") +
+                    QString::number(SettingsMemberNumber(read, problem.member).value_or(0));
+    }
+    if (!refused.isEmpty()) {
+        Msg(Q(kLoadSettingsError) + u'\n' + fileName + QStringLiteral(":\n") + refused.join(u'\n'),
+            MsgIcon::Warning);
         return;
     }
     std::u16string errText;
-    if (ApplySettingsJson(SettingsBytesToText(*bytes), errText)) {
-        Msg(QStringLiteral("Load Settings Success!"), MsgIcon::Information);
-    } else {
+    if (!ShowReadSettings(read, errText)) {
         Msg(Q(errText), MsgIcon::Warning);
+        return;
     }
+    if (kept.isEmpty()) {
+        Msg(QStringLiteral("Load Settings Success!"), MsgIcon::Information);
+        return;
+    }
+    Msg(QStringLiteral("Load Settings Success!\n") + fileName +
+            QStringLiteral(": the window keeps its own value of each member out of range:\n") +
+            kept.join(u'\n'),
+        MsgIcon::Warning);
+}
+
+QString TfrmZoptraMain::ReadFailureText(const QString& fileName, const SettingsReadResult& result) {
+    if (result.error != SettingsReadError::NotJson) {
+        return Q(result.errText) + u'\n' + fileName;
+    }
+    const QString where = result.errorLine > 0
+                              ? QStringLiteral("not JSON at line %1").arg(result.errorLine)
+                              : QStringLiteral("not JSON (nested too deeply)");
+    return Q(result.errText) + u'\n' + fileName + QStringLiteral(": ") + where;
 }
 
 }  // namespace zoptra

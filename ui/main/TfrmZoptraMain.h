@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/SettingsJson.h"
 #include "engine/EngineHost.h"
 #include "ui/main/ControlLock.h"
 #include "ui/main/MainWindowSeams.h"
@@ -171,6 +172,13 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void PickColour(ColorPanel* panel);
 
     void ShowSettings();
+    // A record read from a settings text (the derived fields not yet filled) into the record
+    // and the controls; false with the error text when its texts cannot be shown.
+    bool ShowReadSettings(TDisplayInfo read, std::u16string& errText);
+    // Load Settings after the file was read: refused, taken, or taken with the members out of
+    // range kept at the window's values; the box says which.
+    void LoadSettingsText(const QString& fileName, const std::u16string& text);
+    static QString ReadFailureText(const QString& fileName, const SettingsReadResult& result);
     void ShowCommandResult(bool ok, const std::u16string& errText);
     void SendGroup(std::string name, std::function<bool(std::u16string&)> group,
                    bool doneBox = true);

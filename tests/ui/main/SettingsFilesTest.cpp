@@ -1,13 +1,16 @@
 // "Default Settings", "Save Settings" and "Load Settings".
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "tests/ui/main/WindowFixture.h"
 #include "ui/main/SettingsFileName.h"
@@ -216,12 +219,20 @@ TEST_F(SettingsFileTest, AFailedSaveShowsNoSuccess) {
     EXPECT_FALSE(messages.shown[0].text.startsWith("Save Settings File Success:"));
 }
 
+// Every byte a text can hold: control characters are refused by Load (the display would take
+// them as commands), every other byte comes back.
 TEST_F(SettingsFileTest, EveryByteOfTheTextsSurvivesSaveAndLoad) {
+    std::string textBytes;
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        if (b != 0x7F) {
+            textBytes += static_cast<char>(b);
+        }
+    }
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         std::string bytes;
         for (int i = 0; i < 160; ++i) {
-            bytes += static_cast<char>((round * 160 + i + 1) % 256);
+            bytes += textBytes[static_cast<std::size_t>(round * 160 + i) % textBytes.size()];
         }
         const std::string line1 = bytes.substr(0, 20), line2 = bytes.substr(20, 60),
                           main = bytes.substr(80, 80);
@@ -263,37 +274,77 @@ TEST_F(SettingsFileTest, AFileWithTwoMembersChangesOnlyThose) {
     EXPECT_EQ(Gathered(), expected);
 }
 
-TEST_F(SettingsFileTest, BadFilesAreRefusedAndTheWindowStaysAsItWas) {
+// Each refusal names the file and the reason, and the window stays as it was. A FIFO is
+// refused at once: the file is opened without blocking.
+TEST_F(SettingsFileTest, BadFilesAreRefusedWithTheirNameAndReason) {
     const TDisplayInfo before = Gathered();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.ini")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
     struct Case {
         const char* name;
-        std::string bytes;
-        QString text;  // empty: any text
-        MsgIcon icon;
+        std::optional<std::string> bytes;  // none: made above, or missing
+        QString text;                      // the whole box, %1 the file's path
     } cases[] = {
-        {"empty.ini", "", "Load Settings Error!", MsgIcon::Warning},
-        {"picture.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Parsing failed!",
-         MsgIcon::Warning},
-        {"array.ini", "[1,2,3]", "", MsgIcon::Warning},
-        {"types.ini", "{\"Baud_Rate\":2,\"back_light\":\"bright\"}", "", MsgIcon::Warning},
-        {"huge.ini", "{\"temp1\":0" + std::string(1024 * 1024, ' ') + "}", "Load Settings Error!",
-         MsgIcon::Warning},
+        {"empty.ini", "", "Load Settings Error!\n%1: is empty"},
+        {"huge.ini", "{\"temp1\":0" + std::string(1024 * 1024, ' ') + "}",
+         "Load Settings Error!\n%1: is larger than 1 MiB"},
+        {"does-not-exist.ini", std::nullopt, "Load Settings Error!\n%1: no such file"},
+        {"fifo.ini", std::nullopt, "Load Settings Error!\n%1: is not a regular file"},
+        {"folder.ini", std::nullopt, "Load Settings Error!\n%1: is a directory"},
+        {"picture.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "Parsing failed!\n%1: not JSON at line 1"},
+        {"comma.ini", "{\r\n    \"temp1\": 0,\r\n    \"temp2\": 4,,\r\n}",
+         "Parsing failed!\n%1: not JSON at line 3"},
+        {"array.ini", "[1,2,3]", "Invalid type: the settings text is not a JSON object\n%1"},
+        {"types.ini", "{\"Baud_Rate\":2,\"back_light\":\"bright\"}",
+         "Invalid type: the member \"back_light\" is not a number\n%1"},
+        // A text the display would take as a command, or longer than its field.
+        {"control.ini", "{\"tp_mode\":9,\"wel_mess1\":\"AB\\u0000\\u0002\\u0007\\u0015''\"}",
+         "Load Settings Error!\n%1:\nwel_mess1 holds the control character 0x00 at position 3 "
+         "(the display would take it as a command)"},
+        {"long.ini", "{\"main_str\":\"" + std::string(5000, 'x') + "\"}",
+         "Load Settings Error!\n%1:\nmain_str is 5000 characters long, longer than its field "
+         "of 80"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteAll(Path(c.name), c.bytes);
-        Load(Path(c.name));
-        ASSERT_FALSE(messages.shown.empty());
-        if (!c.text.isEmpty()) {
-            EXPECT_EQ(messages.shown.back().text, c.text);
+        if (c.bytes) {
+            WriteAll(Path(c.name), *c.bytes);
         }
-        EXPECT_NE(messages.shown.back().text, "Load Settings Success!");
-        EXPECT_EQ(messages.shown.back().icon, c.icon);
+        messages.shown.clear();
+        Load(Path(c.name));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown.back().text, c.text.arg(Path(c.name)));
+        EXPECT_EQ(messages.shown.back().icon, MsgIcon::Warning);
         EXPECT_EQ(Gathered(), before);
     }
-    Load(Path("does-not-exist.ini"));
-    EXPECT_EQ(messages.shown.back().text, "Load Settings Error!");
-    EXPECT_EQ(Gathered(), before);
+}
+
+// Numbers out of their range are not taken: the window keeps its own value, shows it, and says
+// which members and what it kept; the value sent is the one shown.
+TEST_F(SettingsFileTest, MembersOutOfRangeKeepTheWindowsValuesAndAreNamed) {
+    Find<QComboBox>(*window, "cbb_down_BaudRate")->setCurrentIndex(2);  // 38400
+    Find<RadioGroup>(*window, "rg_brightness")->SetItemIndex(0);        // 20 %
+    const TDisplayInfo before = Gathered();
+    WriteAll(Path("range.ini"), "{\"Baud_Rate\": 99, \"back_light\": -3, \"tp_mode\": 9}");
+    Load(Path("range.ini"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Load Settings Success!\n" + Path("range.ini") +
+                  ": the window keeps its own value of each member out of range:\n"
+                  "Baud_Rate is 99, out of its range 0 to 4: kept 2\n"
+                  "back_light is -3, out of its range 1 to 6: kept " +
+                  QString::number(before.back_light));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(Find<QComboBox>(*window, "cbb_down_BaudRate")->currentText(), "38400");
+    EXPECT_EQ(Find<RadioGroup>(*window, "rg_brightness")->ItemIndex(), 0);
+    TDisplayInfo expected = before;
+    expected.tp_mode = 9;
+    EXPECT_EQ(Gathered(), expected) << "the members in range are taken";
+    // The baud Setting sends the speed the box shows.
+    commands.sent.clear();
+    Click(*window, "btn_baudrateSet");
+    EXPECT_EQ(commands.sent, std::vector<std::string>{"SetBaudRate 2"});
 }
 
 TEST_F(SettingsFileTest, CancelledDialogsDoNothing) {
