@@ -193,7 +193,11 @@ TEST_F(SettingsFileSafety, AWriterKilledMidwayLeavesTheEarlierFileAndTheNextSave
     Press("btn_loadsettings");
     EXPECT_EQ(WindowRecord(), shown);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Parsing failed!"));
+    // "Parsing failed!", then the file and the line where it stops being JSON.
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Parsing failed!\n") +
+                                               QString::fromStdString(leftover->string()) +
+                                               QStringLiteral(": not JSON at line ")))
+        << boxes.shown[0].text.toStdString();
 
     // Saving again replaces the earlier file completely.
     dialogs.file = QString::fromStdString(file.string());
