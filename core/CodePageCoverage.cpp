@@ -34,6 +34,15 @@ Result<std::u16string> CharactersNotInCodePage(std::u16string_view text, int cod
     return Result<std::u16string>::Ok(std::move(once));
 }
 
+Result<std::size_t> CountCharactersNotInCodePage(std::u16string_view text, int codePage) {
+    std::u16string lost;
+    const Result<std::string> bytes = WideToCodePage(text, codePage, &lost);
+    if (!bytes) {
+        return Result<std::size_t>::Fail(bytes.error());
+    }
+    return Result<std::size_t>::Ok(CharacterCount(lost));
+}
+
 std::size_t CharacterCount(std::u16string_view text) {
     return CharactersOf(text).size();
 }

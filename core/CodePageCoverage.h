@@ -15,6 +15,10 @@ namespace zoptra {
 // first appear (a surrogate pair is one character). Empty when the page holds the whole text.
 Result<std::u16string> CharactersNotInCodePage(std::u16string_view text, int codePage);
 
+// How many characters of the text become "?" in the code page, each time it occurs ("Добро" in
+// CP437 is 5, though it has 4 distinct letters).
+Result<std::size_t> CountCharactersNotInCodePage(std::u16string_view text, int codePage);
+
 // A text cut into its characters (a surrogate pair stays together), and their number.
 std::vector<std::u16string_view> CharactersOf(std::u16string_view text);
 std::size_t CharacterCount(std::u16string_view text);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "core/CodePage.h"
 #include "core/Utf.h"
@@ -52,6 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LostCharacters, APageTheToolDoesNotKnowFails) {
     EXPECT_FALSE(CharactersNotInCodePage(u"A", 1).ok());
+    EXPECT_FALSE(CountCharactersNotInCodePage(u"A", 1).ok());
+}
+
+// Every occurrence counts, as every one becomes a "?" on the display.
+TEST(LostCharacters, AreCountedEachTimeTheyOccur) {
+    const std::tuple<const char16_t*, int, std::size_t> cases[] = {
+        {u"\u0414\u043E\u0431\u0440\u043E", 437, 5},  // "Добро": 4 letters, 5 characters
+        {u"\u0414\u043E\u0431\u0440\u043E "
+         u"\u043F\u043E\u0436\u0430\u043B\u043E\u0432\u0430\u0442\u044C",
+         437, 15},
+        {u"\u0414\u043E\u0431\u0440\u043E", 866, 0},
+        {u"\u03BB\u20AC\u03BBx\u20AC", 437, 4},
+        {u"a\U0001F600b\U0001F600", 437, 2},
+        {u"WHY?", 437, 0},
+    };
+    for (const auto& [text, page, count] : cases) {
+        EXPECT_EQ(CountCharactersNotInCodePage(text, page).value_or(99), count)
+            << Utf16ToUtf8(text) << " in " << page;
+    }
 }
 
 TEST(CodePageRowsHolding, OnlyPagesThatHoldEveryCharacter) {
