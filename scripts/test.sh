@@ -17,6 +17,7 @@ jobs=$(nproc)
 parallel=$((jobs < 4 ? jobs * 2 : jobs))
 
 "$top/scripts/check-format.sh"
+"$top/scripts/check-translations.sh"
 
 "$top/scripts/build.sh" "$top/build-package" --preset ci -DZOPTRA_BUILD_TESTS=OFF
 "$top/scripts/check-package.sh" "$top/build-package"

@@ -1,5 +1,6 @@
 #include "ui/main/FileDialog.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace zoptra {
@@ -53,7 +54,9 @@ std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, const QString& folde
 }
 
 QString ReplaceFileQuestion(const QString& fileName) {
-    return fileName + QStringLiteral(" already exists.\nDo you want to replace it?");
+    return QCoreApplication::translate("FileDialog",
+                                       "%1 already exists.\nDo you want to replace it?")
+        .arg(fileName);
 }
 
 }  // namespace zoptra

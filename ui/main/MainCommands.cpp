@@ -121,6 +121,9 @@ void TfrmZoptraMain::btn_HeaderSetClick() {
 }
 
 void TfrmZoptraMain::btn_TextSetClick() {
+    if (!MaySendLostCharacters(false, true)) {
+        return;
+    }
     GatherSettings();
     const TDisplayInfo info = *info_;
     SendGroup("main text", [this, info](std::u16string& e) {
@@ -149,6 +152,9 @@ void TfrmZoptraMain::btn_brightness_setClick() {
 }
 
 void TfrmZoptraMain::btn_DownloadSettingClick() {
+    if (!MaySendLostCharacters(true, false)) {
+        return;
+    }
     GatherSettings();
     const TDisplayInfo info = *info_;
     SendGroup("welcome message", [this, info](std::u16string& e) {
@@ -204,6 +210,9 @@ void TfrmZoptraMain::btn_AllDownloadClick() {
     // A click while a job runs is refused before its question is asked.
     if (IsWaitingOnLine() || Msg(QStringLiteral("Do you want to download all settings?"),
                                  MsgIcon::Question) != MsgAnswer::Yes) {
+        return;
+    }
+    if (!MaySendLostCharacters(true, true)) {
         return;
     }
     GatherSettings();

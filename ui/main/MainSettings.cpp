@@ -1,7 +1,10 @@
 // Settings between the window's controls and the record: ApplySettingsJson shows a JSON text,
 // GatherSettings copies the controls back, and the controls that keep each other in step.
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTextEdit>
 
 #include "comm/Connection.h"
@@ -17,7 +20,9 @@
 #include "ui/main/QtText.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfrmZoptraMain.h"
+#include "ui/main/WindowTexts.h"
 #include "ui/pictures/PictureTab.h"
+#include "ui/tabs/CoverageTexts.h"
 #include "ui/testtab/TestTab.h"
 #include "ui_TfrmZoptraMain.h"
 
@@ -133,42 +138,106 @@ void TfrmZoptraMain::cbb_CodePageChange(int row) {
 
 // --- welcome lines and main text ---------------------------------------------------------
 
+QLineEdit* TfrmZoptraMain::WelcomeBox(int line) const {
+    return line == 1 ? ui_->edt_line1 : ui_->edt_line2;
+}
+
+QString TfrmZoptraMain::WelcomeLineAsTyped(int line) const {
+    const auto k = static_cast<std::size_t>(line - 1);
+    const QString shown = WelcomeBox(line)->text();
+    return !roundTripWelcome_[k].isNull() && shown == roundTripWelcome_[k] ? typedWelcome_[k]
+                                                                           : shown;
+}
+
 void TfrmZoptraMain::ShowWelcomeCoverage() {
     ::Ui::TfrmZoptraMain& f = *ui_;
     const int page = WelcomeCodePage();
-    std::u16string warning;
-    const std::pair<QLineEdit*, QLabel*> lines[] = {{f.edt_line1, f.lbl_mess1_count},
-                                                    {f.edt_line2, f.lbl_mess2_count}};
-    for (std::size_t k = 0; k < 2; ++k) {
-        const auto [box, counter] = lines[k];
-        const std::u16string lost = CharactersNotInCodePage(Text(box), page).value_or(u"");
-        const std::u16string count = CharactersBecomeText(CharacterCount(lost));
-        counter->setToolTip(lost.empty() ? QString() : Q(count + u": " + CharacterList(lost)));
+    QStringList losses;
+    QLabel* counters[] = {f.lbl_mess1_count, f.lbl_mess2_count};
+    for (int line = 1; line <= 2; ++line) {
+        const std::u16string typed = WelcomeLineAsTyped(line).toStdU16String();
+        const std::u16string lost = CharactersNotInCodePage(typed, page).value_or(u"");
+        const std::size_t count = CountCharactersNotInCodePage(typed, page).value_or(0);
+        counters[line - 1]->setToolTip(lost.empty() ? QString() : LostCharactersTip(count, lost));
         if (!lost.empty()) {
-            warning += (warning.empty() ? u"" : u"   ") +
-                       std::u16string(k == 0 ? u"Line 1: " : u"Line 2: ") + count;
+            losses << WelcomeLineLoss(line, count);
         }
     }
-    f.lbl_welcome_coverage->setText(Q(warning));
-    f.lbl_welcome_coverage->setVisible(!warning.empty());
-    f.lbl_codepage_hint_welmsg->setVisible(warning.empty());
-    const std::vector<int> rows = CodePageRowsHolding(Text(f.edt_line1) + Text(f.edt_line2));
-    f.cbb_CodePage->setToolTip(
-        rows.empty() ? QStringLiteral("No code page of the list holds both lines")
-                     : QStringLiteral("Both lines fit in: ") + Q(CodePageRowNames(rows)));
+    const QString pages = PagesHoldingBothLines(
+        CodePageRowsHolding((WelcomeLineAsTyped(1) + WelcomeLineAsTyped(2)).toStdU16String()));
+    const QString hint = losses.join(QStringLiteral("   ")) + QStringLiteral("   ") + pages;
+    f.lbl_welcome_coverage->setText(f.lbl_welcome_coverage->fontMetrics().elidedText(
+        hint, Qt::ElideRight, f.lbl_welcome_coverage->width()));
+    f.lbl_welcome_coverage->setToolTip(hint);
+    f.lbl_welcome_coverage->setVisible(!losses.isEmpty());
+    f.lbl_codepage_hint_welmsg->setVisible(losses.isEmpty());
+    f.cbb_CodePage->setToolTip(pages);
 }
 
 void TfrmZoptraMain::ShowLineHex(int line) {
-    QLineEdit* box = line == 1 ? ui_->edt_line1 : ui_->edt_line2;
+    QLineEdit* box = WelcomeBox(line);
     QTextEdit* memo = line == 1 ? ui_->mmo_line1_hex : ui_->mmo_line2_hex;
-    const Result<std::string> bytes = WideToCodePage(Text(box), WelcomeCodePage());
+    const QString typed = box->text();
+    const Result<std::string> bytes = WideToCodePage(typed.toStdU16String(), WelcomeCodePage());
     if (bytes) {
+        // Setting the bytes shows them read back in the code page (the round trip).
         memo->setPlainText(QString::fromLatin1(Hex(*bytes)));
     }
+    const auto k = static_cast<std::size_t>(line - 1);
+    typedWelcome_[k] = typed;
+    roundTripWelcome_[k] = box->text();
+    ShowWelcomeCoverage();
+}
+
+QString TfrmZoptraMain::LossSentence(const QString& what, const QString& typed,
+                                     int codePageRow) const {
+    const int page = CodePageOfRow(codePageRow);
+    const std::size_t count =
+        CountCharactersNotInCodePage(typed.toStdU16String(), page).value_or(0);
+    if (count == 0) {
+        return {};
+    }
+    const QString pageName =
+        codePageRow >= 0 && codePageRow < static_cast<int>(CodePages.size())
+            ? Q(CodePages[static_cast<std::size_t>(codePageRow)].DisplayName).trimmed()
+            : QStringLiteral("CP437");
+    return (count == 1 ? QCoreApplication::translate("WindowTexts",
+                                                     "1 character of %1 will show as ? in %2.")
+                             .arg(what, pageName)
+                       : QCoreApplication::translate("WindowTexts",
+                                                     "%1 characters of %2 will show as ? in %3.")
+                             .arg(QString::number(count), what, pageName));
+}
+
+bool TfrmZoptraMain::MaySendLostCharacters(bool welcome, bool mainText) {
+    QStringList sentences;
+    if (welcome) {
+        sentences << LossSentence(QCoreApplication::translate("WindowTexts", "Line 1"),
+                                  WelcomeLineAsTyped(1), ui_->cbb_CodePage->currentIndex())
+                  << LossSentence(QCoreApplication::translate("WindowTexts", "Line 2"),
+                                  WelcomeLineAsTyped(2), ui_->cbb_CodePage->currentIndex());
+    }
+    if (mainText) {
+        QLineEdit* boxes[] = {ui_->edtMianText1, ui_->edtMianText2, ui_->edtMianText3,
+                              ui_->edtMianText4};
+        for (int k = 0; k < 4; ++k) {
+            // Hidden lines are sent too (the main text is all four boxes).
+            sentences << LossSentence(
+                QCoreApplication::translate("WindowTexts", "main text line %1").arg(k + 1),
+                boxes[k]->text(), ui_->cbb_codepage_maintext->currentIndex());
+        }
+    }
+    sentences.removeAll(QString());
+    if (sentences.isEmpty()) {
+        return true;
+    }
+    return Msg(sentences.join(u'\n') + u'\n' +
+                   QCoreApplication::translate("WindowTexts", "Send anyway?"),
+               MsgIcon::Question) == MsgAnswer::Yes;
 }
 
 void TfrmZoptraMain::DecodeLineFromHex(int line) {
-    QLineEdit* box = line == 1 ? ui_->edt_line1 : ui_->edt_line2;
+    QLineEdit* box = WelcomeBox(line);
     QTextEdit* memo = line == 1 ? ui_->mmo_line1_hex : ui_->mmo_line2_hex;
     const std::string bytes = HexTextToBytes(memo->toPlainText().toStdString());
     const Result<std::u16string> text = CodePageToWide(bytes, WelcomeCodePage());
@@ -316,9 +385,21 @@ void TfrmZoptraMain::GatherSettings() {
     form.standbySeconds = pictureTab_->StandbySeconds();
     form.intervalSeconds = pictureTab_->PlayIntervalSeconds();
     GatherForm(form, *info_);
-    // The boxes show their texts padded to the fields, as they were sent.
+    // The boxes show their texts padded to the fields, as they were sent; a line that shows
+    // its round trip keeps what was typed, padded alike.
+    const QString typed[] = {WelcomeLineAsTyped(1), WelcomeLineAsTyped(2)};
+    const bool roundTrip[] = {typed[0] != f.edt_line1->text(), typed[1] != f.edt_line2->text()};
     f.edt_line1->setText(Q(form.welcomeLine1));
     f.edt_line2->setText(Q(form.welcomeLine2));
+    const int widths[] = {kWelcomeLine1Width, kWelcomeLine2Width};
+    for (int k = 0; k < 2; ++k) {
+        if (roundTrip[k]) {
+            typedWelcome_[static_cast<std::size_t>(k)] =
+                Q(PadUnicodeText(typed[k].toStdU16String(), widths[k]));
+            roundTripWelcome_[static_cast<std::size_t>(k)] = WelcomeBox(k + 1)->text();
+        }
+    }
+    ShowWelcomeCoverage();
     for (std::size_t k = 0; k < form.mainText.size(); ++k) {
         boxes[k]->setText(Q(form.mainText[k]));
     }

@@ -1,5 +1,6 @@
 // "Save Settings" and "Load Settings": the settings record as a .ini file holding its JSON.
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -96,8 +97,9 @@ void TfrmZoptraMain::LoadSettingsText(const QString& fileName, const std::u16str
         }
         // The window keeps its own value, so what it shows is valid and is what it sends.
         CopySettingsMember(problem.member, *info_, read);
-        kept << Q(problem.text) + QStringLiteral(": kept ") +
-                    QString::number(SettingsMemberNumber(read, problem.member).value_or(0));
+        kept << Q(problem.text) + QStringLiteral(": ") +
+                    QCoreApplication::translate("WindowTexts", "kept %1")
+                        .arg(SettingsMemberNumber(read, problem.member).value_or(0));
     }
     if (!refused.isEmpty()) {
         Msg(Q(kLoadSettingsError) + u'\n' + fileName + QStringLiteral(":\n") + refused.join(u'\n'),
@@ -113,9 +115,11 @@ void TfrmZoptraMain::LoadSettingsText(const QString& fileName, const std::u16str
         Msg(QStringLiteral("Load Settings Success!"), MsgIcon::Information);
         return;
     }
-    Msg(QStringLiteral("Load Settings Success!\n") + fileName +
-            QStringLiteral(": the window keeps its own value of each member out of range:\n") +
-            kept.join(u'\n'),
+    Msg(QStringLiteral("Load Settings Success!\n") +
+            QCoreApplication::translate(
+                "WindowTexts", "%1: the window keeps its own value of each member out of range:")
+                .arg(fileName) +
+            u'\n' + kept.join(u'\n'),
         MsgIcon::Warning);
 }
 
@@ -123,9 +127,11 @@ QString TfrmZoptraMain::ReadFailureText(const QString& fileName, const SettingsR
     if (result.error != SettingsReadError::NotJson) {
         return Q(result.errText) + u'\n' + fileName;
     }
-    const QString where = result.errorLine > 0
-                              ? QStringLiteral("not JSON at line %1").arg(result.errorLine)
-                              : QStringLiteral("not JSON (nested too deeply)");
+    const QString where =
+        result.errorLine > 0
+            ? QCoreApplication::translate("WindowTexts", "not JSON at line %1")
+                  .arg(result.errorLine)
+            : QCoreApplication::translate("WindowTexts", "not JSON (nested too deeply)");
     return Q(result.errText) + u'\n' + fileName + QStringLiteral(": ") + where;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include "ui/main/QtText.h"
 #include "ui/main/StoppingCommands.h"
 #include "ui/main/WindowLine.h"
+#include "ui/main/WindowTexts.h"
 #include "ui/pictures/PictureTab.h"
 #include "ui/pixels/QtPixels.h"
 #include "ui/servicetab/ServiceTab.h"
@@ -199,7 +201,7 @@ void TfrmZoptraMain::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
-    panelStep_->setText(Q(kStoppingText));
+    panelStep_->setText(StoppingText());
     line_->Stop();
 }
 
@@ -304,12 +306,8 @@ bool TfrmZoptraMain::ListPorts(std::vector<PortEntry>& ports, std::u16string& er
     ports.clear();
     if (listed) {
         for (const PortIdentity& port : found) {
-            QString tip = QString::fromStdString(port.path);
-            for (const std::string& line : PortIdentityDetails(port)) {
-                tip += u'\n' + QString::fromStdString(line);
-            }
             ports.push_back(
-                {QString::fromStdString(port.path), QString::fromStdString(PortLabel(port)), tip});
+                {QString::fromStdString(port.path), PortEntryLabel(port), PortEntryTip(port)});
         }
     }
     return listed;
@@ -536,12 +534,17 @@ void TfrmZoptraMain::ClearSlotsNotFitting(int modelRow) {
         return QStringLiteral("%1*%2").arg(size.width()).arg(size.height());
     };
     for (const PictureTab::ClearedSlot& cleared : pictureTab_->ClearSlotsNotFitting(modelRow)) {
-        const QString fits = cleared.slot.isEmpty()
-                                 ? QStringLiteral("this display has no such slot")
-                                 : QStringLiteral("this display takes ") + sizeText(cleared.slot);
-        const QString line = Latin(ItemName(PosOfSlot(cleared.tag))) +
-                             QStringLiteral(": the picture is ") + sizeText(cleared.picture) +
-                             QStringLiteral(", ") + fits + QStringLiteral("; the slot is cleared");
+        const QString line =
+            (cleared.slot.isEmpty()
+                 ? QCoreApplication::translate(
+                       "WindowTexts",
+                       "%1: the picture is %2, this display has no such slot; the slot is cleared")
+                       .arg(Latin(ItemName(PosOfSlot(cleared.tag))), sizeText(cleared.picture))
+                 : QCoreApplication::translate(
+                       "WindowTexts",
+                       "%1: the picture is %2, this display takes %3; the slot is cleared")
+                       .arg(Latin(ItemName(PosOfSlot(cleared.tag))), sizeText(cleared.picture),
+                            sizeText(cleared.slot)));
         ShowLogOnRichEdit(line.toStdU16String(), false);
     }
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTranslator>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "ui/tabs/TabContext.h"
 
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 
 namespace Ui {
@@ -163,6 +165,16 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
 
     // Welcome lines and main text.
     void ShowLineHex(int line);
+    QLineEdit* WelcomeBox(int line) const;
+    // A welcome line as the operator typed it: leaving its box shows the text read back from its
+    // bytes, with "?" for what the code page cannot hold. Until the box changes again, the hint
+    // and the question before sending go by the typed text.
+    QString WelcomeLineAsTyped(int line) const;
+    // "11 characters of Line 1 will show as ? in CP437.", empty when none will.
+    QString LossSentence(const QString& what, const QString& typed, int codePageRow) const;
+    // Before a command sends the welcome lines or the main text: when characters would show as
+    // "?", asks whether to send anyway (No the default); true when it may send.
+    bool MaySendLostCharacters(bool welcome, bool mainText);
     // The characters of the welcome lines that the selected code page turns into "?": the
     // counters' tooltips list them, a red line beside the code-page box counts them, and the
     // box's tooltip names the pages that hold both lines.
@@ -241,6 +253,8 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     QTranslator qtTranslator_;  // Qt's own texts in the window's language
     bool qtTranslatorInstalled_ = false;
     QColor lastColour_ = Qt::white;
+    std::array<QString, 2> typedWelcome_;      // as typed before the round trip
+    std::array<QString, 2> roundTripWelcome_;  // what the box showed after it
 };
 
 }  // namespace zoptra

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "core/TextPad.h"
 #include "protocol/DisplayModels.h"
 #include "protocol/LcdQrPicture.h"
+#include "ui/tabs/CoverageTexts.h"
 #include "ui/tabs/TabCommands.h"
 #include "ui/tabs/TabContext.h"
 #include "ui_TestTab.h"
@@ -71,6 +73,7 @@ TestTab::TestTab(TabContext& context, TabCommands& commands, QWidget* parent)
             &TestTab::ShowTextCoverage);
     actButtonCreatExecute();
     SetQrOverPictureVisible(false);
+    edt_TextChange(ui_->edt_Text->text());
 }
 
 TestTab::~TestTab() = default;
@@ -224,18 +227,26 @@ void TestTab::ShowTextCoverage() {
             ? std::u16string()
             : CharactersNotInCodePage(text, CodePages[static_cast<std::size_t>(row)].CodePageName)
                   .value_or(u"");
-    const std::u16string count = CharactersBecomeText(CharacterCount(lost));
-    ui_->lbl_text_coverage->setText(lost.empty() ? QString() : FromU16(count));
-    ui_->lbl_text_coverage->setToolTip(lost.empty() ? QString()
-                                                    : FromU16(count + u": " + CharacterList(lost)));
+    const std::size_t count = lost.empty()
+                                  ? 0
+                                  : CountCharactersNotInCodePage(
+                                        text, CodePages[static_cast<std::size_t>(row)].CodePageName)
+                                        .value_or(0);
+    ui_->lbl_text_coverage->setText(lost.empty() ? QString()
+                                                 : CharactersBecomeQuestionMarks(count));
+    ui_->lbl_text_coverage->setToolTip(lost.empty() ? QString() : LostCharactersTip(count, lost));
     const std::vector<int> rows = CodePageRowsHolding(text);
     ui_->cbb_codepage_test->setToolTip(
-        rows.empty()
-            ? QStringLiteral("No code page of the list holds the whole text")
-            : QStringLiteral("The whole text fits in: ") + FromU16(CodePageRowNames(rows)));
+        rows.empty() ? QCoreApplication::translate("CoverageTexts",
+                                                   "No code page of the list holds the whole text")
+                     : QCoreApplication::translate("CoverageTexts", "The whole text fits in: %1")
+                           .arg(CodePageRowList(rows)));
 }
 
 void TestTab::edt_TextChange(const QString& text) {
+    // The box takes no more than the display's field: the counter says how full it is.
+    ui_->lbl_text_count->setText(
+        QStringLiteral("%1/%2").arg(text.size()).arg(ui_->edt_Text->maxLength()));
     ShowTextCoverage();
     if (text == QString::fromUtf16(kServiceCode)) {
         context_.RevealServiceTabs();

@@ -169,7 +169,7 @@ TEST_F(SelectorTest, WelcomeLinesTellWhichCharactersBecomeQuestionMarks) {
         {0, u"TOTAL 5", u"THANK YOU", "", u""},
         {0, u"\u03BB\u20AC 5", u"OK", "Line 1: 2 characters become ?",
          u"2 characters become ?: \u03BB \u20AC"},
-        {0, u"A", u"\u03BB\u03BB", "Line 2: 1 character becomes ?", u""},
+        {0, u"A", u"\u03BB\u03BB", "Line 2: 2 characters become ?", u""},       // each counts
         {1, u"\u03BB\u03A9", u"\u20AC", "Line 2: 1 character becomes ?", u""},  // CP737
         {22, u"\u03BB\u20AC", u"", "", u""},                                    // WCP1253
     };
@@ -179,12 +179,57 @@ TEST_F(SelectorTest, WelcomeLinesTellWhichCharactersBecomeQuestionMarks) {
         Choose("cbb_CodePage", c.codePageRow);
         Find<QLineEdit>(*window, "edt_line1")->setText(QString::fromUtf16(c.line1));
         Find<QLineEdit>(*window, "edt_line2")->setText(QString::fromUtf16(c.line2));
-        EXPECT_EQ(coverage->text().toStdString(), c.warning) << c.codePageRow;
+        // The loss first, then the pages that would hold both lines.
+        EXPECT_TRUE(coverage->text().startsWith(QString::fromUtf8(c.warning)))
+            << c.codePageRow << ": " << coverage->text().toStdString();
         EXPECT_EQ(coverage->isVisibleTo(window.get()), *c.warning != 0);
         EXPECT_EQ(hint->isVisibleTo(window.get()), *c.warning == 0);
         EXPECT_EQ(Find<QLabel>(*window, "lbl_mess1_count")->toolTip(),
                   QString::fromUtf16(c.counter1Tip));
     }
+}
+
+// Typed text that the code page cannot hold: leaving the box shows it read back ("?" for each
+// such character), the hint stays and counts every character, and the welcome Setting asks
+// before it sends question marks (No: nothing sent).
+TEST_F(SelectorTest, TextTheCodePageCannotHoldIsNotLostWithoutAWord) {
+    window->actBtnEnable();
+    Choose("cbb_CodePage", 0);  // CP437
+    auto* line1 = Find<QLineEdit>(*window, "edt_line1");
+    const QString typed = QString::fromUtf16(
+        u"\u0414\u043E\u0431\u0440\u043E "
+        u"\u043F\u043E\u0436\u0430\u043B\u043E\u0432\u0430\u0442\u044C");
+    line1->setText(typed);
+    emit line1->editingFinished();  // the operator leaves the box
+    EXPECT_EQ(line1->text(), "????? ??????????");
+    auto* coverage = Find<QLabel>(*window, "lbl_welcome_coverage");
+    EXPECT_TRUE(coverage->isVisibleTo(window.get()));
+    EXPECT_TRUE(coverage->toolTip().startsWith("Line 1: 15 characters become ?"))
+        << coverage->toolTip().toStdString();
+    EXPECT_TRUE(coverage->toolTip().contains("Both lines fit in: ") &&
+                coverage->toolTip().contains("CP866"))
+        << coverage->toolTip().toStdString();
+
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        messages.shown.clear();
+        commands.sent.clear();
+        messages.answers = {answer};
+        Click(*window, "btn_DownloadSetting");
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_EQ(messages.shown[0].icon, MsgIcon::Question);
+        EXPECT_EQ(messages.shown[0].text,
+                  "15 characters of Line 1 will show as ? in CP437.\nSend anyway?");
+        EXPECT_EQ(commands.sent.empty(), answer == MsgAnswer::No);
+        // The hint outlives the padding of a Setting.
+        EXPECT_TRUE(coverage->isVisibleTo(window.get()));
+    }
+    // Text the page holds asks nothing.
+    line1->setText("WELCOME");
+    emit line1->editingFinished();
+    messages.shown.clear();
+    Click(*window, "btn_DownloadSetting");
+    EXPECT_TRUE(messages.shown.empty() || messages.shown[0].icon != MsgIcon::Question);
+    EXPECT_FALSE(coverage->isVisibleTo(window.get()));
 }
 
 TEST_F(SelectorTest, TheCodePageBoxNamesThePagesThatHoldBothLines) {

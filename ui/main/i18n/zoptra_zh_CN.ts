@@ -2,6 +2,34 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CoverageTexts</name>
+    <message>
+        <source>1 character becomes ?</source>
+        <translation>1 个字符将变成 ?</translation>
+    </message>
+    <message>
+        <source>%1 characters become ?</source>
+        <translation>%1 个字符将变成 ?</translation>
+    </message>
+    <message>
+        <source>No code page of the list holds the whole text</source>
+        <translation>列表中没有能容纳全部文本的代码页</translation>
+    </message>
+    <message>
+        <source>The whole text fits in: %1</source>
+        <translation>能容纳全部文本的代码页：%1</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+要替换它吗？</translation>
+    </message>
+</context>
+<context>
     <name>PictureTab</name>
     <message>
         <source>Play Setting</source>
@@ -39,9 +67,6 @@
         <source>Download</source>
         <translation>下载</translation>
     </message>
-</context>
-<context>
-    <name>ServiceTab</name>
 </context>
 <context>
     <name>TestTab</name>
@@ -299,6 +324,152 @@
     <message>
         <source>Exit</source>
         <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTexts</name>
+    <message>
+        <source>driver</source>
+        <translation>驱动程序</translation>
+    </message>
+    <message>
+        <source>vendor id</source>
+        <translation>厂商 ID</translation>
+    </message>
+    <message>
+        <source>product id</source>
+        <translation>产品 ID</translation>
+    </message>
+    <message>
+        <source>manufacturer</source>
+        <translation>制造商</translation>
+    </message>
+    <message>
+        <source>product</source>
+        <translation>产品</translation>
+    </message>
+    <message>
+        <source>serial number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>by-id</source>
+        <translation>by-id 链接</translation>
+    </message>
+    <message>
+        <source>model</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>pty</source>
+        <translation>伪终端</translation>
+    </message>
+    <message>
+        <source>USB serial adapter</source>
+        <translation>USB 串口适配器</translation>
+    </message>
+    <message>
+        <source>virtual display %1</source>
+        <translation>虚拟客显 %1</translation>
+    </message>
+    <message>
+        <source>built-in serial port</source>
+        <translation>内置串口</translation>
+    </message>
+    <message>
+        <source>Line 1: %1</source>
+        <translation>第一行：%1</translation>
+    </message>
+    <message>
+        <source>Line 2: %1</source>
+        <translation>第二行：%1</translation>
+    </message>
+    <message>
+        <source>No code page of the list holds both lines</source>
+        <translation>列表中没有能容纳两行文本的代码页</translation>
+    </message>
+    <message>
+        <source>Both lines fit in: %1</source>
+        <translation>能容纳两行文本的代码页：%1</translation>
+    </message>
+    <message>
+        <source>Stopping ...</source>
+        <translation>正在停止……</translation>
+    </message>
+    <message>
+        <source>1 character of %1 will show as ? in %2.</source>
+        <translation>%1中有 1 个字符在 %2 中将显示为 ?。</translation>
+    </message>
+    <message>
+        <source>%1 characters of %2 will show as ? in %3.</source>
+        <translation>%2中有 %1 个字符在 %3 中将显示为 ?。</translation>
+    </message>
+    <message>
+        <source>Line 1</source>
+        <translation>第一行</translation>
+    </message>
+    <message>
+        <source>Line 2</source>
+        <translation>第二行</translation>
+    </message>
+    <message>
+        <source>main text line %1</source>
+        <translation>正文第 %1 行</translation>
+    </message>
+    <message>
+        <source>Send anyway?</source>
+        <translation>仍要发送吗？</translation>
+    </message>
+    <message>
+        <source>kept %1</source>
+        <translation>保留 %1</translation>
+    </message>
+    <message>
+        <source>%1: the window keeps its own value of each member out of range:</source>
+        <translation>%1：超出范围的成员保留窗口原来的值：</translation>
+    </message>
+    <message>
+        <source>not JSON at line %1</source>
+        <translation>第 %1 行不是 JSON</translation>
+    </message>
+    <message>
+        <source>not JSON (nested too deeply)</source>
+        <translation>不是 JSON（嵌套过深）</translation>
+    </message>
+    <message>
+        <source>%1: the picture is %2, this display has no such slot; the slot is cleared</source>
+        <translation>%1：图片为 %2，此客显没有这个位置；已清除该位置</translation>
+    </message>
+    <message>
+        <source>%1: the picture is %2, this display takes %3; the slot is cleared</source>
+        <translation>%1：图片为 %2，此客显需要 %3；已清除该位置</translation>
+    </message>
+</context>
+<context>
+    <name>zoptra::TfrmImageConvert</name>
+    <message>
+        <source>Image Convert</source>
+        <translation>图片转换</translation>
+    </message>
+    <message>
+        <source>Image Preview</source>
+        <translation>图片预览</translation>
+    </message>
+    <message>
+        <source>O&amp;pen</source>
+        <translation>打开(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>确定(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>退出(&amp;E)</translation>
     </message>
 </context>
 </TS>
