@@ -4,45 +4,43 @@
 
 namespace zoptra {
 
-using settings_detail::FindMember;
-using settings_detail::Kind;
-using settings_detail::Member;
-
+// The member table's names are qualified: in a unity build a using-declaration here would
+// reach the other files of the library.
 std::optional<std::int64_t> SettingsMemberNumber(const TDisplayInfo& info,
                                                  std::string_view member) {
-    const Member* m = FindMember(member);
+    const settings_detail::Member* m = settings_detail::FindMember(member);
     if (m == nullptr) {
         return std::nullopt;
     }
     switch (m->kind) {
-        case Kind::Byte:
+        case settings_detail::Kind::Byte:
             return info.*m->byte;
-        case Kind::Word:
+        case settings_detail::Kind::Word:
             return info.*m->word;
-        case Kind::Colour:
+        case settings_detail::Kind::Colour:
             return info.*m->colour;
-        case Kind::Text:
+        case settings_detail::Kind::Text:
             break;
     }
     return std::nullopt;
 }
 
 bool CopySettingsMember(std::string_view member, const TDisplayInfo& from, TDisplayInfo& to) {
-    const Member* m = FindMember(member);
+    const settings_detail::Member* m = settings_detail::FindMember(member);
     if (m == nullptr) {
         return false;
     }
     switch (m->kind) {
-        case Kind::Byte:
+        case settings_detail::Kind::Byte:
             to.*m->byte = from.*m->byte;
             break;
-        case Kind::Word:
+        case settings_detail::Kind::Word:
             to.*m->word = from.*m->word;
             break;
-        case Kind::Colour:
+        case settings_detail::Kind::Colour:
             to.*m->colour = from.*m->colour;
             break;
-        case Kind::Text:
+        case settings_detail::Kind::Text:
             to.*m->text = from.*m->text;
             break;
     }
