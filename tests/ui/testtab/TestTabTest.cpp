@@ -311,7 +311,8 @@ TEST_F(TestTabTest, TheTextTellsWhichCharactersBecomeQuestionMarks) {
         const char16_t* tip;
     } cases[] = {
         {0, u"TOTAL 12.50", "", u""},
-        {0, u"\u03BB 5 \u03BB", "1 character becomes ?", u"1 character becomes ?: \u03BB"},
+        // Each occurrence becomes a "?" and counts; the tip lists the character once.
+        {0, u"\u03BB 5 \u03BB", "2 characters become ?", u"2 characters become ?: \u03BB"},
         {16, u"\u4F60\u597D\u20AC\uD55C", "1 character becomes ?",
          u"1 character becomes ?: \uD55C"},  // CP936_GBK
         {1, u"\u03BB", "", u""},
