@@ -34,6 +34,11 @@ PortOpenFailure CommLastOpenFailure();
 // An extra line for the user about an open failure, e.g. how to join the dialout group when
 // permission was denied; empty when there is nothing to add.
 std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure failure);
+// The same for the port at portPath: a refused permission is explained by the device's owner,
+// group and mode where joining a group would not help (a device of root's, mode 0600) or where
+// the user joined it after this session began. The two-argument form looks at CommPortName.
+std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure failure,
+                                   const std::string& portPath);
 
 // Destroys the port object if the handle is not null and sets the caller's variable to null.
 void CommCloseHandle(CommHandle& handle);

@@ -1,12 +1,59 @@
 // What a user on Linux can do about a port that did not open.
 #include "comm/Comm.h"
+#include "comm/Connection.h"
+#include "comm/PortDiagnosis.h"
+#include "core/Utf.h"
 
 namespace zoptra {
 
+namespace {
+
+// What the device itself says about a refused permission, empty when the group advice fits.
+std::u16string DeviceAccessHint(bool chinese, const std::string& portPath) {
+    if (portPath.empty()) {
+        return {};
+    }
+    const PortAccess access = ExaminePortAccess(portPath);
+    if (!access.exists || access.canOpen) {
+        return {};
+    }
+    const std::u16string path = Utf8ToUtf16(portPath);
+    const std::u16string owner = Utf8ToUtf16(access.owner);
+    const std::u16string group = Utf8ToUtf16(access.group);
+    const std::u16string mode = Utf8ToUtf16(access.modeText);
+    if (!access.groupToJoin.empty()) {
+        if (!access.joinedButNotLoggedIn) {
+            return {};
+        }
+        return chinese ? u"没有打开此串口的权限：当前用户在本次登录之后才加入 " + group +
+                             u" 组，请重新登录。"
+                       : u"Permission denied: you joined the group " + group +
+                             u" after this session began; log out and in again.";
+    }
+    return chinese ? u"没有打开此串口的权限：" + path + u" 的所有者为 " + owner + u"，组为 " +
+                         group + u"，权限为 " + mode +
+                         u"，加入用户组也无法打开；请管理员修改其所有者或权限（例如用 udev 规则）。"
+                   : u"Permission denied: " + path + u" belongs to " + owner + u", group " + group +
+                         u", mode " + mode +
+                         u"; joining a group does not help: ask the administrator to change its "
+                         u"owner or mode (a udev rule, for example).";
+}
+
+}  // namespace
+
 std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure failure) {
+    return CommOpenFailureHint(languageId, failure, Utf16ToUtf8(CommPortName));
+}
+
+std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure failure,
+                                   const std::string& portPath) {
     const bool chinese = languageId == kLangChinesePrc;
     switch (failure) {
         case PortOpenFailure::PermissionDenied:
+            if (const std::u16string device = DeviceAccessHint(chinese, portPath);
+                !device.empty()) {
+                return device;
+            }
             return chinese ? u"没有打开此串口的权限：请把当前用户加入 dialout 组"
                              u"（sudo usermod -aG dialout $USER），然后重新登录。"
                            : u"Permission denied: add your user to the dialout group "

@@ -22,4 +22,10 @@ std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure fai
     }
 }
 
+std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure failure,
+                                   const std::string& portPath) {
+    (void)portPath;  // a COM port has no owner or mode to tell of
+    return CommOpenFailureHint(languageId, failure);
+}
+
 }  // namespace zoptra

@@ -1,6 +1,18 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <string>
+
 #include "comm/Comm.h"
+#include "core/Utf.h"
 #include "tests/core/TestNames.h"
 
 namespace zoptra {
@@ -68,6 +80,74 @@ TEST(CommOpenFailureHint, PermissionDeniedExplainsTheDialoutGroup) {
     EXPECT_NE(en.find(u"usermod -aG dialout"), std::u16string::npos);
     EXPECT_NE(zh.find(u"dialout"), std::u16string::npos);
     EXPECT_NE(zh, en);
+}
+#endif
+
+#if !defined(_WIN32)
+// The hint for a port the user may not open, as a user who is not root (nobody, when the test
+// runs as root) gets it: the text comes back through a pipe from a child process.
+std::string HintAsUnprivileged(std::uint16_t lang, const std::string& path) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(2);
+        }
+        const std::string hint =
+            Utf16ToUtf8(CommOpenFailureHint(lang, PortOpenFailure::PermissionDenied, path));
+        const ssize_t written = ::write(fds[1], hint.data(), hint.size());
+        ::_exit(written == static_cast<ssize_t>(hint.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string hint;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        hint.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return hint;
+}
+
+// A device no group opens (root's, mode 0600): the hint says whose it is instead of the group
+// advice, which would not help; a device of a group the user is not in keeps the advice.
+TEST(CommOpenFailureHint, ADeviceNoGroupOpensIsNamedWithItsOwnerAndMode) {
+    char folder[] = "/tmp/zoptra-hint-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    ASSERT_EQ(::chmod(folder, 0755), 0);
+    const std::string device = std::string(folder) + "/ttyUSB9";
+    const int fd = ::open(device.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    // As root the unprivileged child is another user: 0600 keeps it out. Otherwise the child is
+    // the owner itself, whom only 0000 keeps out.
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(device.c_str(), root ? 0600 : 0000), 0);
+    const std::string owner = ::getpwuid(::geteuid())->pw_name;
+
+    const std::string en = HintAsUnprivileged(0x0409, device);
+    EXPECT_NE(en.find(device + " belongs to " + owner), std::string::npos) << en;
+    EXPECT_NE(en.find(root ? "mode -rw-------" : "mode ----------"), std::string::npos) << en;
+    EXPECT_EQ(en.find("usermod"), std::string::npos) << en;
+    const std::string zh = HintAsUnprivileged(0x0804, device);
+    EXPECT_NE(zh.find("\u6240\u6709\u8005"), std::string::npos) << zh;  // 所有者: the owner
+
+    // Read and write for a group this user is not in: joining it is the advice.
+    if (root) {
+        const group* dialout = ::getgrnam("dialout");
+        ASSERT_NE(dialout, nullptr);
+        ASSERT_EQ(::chown(device.c_str(), 0, dialout->gr_gid), 0);
+        ASSERT_EQ(::chmod(device.c_str(), 0660), 0);
+        const std::string join = HintAsUnprivileged(0x0409, device);
+        EXPECT_NE(join.find("usermod -aG dialout"), std::string::npos) << join;
+    }
+    ::unlink(device.c_str());
+    ::rmdir(folder);
 }
 #endif
 
