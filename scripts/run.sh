@@ -12,7 +12,17 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZOPTRA_BUILD_DIR:-$top/build}
 # shellcheck source=vdisplay.sh
 . "$top/scripts/vdisplay.sh"
-"$top/scripts/build.sh" "$build"
+# Only the two programs it runs: the tests are the test command's.
+ZOPTRA_BUILD_TARGETS="zoptra zoptra-vdisplay" "$top/scripts/build.sh" "$build"
+
+# Without a session (ssh, a container) Qt and the virtual display need a runtime folder of
+# their own; both use the same one, so the window lists the display.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
+  runtime_made=$XDG_RUNTIME_DIR
+fi
 
 gui="$build/app/gui/zoptra"
 vdisplay="$build/tools/vdisplay/zoptra-vdisplay"
@@ -26,6 +36,7 @@ vout=""
 cleanup() {
   if [ -n "$vpid" ]; then kill "$vpid" 2>/dev/null || true; wait "$vpid" 2>/dev/null || true; fi
   if [ -n "$vout" ]; then rm -f "$vout" "$vout.err"; fi
+  if [ -n "${runtime_made:-}" ]; then rm -rf "$runtime_made"; fi
 }
 trap cleanup EXIT
 
@@ -43,6 +54,8 @@ if [ -x "$vdisplay" ] && [ "${ZOPTRA_NO_VIRTUAL_DISPLAY:-0}" != 1 ]; then
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  echo "No screen: the window runs on a virtual X server (xvfb-run), where nobody sees it." \
+    "End it with Ctrl-C here; run this from a desktop session to see the window."
   xvfb-run -a "$gui"
 else
   "$gui"

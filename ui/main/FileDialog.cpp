@@ -7,6 +7,8 @@ namespace zoptra {
 
 namespace {
 
+constexpr QSize kFileDialogSize(780, 500);
+
 // "All (*.png;*.jpg)" → "All": the patterns are shown from the pattern half instead.
 QString DescriptionOnly(const QString& description) {
     QString trimmed = description.trimmed();
@@ -43,6 +45,8 @@ std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, const QString& folde
                                            const QString& filter, QFileDialog::AcceptMode mode) {
     auto dialog = std::make_unique<QFileDialog>(parent, QString(), folder, QtNameFilters(filter));
     dialog->setAcceptMode(mode);
+    // Qt's own size leaves the name, size, type and date columns cut off.
+    dialog->resize(dialog->sizeHint().expandedTo(kFileDialogSize));
     if (mode == QFileDialog::AcceptOpen) {
         // The name need not exist: a missing file is reported by the caller.
         dialog->setFileMode(QFileDialog::AnyFile);
