@@ -107,6 +107,45 @@ TEST_F(WindowTest, QtsOwnTextsFollowTheWindowsLanguage) {
     EXPECT_EQ(dialogLabels().front(), "Look in:");
 }
 
+// The port list's kinds and its tool tip's labels are the window's own texts: Chinese with it.
+TEST_F(WindowTest, ThePortListSpeaksTheWindowsLanguage) {
+    PortIdentity display;
+    display.path = "/run/user/1000/zoptra/ports/TQ410-MK-4242";
+    display.kind = PortKind::VirtualDisplay;
+    display.model = "TQ410-MK";
+    display.terminal = "/dev/pts/7";
+    PortIdentity uart;
+    uart.path = "/dev/ttyS0";
+    const std::vector<PortIdentity> ports = {display, uart};
+    struct Case {
+        std::uint16_t language;
+        const char16_t* displayEntry;
+        const char16_t* uartEntry;
+        const char16_t* tip;
+    } cases[] = {
+        {0x0409, u"TQ410-MK-4242 \u2014 virtual display TQ410-MK",
+         u"ttyS0 \u2014 built-in serial port",
+         u"/run/user/1000/zoptra/ports/TQ410-MK-4242\nmodel: TQ410-MK\npty: /dev/pts/7"},
+        {0x0804, u"TQ410-MK-4242 \u2014 \u865A\u62DF\u5BA2\u663E TQ410-MK",
+         u"ttyS0 \u2014 \u5185\u7F6E\u4E32\u53E3",
+         u"/run/user/1000/zoptra/ports/TQ410-MK-4242\n\u578B\u53F7: TQ410-MK\n\u4F2A\u7EC8\u7AEF: "
+         u"/dev/pts/7"},
+    };
+    for (const Case& c : cases) {
+        MainWindowSeams seams = MakeSeams(c.language, false, {});
+        seams.portList = [ports](std::vector<PortIdentity>& list, std::u16string&) {
+            list = ports;
+            return true;
+        };
+        TfrmZoptraMain window(seams);
+        auto* box = Find<QComboBox>(window, "cbb_SerialPort");
+        ASSERT_EQ(box->count(), 2);
+        EXPECT_EQ(box->itemText(0), QString::fromUtf16(c.displayEntry));
+        EXPECT_EQ(box->itemText(1), QString::fromUtf16(c.uartEntry));
+        EXPECT_EQ(box->toolTip(), QString::fromUtf16(c.tip));
+    }
+}
+
 TEST_F(WindowTest, TheChineseCaptionsGoWithTheirWindow) {
     { auto chinese = MakeWindow(0x0804); }
     auto english = MakeWindow(0x0409);
