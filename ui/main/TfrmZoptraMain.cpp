@@ -167,6 +167,10 @@ bool TfrmZoptraMain::IsWaitingOnLine() const {
     return line_ && line_->Busy();
 }
 
+bool TfrmZoptraMain::IsStoppingLine() const {
+    return line_ && line_->Stopping();
+}
+
 bool TfrmZoptraMain::OnLine(std::string name, std::function<void()> work,
                             std::function<void()> then) {
     return line_->Submit(std::move(name), std::move(work), [this, then = std::move(then)] {

@@ -101,6 +101,9 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
 
     // True while the window waits on the line: a command, a group, All Download, a job.
     bool IsWaitingOnLine() const;
+    // True once the window's job was asked to stop (the window closes or is destroyed); any
+    // thread, as long as the window's line exists.
+    bool IsStoppingLine() const;
 
   protected:
     // While the window waits on the line the close is held back: the status bar says that it

@@ -28,10 +28,10 @@ bool LoopUntil(const std::function<bool()>& done) {
     return done();
 }
 
-// Waits on the calling (line) thread until `flag` is set by the window's thread, at most 5 s.
-void AwaitFlag(const std::atomic<bool>& flag) {
+// Waits on the calling (line) thread until `done` comes true on the window's thread, at most 5 s.
+void AwaitOnLine(const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!flag && std::chrono::steady_clock::now() < until) {
+    while (!done() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -79,7 +79,7 @@ TEST_F(LineHazardsTest, ASecondCommandWhileTheFirstWaitsIsRefused) {
                 secondHandled = true;
             },
             Qt::QueuedConnection);
-        AwaitFlag(secondHandled);
+        AwaitOnLine([&] { return secondHandled.load(); });
     };
     window->findChild<QPushButton*>("btn_HeaderSet")->click();
     ASSERT_TRUE(LoopUntil([&] { return secondHandled && !window->IsWaitingOnLine(); }));
@@ -96,16 +96,14 @@ TEST_F(LineHazardsTest, ASecondCommandWhileTheFirstWaitsIsRefused) {
 // sees any such touch).
 TEST_F(LineHazardsTest, TheWindowDestroyedDuringAnExchangeEndsIt) {
     auto window = HookedWindow();
-    std::atomic<bool> destroying{false};
+    // The destructor cannot end while this exchange holds the line thread, so the window is
+    // still there to ask; the exchange ends only once its stop was asked, as a slow display's
+    // would (returning earlier would race the next command against the stop).
+    const TfrmZoptraMain* destroyed = window.get();
     hooked.duringFirst = [&] {
         QMetaObject::invokeMethod(
-            qApp,
-            [&] {
-                destroying = true;
-                window.reset();
-            },
-            Qt::QueuedConnection);
-        AwaitFlag(destroying);
+            qApp, [&] { window.reset(); }, Qt::QueuedConnection);
+        AwaitOnLine([&] { return destroyed->IsStoppingLine(); });
     };
     window->findChild<QPushButton*>("btn_HeaderSet")->click();
     ASSERT_TRUE(LoopUntil([&] { return window == nullptr; }));
