@@ -28,6 +28,24 @@ std::string BmpBytes(const QImage& bitmap) {
 // Where the form puts the button panel in the dialog's first size.
 constexpr QPoint kButtonPanelAt(616, 600);
 
+// The form is drawn for the largest picture, the whole screen of an 800 x 480 display: the
+// room it leaves around that frame keeps the size label above the frame and the buttons below.
+constexpr QSize kLargestPicture(800, 480);
+// Between the size label and the button panel when the dialog is as narrow as it gets.
+constexpr int kPanelGap = 16;
+
+// The smallest dialog that shows a frame of target's size, centred, with the same room around
+// it as the form's first size leaves around its largest picture, and both panels beside each
+// other: a 480 x 272 display's pictures need less than an 800 x 480 display's.
+QSize MinimumDialogSize(QSize target, QRect sizeLabel, QSize buttonPanel) {
+    const QSize room = ToQSize(kImageDialogArea) - kLargestPicture;
+    const int buttonsRightMargin =
+        kImageDialogArea.width() - kButtonPanelAt.x() - buttonPanel.width();
+    const int panelsWidth =
+        sizeLabel.right() + 1 + kPanelGap + buttonPanel.width() + buttonsRightMargin;
+    return (target + room).expandedTo(QSize(panelsWidth, 0));
+}
+
 }  // namespace
 
 const QString TfrmImageConvert::kOpenFilter = QStringLiteral(
@@ -45,10 +63,10 @@ TfrmImageConvert::TfrmImageConvert(ImageConvertHost& host, int pictureNo, QSize 
       layout_(kImageDialogArea, ToPixelSize(target)) {
     ui_->setupUi(this);
     // A large picture is easier to frame on a larger preview area: the dialog can be
-    // maximised and resized, never below its first size.
+    // maximised and resized, never below what its frame and panels need.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setMinimumSize(ToQSize(kImageDialogArea));
+    setMinimumSize(MinimumDialogSize(target, ui_->Panel4->geometry(), ui_->Panel3->size()));
     resize(ToQSize(kImageDialogArea));
     fBitmap.fill(Qt::white);
     ui_->Panel4->setText(QStringLiteral("%1*%2").arg(target.width()).arg(target.height()));
@@ -95,7 +113,7 @@ void TfrmImageConvert::showEvent(QShowEvent* event) {
 void TfrmImageConvert::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The preview area fills the dialog; the buttons keep their place at the bottom right.
-    const QSize area = size().expandedTo(ToQSize(kImageDialogArea));
+    const QSize area = size().expandedTo(minimumSize());
     ui_->scrlbx1->setGeometry(QRect(QPoint(0, 0), area));
     ui_->Panel1->resize(area);
     ui_->Panel3->move(area.width() - (kImageDialogArea.width() - kButtonPanelAt.x()),

@@ -12,6 +12,8 @@
 #include "imaging/ByteStreams.h"
 #include "imaging/CropLayout.h"
 #include "imaging/PictureBytes.h"
+#include "protocol/DisplayModels.h"
+#include "resources/SlotSizes.h"
 #include "tests/imaging/TestPictures.h"
 #include "ui/imageconvert/FrameParts.h"
 #include "ui/imageconvert/ImageConvert.h"
@@ -150,6 +152,53 @@ TEST_F(ImageConvertDialog, FormHasItsControlsSizeAndTargetCaption) {
     EXPECT_EQ(dialog->actEsc()->text(), "&Exit");
     EXPECT_EQ(Geometry(*dialog, "Panel3"), QRect(616, 600, 249, 40));
     EXPECT_EQ(Geometry(*dialog, "btnSave"), QRect(166, 6, 75, 30));
+}
+
+// Made as small as it may be, the dialog still shows the frame of every slot of every model
+// whole, centred, clear of the size label and the buttons; a 480 x 272 display's dialog then
+// fits an 800 x 600 screen with its title bar, an 800 x 480 display's keeps its first size.
+TEST_F(ImageConvertDialog, AtItsMinimumSizeTheFrameAndThePanelsFitWhole) {
+    constexpr int kTitleBar = 40;
+    for (int model = 0; model < kDisplayModelCount; ++model) {
+        for (int tag = 73; tag <= 86; ++tag) {
+            const SlotSize slot = SlotPictureSize(tag, model);
+            if (!slot.Offered()) {
+                continue;
+            }
+            const QSize target(slot.width, slot.height);
+            auto dialog = Make(target, tag);
+            dialog->resize(1, 1);
+            QApplication::processEvents();
+            const QRect all(QPoint(0, 0), dialog->size());
+            const QRect frame = Geometry(*dialog, "panSelect");
+            const QRect label = Geometry(*dialog, "Panel4");
+            const QRect buttons = Geometry(*dialog, "Panel3");
+            const std::string what =
+                std::string(DisplayModels[std::size_t(model)]) + " slot " + std::to_string(tag);
+            EXPECT_EQ(dialog->size(), dialog->minimumSize()) << what;
+            EXPECT_EQ(
+                frame,
+                QRect(ToQPoint(CropLayout::CentreIn(ToPixelSize(all.size()), ToPixelSize(target))),
+                      target))
+                << what;
+            EXPECT_TRUE(all.contains(frame)) << what;
+            EXPECT_TRUE(all.contains(label)) << what;
+            EXPECT_TRUE(all.contains(buttons)) << what;
+            EXPECT_FALSE(frame.intersects(label)) << what;
+            EXPECT_FALSE(frame.intersects(buttons)) << what;
+            EXPECT_FALSE(label.intersects(buttons)) << what;
+            for (const char* name : {"btnOpen", "btnEnter", "btnSave"}) {
+                EXPECT_TRUE(QRect(QPoint(0, 0), buttons.size()).contains(Geometry(*dialog, name)))
+                    << what << " " << name;
+            }
+            if (ModelHasSmallPanel(model)) {
+                EXPECT_LE(dialog->width(), 800) << what;
+                EXPECT_LE(dialog->height() + kTitleBar, 600) << what;
+            } else if (target == QSize(800, 480)) {
+                EXPECT_EQ(dialog->minimumSize(), QSize(884, 662)) << what;
+            }
+        }
+    }
 }
 
 TEST_F(ImageConvertDialog, OkWithoutMovingTheFrameGivesTheMiddlePart) {
