@@ -48,10 +48,13 @@ QSize MinimumDialogSize(QSize target, QRect sizeLabel, QSize buttonPanel) {
 
 }  // namespace
 
-const QString TfrmImageConvert::kOpenFilter = QStringLiteral(
+// The file dialogs show the descriptions in the window's language (ui/main/FileDialog.h).
+const QString TfrmImageConvert::kOpenFilter = QStringLiteral(QT_TRANSLATE_NOOP(
+    "FileDialog",
     "All (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.bmp|Portable Network Graphics (*.png)|*.png|JPEG Image "
-    "File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
-const QString TfrmImageConvert::kSaveFilter = QStringLiteral("JPEG Image File (*.jpg)|*.jpg");
+    "File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp"));
+const QString TfrmImageConvert::kSaveFilter =
+    QStringLiteral(QT_TRANSLATE_NOOP("FileDialog", "JPEG Image File (*.jpg)|*.jpg"));
 
 TfrmImageConvert::TfrmImageConvert(ImageConvertHost& host, int pictureNo, QSize target,
                                    QWidget* parent)

@@ -41,9 +41,24 @@ QString QtNameFilters(const QString& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+QString TranslatedFilter(const QString& filter) {
+    const QByteArray source = filter.toUtf8();
+    const QStringList translated =
+        QCoreApplication::translate("FileDialog", source.constData()).split(QLatin1Char('|'));
+    QStringList parts = filter.split(QLatin1Char('|'));
+    if (translated.size() != parts.size()) {
+        return filter;
+    }
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        parts[i] = translated[i];
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
 std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, const QString& folder,
                                            const QString& filter, QFileDialog::AcceptMode mode) {
-    auto dialog = std::make_unique<QFileDialog>(parent, QString(), folder, QtNameFilters(filter));
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), folder,
+                                                QtNameFilters(TranslatedFilter(filter)));
     dialog->setAcceptMode(mode);
     // Qt's own size leaves the name, size, type and date columns cut off.
     dialog->resize(dialog->sizeHint().expandedTo(kFileDialogSize));

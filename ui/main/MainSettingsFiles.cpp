@@ -22,7 +22,8 @@ namespace zoptra {
 
 namespace {
 
-const QString kSettingsFilter = QStringLiteral("Settings Files(*.ini)|*.ini");
+const QString kSettingsFilter =
+    QStringLiteral(QT_TRANSLATE_NOOP("FileDialog", "Settings Files(*.ini)|*.ini"));
 
 }  // namespace
 

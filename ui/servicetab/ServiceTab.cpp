@@ -18,8 +18,8 @@ namespace zoptra {
 
 namespace {
 
-const QString kItemFileFilter =
-    QStringLiteral("Bin Files(*.bin)|*.bin|JPEG Image File (*.jpg)|*.jpg");
+const QString kItemFileFilter = QStringLiteral(
+    QT_TRANSLATE_NOOP("FileDialog", "Bin Files(*.bin)|*.bin|JPEG Image File (*.jpg)|*.jpg"));
 
 QString FromLatin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));

@@ -28,10 +28,11 @@ namespace {
 
 constexpr int kTestTextWidth = 20;
 
-const QString kPictureFilter = QStringLiteral(
+const QString kPictureFilter = QStringLiteral(QT_TRANSLATE_NOOP(
+    "FileDialog",
     "All (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|Portable Network Graphics "
     "(*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps "
-    "(*.bmp)|*.bmp");
+    "(*.bmp)|*.bmp"));
 
 bool DisplayDrawsQr(int modelRow) {
     return ModelDrawsQrOverPicture(modelRow);

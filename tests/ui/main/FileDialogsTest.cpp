@@ -1,6 +1,7 @@
-// Every file dialog of the window offers a file of each type that its filter lists: the test
-// builds the dialog the operator would see (the window's own conversion of the filter) over a
-// folder holding one file of every type, and reads which files it lets the operator pick.
+// Every file dialog of the window offers a file of each type that its filter lists, and lists
+// its filter in the window's language: the test builds the dialog the operator would see (the
+// window's own conversion of the filter) over a folder holding one file of every type, and
+// reads which files it lets the operator pick and the filter entries it shows.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +21,8 @@
 
 namespace zoptra::testing {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 const QStringList kTypes = {"png", "jpg", "jpeg", "bmp", "bin", "ini", "txt"};
 
@@ -41,6 +44,8 @@ class OfferingDialogs : public ScriptedDialogs {
     }
 
     std::vector<Offer> offers;
+    // The filter entries of each dialog, as its type box shows them.
+    std::vector<QStringList> entries;
 
   private:
     Offer Read(const QString& filter, QFileDialog::AcceptMode mode) {
@@ -48,6 +53,13 @@ class OfferingDialogs : public ScriptedDialogs {
         dialog->setOption(QFileDialog::DontUseNativeDialog, true);
         dialog->setDirectory(folder_);
         auto* model = dialog->findChild<QFileSystemModel*>();
+        if (const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            QStringList shown;
+            for (int i = 0; i < types->count(); ++i) {
+                shown << types->itemText(i);
+            }
+            entries.push_back(shown);
+        }
         Offer offer;
         if (model == nullptr) {
             ADD_FAILURE() << "no file list in the dialog";
@@ -102,39 +114,60 @@ struct DialogCase {
     // Opens the dialog (the window is connected to a display of model row 0).
     std::function<void(TfrmZoptraMain&, ScriptedDialogs&)> open;
     std::set<std::string> listed;
+    // The entries of its type box in the Chinese window.
+    QStringList chinese;
 };
 
 void PrintTo(const DialogCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FileDialogsTest : public WindowTest, public ::testing::WithParamInterface<DialogCase> {};
+class FileDialogsTest : public WindowTest, public ::testing::WithParamInterface<DialogCase> {
+  protected:
+    // The case's dialog opened by a window in the given language, connected to a display of
+    // model row 0, over a folder holding a file of every type.
+    void OpenIn(std::uint16_t languageId) {
+        ASSERT_TRUE(folder.isValid());
+        for (const QString& type : kTypes) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            const QString name = folder.filePath("file." + type);
+            // Pictures are real pictures, so that the image dialog can open one.
+            if (!picture.save(name, type == "jpeg" ? "JPEG" : type.toLatin1().constData())) {
+                QFile file(name);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+        }
+        offering.openNames.push_back(folder.filePath("file.png"));  // the image dialog's Open
+        MainWindowSeams seams = MakeSeams(languageId, false, {u"/dev/null-port"});
+        seams.dialogs = &offering;
+        commands.model = 0;
+        TfrmZoptraMain window(seams);
+        Press(window, "btnConnect");
+        window.RevealServiceTabs();
+        GetParam().open(window, offering);
+    }
+
+    QTemporaryDir folder;
+    OfferingDialogs offering{folder.path()};
+};
+
+// The descriptions are the window's language, the patterns the filter's own.
+TEST_P(FileDialogsTest, ListsItsFilterInTheWindowsLanguage) {
+    const DialogCase& c = GetParam();
+    OpenIn(0x0804);
+    ASSERT_FALSE(offering.entries.empty()) << c.name << ": no file dialog opened";
+    EXPECT_EQ(offering.entries.back(), c.chinese) << c.name;
+    std::set<std::string> offered;
+    for (const std::set<std::string>& entry : offering.offers.back()) {
+        offered.insert(entry.begin(), entry.end());
+    }
+    EXPECT_EQ(offered, c.listed) << c.name;
+}
 
 TEST_P(FileDialogsTest, OffersAFileOfEveryListedType) {
     const DialogCase& c = GetParam();
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    for (const QString& type : kTypes) {
-        QImage picture(4, 4, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        const QString name = folder.filePath("file." + type);
-        // Pictures are real pictures, so that the image dialog can open one.
-        if (!picture.save(name, type == "jpeg" ? "JPEG" : type.toLatin1().constData())) {
-            QFile file(name);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-    }
-    OfferingDialogs offering(folder.path());
-    offering.openNames.push_back(folder.filePath("file.png"));  // the image dialog's Open
-    MainWindowSeams seams = MakeSeams(0x0409, false, {u"/dev/null-port"});
-    seams.dialogs = &offering;
-    commands.model = 0;
-    TfrmZoptraMain window(seams);
-    Press(window, "btnConnect");
-    window.RevealServiceTabs();
-
-    c.open(window, offering);
-
+    OpenIn(0x0409);
     ASSERT_FALSE(offering.offers.empty()) << c.name << ": no file dialog opened";
     std::set<std::string> offered;
     for (const std::set<std::string>& entry : offering.offers.back()) {
@@ -146,48 +179,56 @@ TEST_P(FileDialogsTest, OffersAFileOfEveryListedType) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryDialog, FileDialogsTest,
-    ::testing::Values(DialogCase{"Show QrCode",
-                                 [](TfrmZoptraMain& w, ScriptedDialogs& d) {
-                                     d.openNames.clear();
-                                     Press(w, "btn_ShowQrCode");
-                                 },
-                                 {"png", "jpg", "jpeg", "bmp"}},
-                      DialogCase{"Select File",
-                                 [](TfrmZoptraMain& w, ScriptedDialogs&) {
-                                     w.findChild<QComboBox*>("cbbCharset")->setCurrentIndex(0);
-                                     Press(w, "btn_CharacterSetSelectFile");
-                                 },
-                                 {"bin", "jpg"}},
-                      DialogCase{"image dialog Open",
-                                 [](TfrmZoptraMain& w, ScriptedDialogs& d) {
-                                     d.openNames.clear();
-                                     OnNextModal([](QWidget& dialog) {
-                                         Press(dialog, "btnOpen");
-                                         dialog.close();
-                                     });
-                                     Press(w, "Button22");
-                                 },
-                                 {"png", "jpg", "bmp"}},
-                      DialogCase{"image dialog Save",
-                                 [](TfrmZoptraMain& w, ScriptedDialogs&) {
-                                     OnNextModal([](QWidget& dialog) {
-                                         Press(dialog, "btnOpen");
-                                         Press(dialog, "btnSave");
-                                         dialog.close();
-                                     });
-                                     Press(w, "Button22");
-                                 },
-                                 {"jpg"}},
-                      DialogCase{
-                          "Save Settings",
-                          [](TfrmZoptraMain& w, ScriptedDialogs&) { Press(w, "btn_savesettings"); },
-                          {"ini"}},
-                      DialogCase{"Load Settings",
-                                 [](TfrmZoptraMain& w, ScriptedDialogs& d) {
-                                     d.openNames.clear();
-                                     Press(w, "btn_loadsettings");
-                                 },
-                                 {"ini"}}),
+    ::testing::Values(
+        DialogCase{"Show QrCode",
+                   [](TfrmZoptraMain& w, ScriptedDialogs& d) {
+                       d.openNames.clear();
+                       Press(w, "btn_ShowQrCode");
+                   },
+                   {"png", "jpg", "jpeg", "bmp"},
+                   {u"全部图片 (*.png *.jpg *.jpeg *.bmp)"_s, u"PNG 图片 (*.png)"_s,
+                    u"JPEG 图片文件 (*.jpg)"_s, u"JPEG 图片文件 (*.jpeg)"_s, u"位图 (*.bmp)"_s}},
+        DialogCase{"Select File",
+                   [](TfrmZoptraMain& w, ScriptedDialogs&) {
+                       w.findChild<QComboBox*>("cbbCharset")->setCurrentIndex(0);
+                       Press(w, "btn_CharacterSetSelectFile");
+                   },
+                   {"bin", "jpg"},
+                   {u"二进制文件 (*.bin)"_s, u"JPEG 图片文件 (*.jpg)"_s}},
+        DialogCase{"image dialog Open",
+                   [](TfrmZoptraMain& w, ScriptedDialogs& d) {
+                       d.openNames.clear();
+                       OnNextModal([](QWidget& dialog) {
+                           Press(dialog, "btnOpen");
+                           dialog.close();
+                       });
+                       Press(w, "Button22");
+                   },
+                   {"png", "jpg", "bmp"},
+                   {u"全部图片 (*.png *.jpg *.bmp)"_s, u"PNG 图片 (*.png)"_s,
+                    u"JPEG 图片文件 (*.jpg)"_s, u"位图 (*.bmp)"_s}},
+        DialogCase{"image dialog Save",
+                   [](TfrmZoptraMain& w, ScriptedDialogs&) {
+                       OnNextModal([](QWidget& dialog) {
+                           Press(dialog, "btnOpen");
+                           Press(dialog, "btnSave");
+                           dialog.close();
+                       });
+                       Press(w, "Button22");
+                   },
+                   {"jpg"},
+                   {u"JPEG 图片文件 (*.jpg)"_s}},
+        DialogCase{"Save Settings",
+                   [](TfrmZoptraMain& w, ScriptedDialogs&) { Press(w, "btn_savesettings"); },
+                   {"ini"},
+                   {u"设置文件 (*.ini)"_s}},
+        DialogCase{"Load Settings",
+                   [](TfrmZoptraMain& w, ScriptedDialogs& d) {
+                       d.openNames.clear();
+                       Press(w, "btn_loadsettings");
+                   },
+                   {"ini"},
+                   {u"设置文件 (*.ini)"_s}}),
     [](const ::testing::TestParamInfo<DialogCase>& param) {
         std::string name = param.param.name;
         for (char& ch : name) {

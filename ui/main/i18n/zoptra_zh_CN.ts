@@ -28,6 +28,26 @@ Do you want to replace it?</source>
         <translation>%1 已存在。
 要替换它吗？</translation>
     </message>
+    <message>
+        <source>Settings Files(*.ini)|*.ini</source>
+        <translation>设置文件(*.ini)|*.ini</translation>
+    </message>
+    <message>
+        <source>All (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp</source>
+        <translation>全部图片 (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|PNG 图片 (*.png)|*.png|JPEG 图片文件 (*.jpg)|*.jpg|JPEG 图片文件 (*.jpeg)|*.jpeg|位图 (*.bmp)|*.bmp</translation>
+    </message>
+    <message>
+        <source>All (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.bmp|Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp</source>
+        <translation>全部图片 (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.bmp|PNG 图片 (*.png)|*.png|JPEG 图片文件 (*.jpg)|*.jpg|位图 (*.bmp)|*.bmp</translation>
+    </message>
+    <message>
+        <source>JPEG Image File (*.jpg)|*.jpg</source>
+        <translation>JPEG 图片文件 (*.jpg)|*.jpg</translation>
+    </message>
+    <message>
+        <source>Bin Files(*.bin)|*.bin|JPEG Image File (*.jpg)|*.jpg</source>
+        <translation>二进制文件(*.bin)|*.bin|JPEG 图片文件 (*.jpg)|*.jpg</translation>
+    </message>
 </context>
 <context>
     <name>PictureTab</name>
