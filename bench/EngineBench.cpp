@@ -180,8 +180,8 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
     }
     setenv("ZOPTRA_KEY_FILE", keys.c_str(), 1);
     const std::string port = display.PortPath();
-    CommPortName = std::u16string(port.begin(), port.end());
-    CommBaudRate = 115200;
+    ProcessLine().settings.port = std::u16string(port.begin(), port.end());
+    ProcessLine().settings.baudRate = 115200;
 
     // Watches the display's counters from a thread of its own.
     std::atomic<bool> watching{true};
@@ -208,7 +208,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
 
     BenchHost host;
     host.file = file;
-    auto timedLine = std::make_unique<TimedLine>(MakeProtocolLine());
+    auto timedLine = std::make_unique<TimedLine>(MakeProtocolLine(ProcessLine()));
     TimedLine& timed = *timedLine;
     Engine engine(host, std::move(timedLine));
     if (engine.StartSingleDownload(modelRow, itemRow)) {
@@ -218,7 +218,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
     }
     watching = false;
     watcher.join();
-    LcdClose();
+    LcdClose(ProcessLine());
     Run run;
     run.outcome = Narrow(host.lastLog) + " / " + Narrow(host.lastBox);
     run.ok = host.result && host.result->end == JobEnd::Done && host.result->succeeded == 1 &&

@@ -188,7 +188,7 @@ void QuitWhileWaiting(const DisplayKeys& keys, int seconds) {
     answering.reset();
     auto display = StartDisplay(true, keys);
     const std::string port = display->PortPath();
-    CommPortName = std::u16string(port.begin(), port.end());
+    ProcessLine().settings.port = std::u16string(port.begin(), port.end());
 
     clockid_t windowClock{};
     pthread_getcpuclockid(pthread_self(), &windowClock);
@@ -304,7 +304,7 @@ int Run(int silentSeconds, bool fonts) {
         answering.reset();
         auto display = StartDisplay(true, keys);
         const std::string port = display->PortPath();
-        CommPortName = std::u16string(port.begin(), port.end());
+        ProcessLine().settings.port = std::u16string(port.begin(), port.end());
 
         const double group = Press(Button(*window, "btn_DownloadSetting"), idle, probe);
         Report("welcome message \"Setting\"", group);

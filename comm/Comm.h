@@ -36,7 +36,7 @@ PortOpenFailure CommLastOpenFailure();
 std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure failure);
 // The same for the port at portPath: a refused permission is explained by the device's owner,
 // group and mode where joining a group would not help (a device of root's, mode 0600) or where
-// the user joined it after this session began. The two-argument form looks at CommPortName.
+// the user joined it after this session began. The two-argument form knows no port.
 std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure failure,
                                    const std::string& portPath);
 

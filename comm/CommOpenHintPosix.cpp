@@ -42,7 +42,7 @@ std::u16string DeviceAccessHint(bool chinese, const std::string& portPath) {
 }  // namespace
 
 std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure failure) {
-    return CommOpenFailureHint(languageId, failure, Utf16ToUtf8(CommPortName));
+    return CommOpenFailureHint(languageId, failure, std::string());
 }
 
 std::u16string CommOpenFailureHint(std::uint16_t languageId, PortOpenFailure failure,

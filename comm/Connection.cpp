@@ -1,11 +1,10 @@
 #include "comm/Connection.h"
 
-#include "core/SystemLanguage.h"
-
 namespace zoptra {
 
-std::u16string CommPortName;
-std::int32_t CommBaudRate = 9600;
-std::uint16_t SysLangID = kLangEnglishUs;
+Line& ProcessLine() {
+    static Line line;
+    return line;
+}
 
 }  // namespace zoptra

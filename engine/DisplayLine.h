@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "comm/SerialPort.h"
+#include "comm/Line.h"
 #include "core/Result.h"
 #include "engine/SettingCommand.h"
 
@@ -68,7 +68,7 @@ class DisplayLine {
     virtual bool IsHungUp() = 0;
 };
 
-// The line of the tool: the display port of the protocol layer at CommPortName / CommBaudRate.
-std::unique_ptr<DisplayLine> MakeProtocolLine();
+// The line of the tool: the display port of the protocol layer on line, at its port and speed.
+std::unique_ptr<DisplayLine> MakeProtocolLine(Line& line);
 
 }  // namespace zoptra

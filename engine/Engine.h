@@ -21,12 +21,13 @@
 namespace zoptra {
 
 class DisplayLine;
+struct Line;
 class WatchdogTimer;
 
 class Engine {
   public:
-    // The tool's engine: the display port of the protocol layer.
-    explicit Engine(EngineHost& host);
+    // The tool's engine: the display port of the protocol layer on line, which outlives it.
+    Engine(EngineHost& host, Line& line);
     // An engine on another line (tests).
     Engine(EngineHost& host, std::unique_ptr<DisplayLine> line);
     // ... and another watchdog timer (tests run it out themselves).
@@ -63,7 +64,7 @@ class Engine {
 
     // Ends the running job at once, as the operator asked (the window closes, the command line
     // is interrupted): the receive thread or the worker stops, the display and the port go back
-    // to the operator's speed (CommBaudRate), the port closes, the window is enabled, and the job
+    // to the operator's speed, the port closes, the window is enabled, and the job
     // ends as Failed with "Download interrupted!" (an error line in the log, no box). Does
     // nothing when no job runs. Call it on the engine's thread.
     void Abort();

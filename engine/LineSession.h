@@ -17,16 +17,10 @@
 #include <string>
 #include <thread>
 
+#include "comm/Line.h"
 #include "engine/TaskLoop.h"
 
 namespace zoptra {
-
-// Where the line goes: the port, the operator's speed and the language of its texts.
-struct LineSettings {
-    std::u16string port;
-    std::int32_t baudRate = 0;
-    std::uint16_t language = 0;
-};
 
 class LineListener {
   public:

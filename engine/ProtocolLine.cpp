@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "comm/Comm.h"
-#include "comm/Connection.h"
 #include "comm/LatencyTimer.h"
 #include "comm/Vfd.h"
 #include "core/Clock.h"
@@ -28,8 +27,8 @@ Status FromBool(bool ok, std::u16string errText) {
 // for a while, so that the next command is not taken for more text.
 constexpr std::chrono::milliseconds kMainTextPause{100};
 
-bool SendMainText(const std::string& text, std::u16string& err) {
-    const bool sent = LcdSetMainText(text, err);
+bool SendMainText(Line& line, const std::string& text, std::u16string& err) {
+    const bool sent = LcdSetMainText(line, text, err);
     SleepFor(kMainTextPause);
     return sent;
 }
@@ -39,54 +38,54 @@ bool SendMainText(const std::string& text, std::u16string& err) {
 // opens the port at the new speed, as after the window's baud-rate button.
 constexpr std::chrono::milliseconds kSpeedChangePause{100};
 
-bool SendBaudRate(std::uint8_t row, std::u16string& err) {
+bool SendBaudRate(Line& line, std::uint8_t row, std::u16string& err) {
     const std::vector<std::int32_t> speeds = ConnectSpeeds();
     if (row >= speeds.size()) {
         err = u"No such baud rate";
         return false;
     }
-    if (!LcdSetBaudRate(row, err)) {
+    if (!LcdSetBaudRate(line, row, err)) {
         return false;
     }
     SleepFor(kSpeedChangePause);
-    CommBaudRate = speeds[row];
+    line.settings.baudRate = speeds[row];
     return true;
 }
 
-bool SendSettingCommand(const SettingCommand& c, std::u16string& err) {
+bool SendSettingCommand(Line& line, const SettingCommand& c, std::u16string& err) {
     switch (c.kind) {
         case SettingKind::Brightness:
-            return VfdSetBrightness(c.number, err);
+            return VfdSetBrightness(line, c.number, err);
         case SettingKind::TextColour:
-            return LcdSetTextColor(c.area, c.red, c.green, c.blue, err);
+            return LcdSetTextColor(line, c.area, c.red, c.green, c.blue, err);
         case SettingKind::BackColour:
-            return LcdSetBackColor(c.area, c.red, c.green, c.blue, err);
+            return LcdSetBackColor(line, c.area, c.red, c.green, c.blue, err);
         case SettingKind::TitleMode:
-            return LcdSetTitleMode(c.number, err);
+            return LcdSetTitleMode(line, c.number, err);
         case SettingKind::MainTextLines:
-            return LcdSetMainTextLines(c.number, err);
+            return LcdSetMainTextLines(line, c.number, err);
         case SettingKind::WelcomeLine1:
-            return LcdSetWelcomeLine1(c.text, err);
+            return LcdSetWelcomeLine1(line, c.text, err);
         case SettingKind::WelcomeLine2:
-            return LcdSetWelcomeLine2(c.text, err);
+            return LcdSetWelcomeLine2(line, c.text, err);
         case SettingKind::WelcomeScroll:
-            return LcdSetWelcomeScroll(c.number, err);
+            return LcdSetWelcomeScroll(line, c.number, err);
         case SettingKind::InterChar:
-            return VfdSelectInterChar(c.number, 1, err);  // the form 02 05
+            return VfdSelectInterChar(line, c.number, 1, err);  // the form 02 05
         case SettingKind::CodePage:
-            return VfdSelectCodePage(c.number, 1, err);  // the form 02 06
+            return VfdSelectCodePage(line, c.number, 1, err);  // the form 02 06
         case SettingKind::MainText:
-            return SendMainText(c.text, err);
+            return SendMainText(line, c.text, err);
         case SettingKind::PlaySelection:
-            return LcdSetPlaySelection(c.mask, err);
+            return LcdSetPlaySelection(line, c.mask, err);
         case SettingKind::StandbySeconds:
-            return LcdSetStandbySeconds(c.number, err);
+            return LcdSetStandbySeconds(line, c.number, err);
         case SettingKind::IntervalSeconds:
-            return LcdSetIntervalSeconds(c.number, err);
+            return LcdSetIntervalSeconds(line, c.number, err);
         case SettingKind::CommandMode:
-            return LcdSetCommandMode(c.number, err);
+            return LcdSetCommandMode(line, c.number, err);
         case SettingKind::BaudRate:
-            return SendBaudRate(c.number, err);
+            return SendBaudRate(line, c.number, err);
     }
     err = u"Unknown setting command";
     return false;
@@ -94,108 +93,112 @@ bool SendSettingCommand(const SettingCommand& c, std::u16string& err) {
 
 class ProtocolLine final : public DisplayLine {
   public:
+    explicit ProtocolLine(Line& line) : line_(line) {}
     Status CheckDevice() override {
         std::u16string err;
-        const bool ok = LcdCheckDevice(err, keyFileWarning_);
+        const bool ok = LcdCheckDevice(line_, err, keyFileWarning_);
         return FromBool(ok, std::move(err));
     }
     std::u16string KeyFileWarning() override { return keyFileWarning_; }
-    bool IsOpen() override { return LcdHandle() != nullptr; }
+    bool IsOpen() override { return line_.display != nullptr; }
     Status Open() override {
         std::u16string err;
-        const bool ok = LcdOpen(CommPortName, CommBaudRate, err) == kLcdOpened;
+        const bool ok = LcdOpen(line_, err) == kLcdOpened;
         if (ok) {
             // Transfers open the line here: its adapter answers at once until Close.
-            lowLatency_.emplace(Utf16ToUtf8(CommPortName));
+            lowLatency_.emplace(Utf16ToUtf8(line_.settings.port));
         }
         return FromBool(ok, std::move(err));
     }
     std::u16string LineNote() override { return lowLatency_ ? lowLatency_->Note() : u""; }
     Status WaitDevice(bool keepOpen) override {
         std::u16string err;
-        const bool ok = LcdWaitDevice(err, keepOpen);
+        const bool ok = LcdWaitDevice(line_, err, keepOpen);
         return FromBool(ok, std::move(err));
     }
     Status WaitDeviceUnless(const std::function<bool()>& stop) override {
         std::u16string err;
-        const bool ok = LcdWaitDevice(err, false, stop);
+        const bool ok = LcdWaitDevice(line_, err, false, stop);
         return FromBool(ok, std::move(err));
     }
     void Close() override {
-        LcdClose();
+        LcdClose(line_);
         lowLatency_.reset();
     }
-    std::int32_t OperatorBaudRate() override { return CommBaudRate; }
+    std::int32_t OperatorBaudRate() override { return line_.settings.baudRate; }
     void SetDisplayLinkSpeed(std::int32_t baudRate) override {
         std::u16string err;
-        (void)LcdSetLinkSpeed(baudRate, err);
+        (void)LcdSetLinkSpeed(line_, baudRate, err);
     }
-    void SetPortBaudRate(std::int32_t baudRate) override { CommSetBaudRate(LcdHandle(), baudRate); }
+    void SetPortBaudRate(std::int32_t baudRate) override {
+        CommSetBaudRate(line_.display, baudRate);
+    }
     Status StartDownload(std::string_view addressHex, std::string_view sizeHex) override {
         std::u16string err;
-        const bool ok = LcdStartDownload(addressHex, sizeHex, err);
+        const bool ok = LcdStartDownload(line_, addressHex, sizeHex, err);
         return FromBool(ok, std::move(err));
     }
     Status MakeFile(std::string_view fileName, std::string_view sizeDecimal,
                     std::string_view crcDecimal) override {
         std::u16string err;
-        const bool ok = LcdMakeFile(fileName, sizeDecimal, crcDecimal, err);
+        const bool ok = LcdMakeFile(line_, fileName, sizeDecimal, crcDecimal, err);
         return FromBool(ok, std::move(err));
     }
     Status WaitUpgradeReady() override {
         std::u16string err;
-        const bool ok = LcdWaitUpgradeReady(err);
+        const bool ok = LcdWaitUpgradeReady(line_, err);
         return FromBool(ok, std::move(err));
     }
     void RestartDisplay() override {
         std::u16string err;
-        (void)VfdRestart(err);
+        (void)VfdRestart(line_, err);
     }
-    std::uint32_t FirmwareVersion() override { return LcdGetFirmwareVersion(); }
+    std::uint32_t FirmwareVersion() override { return LcdGetFirmwareVersion(line_); }
     Status SendSetting(const SettingCommand& command) override {
         std::u16string err;
-        const bool ok = SendSettingCommand(command, err);
+        const bool ok = SendSettingCommand(line_, command, err);
         return FromBool(ok, std::move(err));
     }
     void SendBlock(std::string_view blockField, std::string_view block) override {
         std::u16string err;
-        (void)LcdSendBlock(blockField, block, err);
+        (void)LcdSendBlock(line_, blockField, block, err);
     }
     Status Write(std::string_view bytes) override {
         std::u16string err;
-        const bool ok = CommWrite(LcdHandle(), bytes, err);
+        const bool ok = CommWrite(line_.display, bytes, err);
         return FromBool(ok, std::move(err));
     }
     Status WaitCrcReport(std::string_view expectedDecimal) override {
         std::u16string err;
-        const bool ok = LcdWaitCrcReport(expectedDecimal, err);
+        const bool ok = LcdWaitCrcReport(line_, expectedDecimal, err);
         return FromBool(ok, std::move(err));
     }
     PortWaitResult WaitReadable(std::chrono::nanoseconds timeout) override {
-        return CommWaitReceive(LcdHandle(), timeout);
+        return CommWaitReceive(line_.display, timeout);
     }
     bool ReadWaiting(std::string& chunk) override {
         std::string data;
         std::u16string err;
-        const bool ok = CommRead(LcdHandle(), data, err);
+        const bool ok = CommRead(line_.display, data, err);
         chunk += data;
-        return ok || !CommIsHungUp(LcdHandle());
+        return ok || !CommIsHungUp(line_.display);
     }
-    bool IsHungUp() override { return CommIsHungUp(LcdHandle()); }
+    bool IsHungUp() override { return CommIsHungUp(line_.display); }
 
   private:
+    Line& line_;
     std::u16string keyFileWarning_;
     std::optional<LowLatencyGuard> lowLatency_;
 };
 
 }  // namespace
 
-std::unique_ptr<DisplayLine> MakeProtocolLine() {
-    return std::make_unique<ProtocolLine>();
+std::unique_ptr<DisplayLine> MakeProtocolLine(Line& line) {
+    return std::make_unique<ProtocolLine>(line);
 }
 
 // Here rather than beside the other constructor, so that an engine on another line links
 // without the protocol layer.
-Engine::Engine(EngineHost& host) : Engine(host, MakeProtocolLine()) {}
+Engine::Engine(EngineHost& host, Line& line) : Engine(host, MakeProtocolLine(line)) {}
 
 }  // namespace zoptra

@@ -89,11 +89,11 @@ std::string BytesToHexAes(std::string_view data, std::size_t count) {
 
 namespace detail {
 
-bool CheckDeviceWithKeys(const AuthKeys& keys, std::u16string& errText) {
-    if (!OpenIfNeeded(errText))
+bool CheckDeviceWithKeys(Line& line, const AuthKeys& keys, std::u16string& errText) {
+    if (!OpenIfNeeded(line, errText))
         return false;
-    CloseAfter closeAfter;
-    const CommHandle port = LcdHandle();
+    CloseAfter closeAfter(line);
+    const CommHandle port = line.display;
 
     const std::string challenge =
         MakeRandomString(static_cast<int>(kChallengeLength), true, true, true);
@@ -135,12 +135,12 @@ bool CheckDeviceWithKeys(const AuthKeys& keys, std::u16string& errText) {
 
 }  // namespace detail
 
-bool LcdCheckDevice(std::u16string& errText) {
+bool LcdCheckDevice(Line& line, std::u16string& errText) {
     std::u16string keyFileWarning;
-    return LcdCheckDevice(errText, keyFileWarning);
+    return LcdCheckDevice(line, errText, keyFileWarning);
 }
 
-bool LcdCheckDevice(std::u16string& errText, std::u16string& keyFileWarning) {
+bool LcdCheckDevice(Line& line, std::u16string& errText, std::u16string& keyFileWarning) {
     keyFileWarning.clear();
     // From the key file's read to the end of the exchange the keys are in memory.
     const NoCoreDumps noCoreDumps;
@@ -154,7 +154,7 @@ bool LcdCheckDevice(std::u16string& errText, std::u16string& keyFileWarning) {
         keyFileWarning = file->warning;
     }
     const AuthKeys keys{KeyOf(file->challenge_key, 0), KeyOf(file->answer_key, 0), file->iv};
-    return CheckDeviceWithKeys(keys, errText);
+    return CheckDeviceWithKeys(line, keys, errText);
 }
 
 }  // namespace zoptra

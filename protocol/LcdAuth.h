@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "comm/Line.h"
 #include "core/Result.h"
 
 namespace zoptra {
@@ -13,11 +14,11 @@ namespace zoptra {
 // The whole handshake; opens if needed, closes after. "OK"; "Check failed !";
 // "Check failed : Time out !"; the open text; or, before anything is sent, a text naming the
 // key file and what is wrong with it.
-bool LcdCheckDevice(std::u16string& errText);
+bool LcdCheckDevice(Line& line, std::u16string& errText);
 // The same; keyFileWarning gets the key file's warning (a file that group or others may read:
 // its name and the advice, never a key), empty when there is none, so that the front end can
 // show it to the operator. The warning also goes to the protocol log.
-bool LcdCheckDevice(std::u16string& errText, std::u16string& keyFileWarning);
+bool LcdCheckDevice(Line& line, std::u16string& errText, std::u16string& keyFileWarning);
 
 // length characters drawn uniformly and independently from the alphabet upper-case letters
 // (upperCase), lower-case letters (lowerCase), digits (digits), in that order, with a

@@ -10,12 +10,12 @@ namespace zoptra {
 
 using namespace detail;
 
-void LcdGetConfiguration(std::u16string& errText, std::u16string& json) {
+void LcdGetConfiguration(Line& line, std::u16string& errText, std::u16string& json) {
     json.clear();
-    if (!OpenIfNeeded(errText))
+    if (!OpenIfNeeded(line, errText))
         return;
-    CloseAfter closeAfter;
-    const CommHandle port = LcdHandle();
+    CloseAfter closeAfter(line);
+    const CommHandle port = line.display;
     std::u16string writeText;
     CommWrite(port, msg::ReadConfiguration(), writeText);
     SleepFor(milliseconds(100));

@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "comm/Comm.h"
-#include "comm/Connection.h"
 #include "comm/SpeedMemory.h"
 #include "comm/Vfd.h"
 #include "core/Catalogues.h"
@@ -20,23 +19,23 @@ namespace {
 constexpr auto kPauseBetweenSpeeds = std::chrono::milliseconds(100);
 constexpr std::uint8_t kClearFormFeed = 0;
 
-class LineCommands : public ConnectCommands {
-  public:
-    int FindDevice(std::u16string& errText) override { return LcdFindDevice(errText); }
-    std::uint32_t GetFirmwareVersion() override { return LcdGetFirmwareVersion(); }
-    bool ClearDisplay(std::u16string& errText) override {
-        return VfdClearDisplay(kClearFormFeed, errText);
-    }
-    std::u16string OpenFailureHint() override {
-        return CommOpenFailureHint(SysLangID, LcdLastOpenFailure());
-    }
-};
-
 }  // namespace
 
-ConnectCommands& LineConnectCommands() {
-    static LineCommands commands;
-    return commands;
+int LineConnectCommands::FindDevice(std::u16string& errText) {
+    return LcdFindDevice(line_, errText);
+}
+
+std::uint32_t LineConnectCommands::GetFirmwareVersion() {
+    return LcdGetFirmwareVersion(line_);
+}
+
+bool LineConnectCommands::ClearDisplay(std::u16string& errText) {
+    return VfdClearDisplay(line_, kClearFormFeed, errText);
+}
+
+std::u16string LineConnectCommands::OpenFailureHint() {
+    return CommOpenFailureHint(line_.settings.language, line_.lastOpenFailure,
+                               Utf16ToUtf8(line_.settings.port));
 }
 
 std::vector<std::int32_t> ConnectSpeeds() {
@@ -63,14 +62,15 @@ void RememberConnectSpeed(const std::u16string& port, std::int32_t baud) {
     RememberSpeed(Utf16ToUtf8(port), baud);
 }
 
-SweepResult LcdSweepSpeeds(const std::vector<std::int32_t>& speeds, ConnectCommands& commands,
+SweepResult LcdSweepSpeeds(LineSettings& settings, const std::vector<std::int32_t>& speeds,
+                           ConnectCommands& commands,
                            const std::function<void(std::size_t index)>& beforeTry) {
     SweepResult result;
     for (std::size_t index = 0; index < speeds.size(); ++index) {
         if (beforeTry) {
             beforeTry(index);
         }
-        CommBaudRate = speeds[index];
+        settings.baudRate = speeds[index];
         const int model = commands.FindDevice(result.errText);
         if (model >= 0 && model < kDisplayModelCount) {
             result.model = model;

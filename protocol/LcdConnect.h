@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "comm/Line.h"
+
 namespace zoptra {
 
 // The firmware version the tool brings; a display below it is asked to update.
@@ -20,7 +22,7 @@ inline constexpr std::u16string_view kFirmwareOutdatedText =
     u"The current firmware version is lower than the latest version.\n\n"
     u"Please update the firmware version.";
 
-// The exchanges of Connect. Each opens the port at CommPortName / CommBaudRate and closes it.
+// The exchanges of Connect. Each opens the port at the line's port and speed and closes it.
 class ConnectCommands {
   public:
     virtual ~ConnectCommands() = default;
@@ -32,8 +34,18 @@ class ConnectCommands {
     virtual std::u16string OpenFailureHint() { return {}; }
 };
 
-// The exchanges on the line: LcdFindDevice, LcdGetFirmwareVersion, VfdClearDisplay.
-ConnectCommands& LineConnectCommands();
+// The exchanges on a line: LcdFindDevice, LcdGetFirmwareVersion, VfdClearDisplay.
+class LineConnectCommands : public ConnectCommands {
+  public:
+    explicit LineConnectCommands(Line& line) : line_(line) {}
+    int FindDevice(std::u16string& errText) override;
+    std::uint32_t GetFirmwareVersion() override;
+    bool ClearDisplay(std::u16string& errText) override;
+    std::u16string OpenFailureHint() override;
+
+  private:
+    Line& line_;
+};
 
 // The speeds of the baud list (PortBaudRates), in its order.
 std::vector<std::int32_t> ConnectSpeeds();
@@ -53,10 +65,12 @@ struct SweepResult {
     bool Found() const { return model >= 0; }
 };
 
-// Sets CommBaudRate to each speed in turn and asks for the model; after each speed that gives
-// no known model the sweep pauses 100 ms. beforeTry(index) runs before each speed is tried.
-// CommBaudRate is left at the speed that answered (or the last one tried).
-SweepResult LcdSweepSpeeds(const std::vector<std::int32_t>& speeds, ConnectCommands& commands,
+// Sets settings.baudRate (the line's that commands talks on) to each speed in turn and asks for
+// the model; after each speed that gives no known model the sweep pauses 100 ms.
+// beforeTry(index) runs before each speed is tried. The speed is left at the one that answered
+// (or the last one tried).
+SweepResult LcdSweepSpeeds(LineSettings& settings, const std::vector<std::int32_t>& speeds,
+                           ConnectCommands& commands,
                            const std::function<void(std::size_t index)>& beforeTry = {});
 
 // "Connected to <model>!" for a model row; empty for any other number.

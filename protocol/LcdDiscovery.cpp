@@ -26,11 +26,11 @@ int ModelOfReply(const std::string& reply) {
 
 }  // namespace
 
-int LcdFindDevice(std::u16string& errText) {
-    if (!OpenIfNeeded(errText))
+int LcdFindDevice(Line& line, std::u16string& errText) {
+    if (!OpenIfNeeded(line, errText))
         return -1;
-    CloseAfter closeAfter;
-    const CommHandle port = LcdHandle();
+    CloseAfter closeAfter(line);
+    const CommHandle port = line.display;
     std::u16string writeText;
     CommWrite(port, msg::Identify(), writeText);
     SleepFor(milliseconds(100));
@@ -46,8 +46,8 @@ int LcdFindDevice(std::u16string& errText) {
     return model;
 }
 
-bool LcdProbeDevice(std::u16string& errText) {
-    const CommHandle port = LcdHandle();
+bool LcdProbeDevice(Line& line, std::u16string& errText) {
+    const CommHandle port = line.display;
     if (port == nullptr) {
         errText = kSerialPortNotOpened;
         return false;
@@ -79,9 +79,9 @@ bool LcdProbeDevice(std::u16string& errText) {
     }
 }
 
-TimedIdentify LcdTimedIdentify(int expectedModel) {
+TimedIdentify LcdTimedIdentify(Line& line, int expectedModel) {
     TimedIdentify result;
-    const CommHandle port = LcdHandle();
+    const CommHandle port = line.display;
     if (port == nullptr) {
         return result;
     }
@@ -115,28 +115,29 @@ bool AnswerInTime(const TimedIdentify& exchange) {
            exchange.roundTrip <= kAnswerEndLimit;
 }
 
-bool LcdWaitDevice(std::u16string& errText, bool keepOpen, const std::function<bool()>& stop) {
-    if (!keepOpen && !OpenIfNeeded(errText))
+bool LcdWaitDevice(Line& line, std::u16string& errText, bool keepOpen,
+                   const std::function<bool()>& stop) {
+    if (!keepOpen && !OpenIfNeeded(line, errText))
         return false;
     bool found = false;
     for (int attempt = 0; attempt < kWaitAttempts && !found && !(stop && stop()); ++attempt) {
-        found = LcdProbeDevice(errText);
+        found = LcdProbeDevice(line, errText);
         SleepFor(milliseconds(100));
         // A line that hung up (or a port that is not open) will not answer a later attempt.
-        if (!found && CommIsHungUp(LcdHandle()))
+        if (!found && CommIsHungUp(line.display))
             break;
     }
     if (!keepOpen)
-        LcdClose();
+        LcdClose(line);
     return found;
 }
 
-std::uint32_t LcdGetFirmwareVersion() {
+std::uint32_t LcdGetFirmwareVersion(Line& line) {
     std::u16string errText;
-    if (!OpenIfNeeded(errText))
+    if (!OpenIfNeeded(line, errText))
         return 0;
-    CloseAfter closeAfter;
-    const CommHandle port = LcdHandle();
+    CloseAfter closeAfter(line);
+    const CommHandle port = line.display;
     CommWrite(port, msg::FirmwareVersion(), errText);
     SleepFor(milliseconds(100));
     std::string reply;

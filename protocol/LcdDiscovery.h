@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "comm/Line.h"
+
 namespace zoptra {
 
 // The text of an identify reply that is not a model of the family: a display answered.
@@ -15,12 +17,12 @@ inline constexpr std::u16string_view kUnknownModelText = u"Unknown model !";
 // Sends identify (02 07 16 01), waits 100 ms, collects the reply for 86.4 ms; the model row
 // 0..6, or -1 ("Not found Device : Time out !", "Unknown model !" or the open text).
 // Opens if needed, closes after.
-int LcdFindDevice(std::u16string& errText);
+int LcdFindDevice(Line& line, std::u16string& errText);
 
 // Identify on the port the caller opened (neither opens nor closes), limit 172.8 ms after the
 // 100 ms wait; logs the command and the reply. "OK", "Failed to read data",
 // "Not found Device : Time out !", "Unknown model !", "Serial Port Not Opened!".
-bool LcdProbeDevice(std::u16string& errText);
+bool LcdProbeDevice(Line& line, std::u16string& errText);
 
 // One identify exchange of a line check, on the port the caller opened (neither opens nor
 // closes), with the probe's limits (100 ms wait, 172.8 ms after it). What waited in the input
@@ -48,15 +50,16 @@ bool AnswerInTime(const TimedIdentify& exchange);
 inline constexpr std::chrono::microseconds kAnswerBeginLimit{100'000};
 inline constexpr std::chrono::microseconds kAnswerEndLimit{186'400};
 // expectedModel -1: any model of the family answers.
-TimedIdentify LcdTimedIdentify(int expectedModel);
+TimedIdentify LcdTimedIdentify(Line& line, int expectedModel);
 
 // Up to 51 probes 100 ms apart. keepOpen false: opens if needed and closes before returning;
 // keepOpen true: uses the port as it is and leaves it so. A hung-up line ends the attempts, and
 // so does `stop` when it says so between two probes (the operator has closed the window).
-bool LcdWaitDevice(std::u16string& errText, bool keepOpen, const std::function<bool()>& stop = {});
+bool LcdWaitDevice(Line& line, std::u16string& errText, bool keepOpen,
+                   const std::function<bool()>& stop = {});
 
 // The version number (02 07 16 02, one read after 100 ms, bytes big-endian, low 32 bits);
 // 0 when nothing came or the port could not be opened. Opens if needed, closes after.
-std::uint32_t LcdGetFirmwareVersion();
+std::uint32_t LcdGetFirmwareVersion(Line& line);
 
 }  // namespace zoptra

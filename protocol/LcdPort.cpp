@@ -1,44 +1,26 @@
 #include "protocol/LcdPort.h"
 
-#include <atomic>
-
 #include "comm/Comm.h"
-#include "comm/Connection.h"
 
 namespace zoptra {
-namespace {
 
-CommHandle g_lcdHandle = nullptr;
-std::atomic<PortOpenFailure> g_lastOpenFailure{PortOpenFailure::None};
-
-}  // namespace
-
-std::uint8_t LcdOpen(const std::u16string& portName, std::int32_t baudRate,
-                     std::u16string& errText) {
-    g_lastOpenFailure = PortOpenFailure::None;
-    if (portName.empty()) {
-        errText = CommErrorText(SysLangID, kCommOpenFailed);
+std::uint8_t LcdOpen(Line& line, std::u16string& errText) {
+    line.lastOpenFailure = PortOpenFailure::None;
+    if (line.settings.port.empty()) {
+        errText = CommErrorText(line.settings.language, kCommOpenFailed);
         return kLcdNoPortName;
     }
-    const std::uint8_t code = CommOpen(g_lcdHandle, portName, baudRate);
+    const std::uint8_t code = CommOpen(line.display, line.settings.port, line.settings.baudRate);
     if (code == kCommOpened)
         return kLcdOpened;
-    g_lastOpenFailure = CommLastOpenFailure();
-    errText = CommErrorText(SysLangID, code);
+    line.lastOpenFailure = CommLastOpenFailure();
+    errText = CommErrorText(line.settings.language, code);
     return kLcdOpenFailed;
 }
 
-PortOpenFailure LcdLastOpenFailure() {
-    return g_lastOpenFailure;
-}
-
-bool LcdClose() {
-    CommCloseHandle(g_lcdHandle);
+bool LcdClose(Line& line) {
+    CommCloseHandle(line.display);
     return true;
-}
-
-CommHandle LcdHandle() {
-    return g_lcdHandle;
 }
 
 }  // namespace zoptra

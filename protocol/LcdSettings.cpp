@@ -17,16 +17,16 @@ using namespace detail;
 
 // Send, wait 500 ms, collect until the reply is as long as the command (100 ms apart, limit
 // 1728 ms), and compare.
-bool EchoExchange(const std::string& command, std::u16string_view wrongText,
+bool EchoExchange(Line& line, const std::string& command, std::u16string_view wrongText,
                   std::u16string_view timeOutText, std::u16string& errText) {
-    if (!OpenIfNeeded(errText))
+    if (!OpenIfNeeded(line, errText))
         return false;
-    CloseAfter closeAfter;
+    CloseAfter closeAfter(line);
     if (command.empty()) {  // an area the display does not have
         errText = wrongText;
         return false;
     }
-    const CommHandle port = LcdHandle();
+    const CommHandle port = line.display;
     std::u16string writeText;
     CommWrite(port, command, writeText);
     LogSent(command);
@@ -50,46 +50,47 @@ bool EchoExchange(const std::string& command, std::u16string_view wrongText,
 }
 
 // Open if needed, send, close after; the result and text of the write.
-bool SendOnly(const std::string& command, std::u16string& errText) {
-    if (!OpenIfNeeded(errText))
+bool SendOnly(Line& line, const std::string& command, std::u16string& errText) {
+    if (!OpenIfNeeded(line, errText))
         return false;
-    CloseAfter closeAfter;
-    return CommWrite(LcdHandle(), command, errText);
+    CloseAfter closeAfter(line);
+    return CommWrite(line.display, command, errText);
 }
 
 // Indices travel as decimal digits; a negative index (nothing selected) has none.
-bool SendIndexCommand(std::int32_t index, const std::string& command, std::u16string& errText) {
+bool SendIndexCommand(Line& line, std::int32_t index, const std::string& command,
+                      std::u16string& errText) {
     if (index < 0) {
         errText = u"Invalid index !";
         return false;
     }
-    return SendOnly(command, errText);
+    return SendOnly(line, command, errText);
 }
 
 }  // namespace
 
-bool LcdSetTextColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                     std::u16string& errText) {
-    return EchoExchange(msg::TextColor(area, red, green, blue), u"Set TextColor Error!",
+bool LcdSetTextColor(Line& line, std::uint8_t area, std::uint8_t red, std::uint8_t green,
+                     std::uint8_t blue, std::u16string& errText) {
+    return EchoExchange(line, msg::TextColor(area, red, green, blue), u"Set TextColor Error!",
                         u"Set TextColor Error : Time out !", errText);
 }
 
-bool LcdSetBackColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                     std::u16string& errText) {
-    return EchoExchange(msg::BackColor(area, red, green, blue), u"Set BackgroudColor Error!",
+bool LcdSetBackColor(Line& line, std::uint8_t area, std::uint8_t red, std::uint8_t green,
+                     std::uint8_t blue, std::u16string& errText) {
+    return EchoExchange(line, msg::BackColor(area, red, green, blue), u"Set BackgroudColor Error!",
                         u"Set BackgroudColor Error : Time out !", errText);
 }
 
-bool LcdSetTitleMode(std::uint8_t mode, std::u16string& errText) {
-    return EchoExchange(msg::TitleMode(mode), u"Set Title mode Error!",
+bool LcdSetTitleMode(Line& line, std::uint8_t mode, std::u16string& errText) {
+    return EchoExchange(line, msg::TitleMode(mode), u"Set Title mode Error!",
                         u"Set Title mode Error : Time out !", errText);
 }
 
-bool LcdSetMainTextLines(std::uint8_t lineMode, std::u16string& errText) {
-    if (!OpenIfNeeded(errText))
+bool LcdSetMainTextLines(Line& line, std::uint8_t lineMode, std::u16string& errText) {
+    if (!OpenIfNeeded(line, errText))
         return false;
-    CloseAfter closeAfter;
-    const CommHandle port = LcdHandle();
+    CloseAfter closeAfter(line);
+    const CommHandle port = line.display;
     const std::string command = msg::MainTextLines(lineMode);
     std::u16string writeText;
     CommWrite(port, command, writeText);
@@ -106,66 +107,66 @@ bool LcdSetMainTextLines(std::uint8_t lineMode, std::u16string& errText) {
     return good;
 }
 
-bool LcdShowPicture(std::uint8_t picture, std::u16string& errText) {
-    return SendOnly(msg::ShowPicture(picture), errText);
+bool LcdShowPicture(Line& line, std::uint8_t picture, std::u16string& errText) {
+    return SendOnly(line, msg::ShowPicture(picture), errText);
 }
 
-bool LcdSetMainText(const std::string& text, std::u16string& errText) {
-    return SendOnly(msg::MainText(text), errText);
+bool LcdSetMainText(Line& line, const std::string& text, std::u16string& errText) {
+    return SendOnly(line, msg::MainText(text), errText);
 }
 
-bool LcdSetPlaySelection(std::int32_t mask, std::u16string& errText) {
-    return SendOnly(msg::PlaySelection(mask), errText);
+bool LcdSetPlaySelection(Line& line, std::int32_t mask, std::u16string& errText) {
+    return SendOnly(line, msg::PlaySelection(mask), errText);
 }
 
-bool LcdSetStandbySeconds(std::int32_t seconds, std::u16string& errText) {
-    return SendOnly(msg::StandbySeconds(seconds), errText);
+bool LcdSetStandbySeconds(Line& line, std::int32_t seconds, std::u16string& errText) {
+    return SendOnly(line, msg::StandbySeconds(seconds), errText);
 }
 
-bool LcdSetIntervalSeconds(std::int32_t seconds, std::u16string& errText) {
-    return SendOnly(msg::IntervalSeconds(seconds), errText);
+bool LcdSetIntervalSeconds(Line& line, std::int32_t seconds, std::u16string& errText) {
+    return SendOnly(line, msg::IntervalSeconds(seconds), errText);
 }
 
-bool LcdShowQrCode(std::uint8_t alignment, std::uint8_t second, const std::string& text,
+bool LcdShowQrCode(Line& line, std::uint8_t alignment, std::uint8_t second, const std::string& text,
                    std::u16string& errText) {
-    return SendOnly(msg::QrCode(alignment, second, text), errText);
+    return SendOnly(line, msg::QrCode(alignment, second, text), errText);
 }
 
-bool LcdShowQrCodeAt(std::uint8_t alignment, std::uint8_t picture, const std::string& text,
-                     std::u16string& errText) {
-    return SendOnly(msg::QrCodeAt(alignment, picture, text), errText);
+bool LcdShowQrCodeAt(Line& line, std::uint8_t alignment, std::uint8_t picture,
+                     const std::string& text, std::u16string& errText) {
+    return SendOnly(line, msg::QrCodeAt(alignment, picture, text), errText);
 }
 
-bool LcdFormatStorage(std::u16string& errText) {
-    return SendOnly(msg::FormatStorage(), errText);
+bool LcdFormatStorage(Line& line, std::u16string& errText) {
+    return SendOnly(line, msg::FormatStorage(), errText);
 }
 
-bool LcdSetCommandMode(std::int32_t index, std::u16string& errText) {
-    return SendIndexCommand(index, msg::CommandMode(index), errText);
+bool LcdSetCommandMode(Line& line, std::int32_t index, std::u16string& errText) {
+    return SendIndexCommand(line, index, msg::CommandMode(index), errText);
 }
 
-bool LcdSetBaudRate(std::int32_t index, std::u16string& errText) {
-    return SendIndexCommand(index, msg::DisplayBaudRate(index), errText);
+bool LcdSetBaudRate(Line& line, std::int32_t index, std::u16string& errText) {
+    return SendIndexCommand(line, index, msg::DisplayBaudRate(index), errText);
 }
 
-bool LcdSetWelcomeLine1(const std::string& text, std::u16string& errText) {
-    return SendOnly(msg::WelcomeLine1(text), errText);
+bool LcdSetWelcomeLine1(Line& line, const std::string& text, std::u16string& errText) {
+    return SendOnly(line, msg::WelcomeLine1(text), errText);
 }
 
-bool LcdSetWelcomeLine2(const std::string& text, std::u16string& errText) {
-    return SendOnly(msg::WelcomeLine2(text), errText);
+bool LcdSetWelcomeLine2(Line& line, const std::string& text, std::u16string& errText) {
+    return SendOnly(line, msg::WelcomeLine2(text), errText);
 }
 
-bool LcdSetWelcomeScroll(std::uint8_t flags, std::u16string& errText) {
-    return SendOnly(msg::WelcomeScroll(flags), errText);
+bool LcdSetWelcomeScroll(Line& line, std::uint8_t flags, std::u16string& errText) {
+    return SendOnly(line, msg::WelcomeScroll(flags), errText);
 }
 
-std::uint8_t LcdSendQrPicture(const std::u16string& fileName, std::uint8_t alignment,
+std::uint8_t LcdSendQrPicture(Line& line, const std::u16string& fileName, std::uint8_t alignment,
                               std::uint8_t second, const MonoBitmapLoader& toMonoBitmap) {
     std::error_code ec;
     if (!std::filesystem::exists(Utf16ToUtf8(fileName), ec))
         return kQrNoFile;
-    const CommHandle port = LcdHandle();
+    const CommHandle port = line.display;
     if (port == nullptr)
         return kQrPortClosed;
     std::string bitmap;

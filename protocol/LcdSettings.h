@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "comm/Line.h"
 #include "core/DisplayInfo.h"  // the header modes kTitleShows*
 
 namespace zoptra {
@@ -17,32 +18,32 @@ inline constexpr std::uint8_t kAreaMainText = 3;
 inline constexpr std::uint8_t kAreaFooter = 4;
 
 // With an echo (500 ms wait, 1728 ms limit; main text lines: one read after 500 ms).
-bool LcdSetTextColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                     std::u16string& errText);
-bool LcdSetBackColor(std::uint8_t area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                     std::u16string& errText);
-bool LcdSetTitleMode(std::uint8_t mode, std::u16string& errText);
-bool LcdSetMainTextLines(std::uint8_t lineMode, std::u16string& errText);
+bool LcdSetTextColor(Line& line, std::uint8_t area, std::uint8_t red, std::uint8_t green,
+                     std::uint8_t blue, std::u16string& errText);
+bool LcdSetBackColor(Line& line, std::uint8_t area, std::uint8_t red, std::uint8_t green,
+                     std::uint8_t blue, std::u16string& errText);
+bool LcdSetTitleMode(Line& line, std::uint8_t mode, std::u16string& errText);
+bool LcdSetMainTextLines(Line& line, std::uint8_t lineMode, std::u16string& errText);
 
 // Without a reply: the result and text of the write.
-bool LcdShowPicture(std::uint8_t picture, std::u16string& errText);
-bool LcdSetMainText(const std::string& text, std::u16string& errText);
-bool LcdSetPlaySelection(std::int32_t mask, std::u16string& errText);
-bool LcdSetStandbySeconds(std::int32_t seconds, std::u16string& errText);
-bool LcdSetIntervalSeconds(std::int32_t seconds, std::u16string& errText);
-bool LcdShowQrCode(std::uint8_t alignment, std::uint8_t second, const std::string& text,
+bool LcdShowPicture(Line& line, std::uint8_t picture, std::u16string& errText);
+bool LcdSetMainText(Line& line, const std::string& text, std::u16string& errText);
+bool LcdSetPlaySelection(Line& line, std::int32_t mask, std::u16string& errText);
+bool LcdSetStandbySeconds(Line& line, std::int32_t seconds, std::u16string& errText);
+bool LcdSetIntervalSeconds(Line& line, std::int32_t seconds, std::u16string& errText);
+bool LcdShowQrCode(Line& line, std::uint8_t alignment, std::uint8_t second, const std::string& text,
                    std::u16string& errText);
-bool LcdShowQrCodeAt(std::uint8_t alignment, std::uint8_t picture, const std::string& text,
-                     std::u16string& errText);
-bool LcdFormatStorage(std::u16string& errText);
+bool LcdShowQrCodeAt(Line& line, std::uint8_t alignment, std::uint8_t picture,
+                     const std::string& text, std::u16string& errText);
+bool LcdFormatStorage(Line& line, std::u16string& errText);
 // What the operator is asked before LcdFormatStorage.
 inline constexpr std::u16string_view kFormatQuestion =
     u"Are you sure you want to format the storage?";
-bool LcdSetCommandMode(std::int32_t index, std::u16string& errText);
-bool LcdSetBaudRate(std::int32_t index, std::u16string& errText);
-bool LcdSetWelcomeLine1(const std::string& text, std::u16string& errText);
-bool LcdSetWelcomeLine2(const std::string& text, std::u16string& errText);
-bool LcdSetWelcomeScroll(std::uint8_t flags, std::u16string& errText);
+bool LcdSetCommandMode(Line& line, std::int32_t index, std::u16string& errText);
+bool LcdSetBaudRate(Line& line, std::int32_t index, std::u16string& errText);
+bool LcdSetWelcomeLine1(Line& line, const std::string& text, std::u16string& errText);
+bool LcdSetWelcomeLine2(Line& line, const std::string& text, std::u16string& errText);
+bool LcdSetWelcomeScroll(Line& line, std::uint8_t flags, std::u16string& errText);
 
 // Result codes of LcdSendQrPicture.
 inline constexpr std::uint8_t kQrDone = 0x00;
@@ -60,7 +61,7 @@ using MonoBitmapLoader =
 // Sends the picture file as a 192 x 192 one-bit bitmap for the QR area: start command, 256-byte
 // pieces, end command. Neither opens nor closes: the caller opens the port and switches the
 // link to 115200 baud before.
-std::uint8_t LcdSendQrPicture(const std::u16string& fileName, std::uint8_t alignment,
+std::uint8_t LcdSendQrPicture(Line& line, const std::u16string& fileName, std::uint8_t alignment,
                               std::uint8_t second, const MonoBitmapLoader& toMonoBitmap);
 
 }  // namespace zoptra

@@ -16,8 +16,8 @@ namespace {
 using namespace detail;
 
 // The display port handle, or null with "Serial Port Not Opened!".
-CommHandle OpenPortOr(std::u16string& errText) {
-    const CommHandle port = LcdHandle();
+CommHandle OpenPortOr(Line& line, std::u16string& errText) {
+    const CommHandle port = line.display;
     if (port == nullptr)
         errText = kSerialPortNotOpened;
     return port;
@@ -38,9 +38,9 @@ std::optional<std::uint32_t> Hex32(std::string_view hex) {
 
 }  // namespace
 
-bool LcdStartDownload(std::string_view addressHex, std::string_view sizeHex,
+bool LcdStartDownload(Line& line, std::string_view addressHex, std::string_view sizeHex,
                       std::u16string& errText) {
-    const CommHandle port = OpenPortOr(errText);
+    const CommHandle port = OpenPortOr(line, errText);
     if (port == nullptr)
         return false;
     const std::optional<std::uint32_t> address = Hex32(addressHex);
@@ -74,8 +74,9 @@ bool LcdStartDownload(std::string_view addressHex, std::string_view sizeHex,
     }
 }
 
-bool LcdSendBlock(std::string_view blockField, std::string_view block, std::u16string& errText) {
-    const CommHandle port = OpenPortOr(errText);
+bool LcdSendBlock(Line& line, std::string_view blockField, std::string_view block,
+                  std::u16string& errText) {
+    const CommHandle port = OpenPortOr(line, errText);
     if (port == nullptr)
         return false;
     const std::string frame = msg::BlockAnswer(blockField, block);
@@ -86,9 +87,9 @@ bool LcdSendBlock(std::string_view blockField, std::string_view block, std::u16s
     return true;
 }
 
-bool LcdMakeFile(std::string_view fileName, std::string_view sizeDecimal,
+bool LcdMakeFile(Line& line, std::string_view fileName, std::string_view sizeDecimal,
                  std::string_view crcDecimal, std::u16string& errText) {
-    const CommHandle port = OpenPortOr(errText);
+    const CommHandle port = OpenPortOr(line, errText);
     if (port == nullptr)
         return false;
     const std::string command = msg::MakeFile(fileName, sizeDecimal, crcDecimal);
@@ -116,8 +117,8 @@ bool LcdMakeFile(std::string_view fileName, std::string_view sizeDecimal,
     }
 }
 
-bool LcdWaitCrcReport(std::string_view expectedDecimal, std::u16string& errText) {
-    const CommHandle port = OpenPortOr(errText);
+bool LcdWaitCrcReport(Line& line, std::string_view expectedDecimal, std::u16string& errText) {
+    const CommHandle port = OpenPortOr(line, errText);
     if (port == nullptr)
         return false;
     const Clock::time_point start = ActiveClock().Now();
@@ -140,8 +141,8 @@ bool LcdWaitCrcReport(std::string_view expectedDecimal, std::u16string& errText)
     }
 }
 
-bool LcdSetLinkSpeed(std::int32_t baudRate, std::u16string& errText) {
-    const CommHandle port = OpenPortOr(errText);
+bool LcdSetLinkSpeed(Line& line, std::int32_t baudRate, std::u16string& errText) {
+    const CommHandle port = OpenPortOr(line, errText);
     if (port == nullptr)
         return false;
     const std::string command = msg::LinkSpeed(baudRate);
@@ -152,8 +153,8 @@ bool LcdSetLinkSpeed(std::int32_t baudRate, std::u16string& errText) {
     return true;
 }
 
-bool LcdWaitUpgradeReady(std::u16string& errText) {
-    const CommHandle port = OpenPortOr(errText);
+bool LcdWaitUpgradeReady(Line& line, std::u16string& errText) {
+    const CommHandle port = OpenPortOr(line, errText);
     if (port == nullptr)
         return false;
     constexpr std::u16string_view kTimeOut = u"Upgrade Failed: Time out 1!";

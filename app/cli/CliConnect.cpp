@@ -54,15 +54,16 @@ class NotingCommands final : public ConnectCommands {
     // The verbose log tells each try, with its time, so that a display that answered late can
     // be told from an answer the tool missed (the virtual display's --trace has the same clock).
     int FindDevice(std::u16string& errText) override {
-        const std::u16string at =
-            u"identify at " + Utf8ToUtf16(std::to_string(CommBaudRate)) + u" baud";
+        const std::u16string at = u"identify at " +
+                                  Utf8ToUtf16(std::to_string(ProcessLine().settings.baudRate)) +
+                                  u" baud";
         AddLog(at);
         const int model = line_.FindDevice(errText);
         if (model < 0) {
             AddLog(at + u": " + errText);
         }
         if (model < 0 && errText == kUnknownModelText) {
-            unknownAt = CommBaudRate;
+            unknownAt = ProcessLine().settings.baudRate;
         }
         return model;
     }
@@ -79,8 +80,9 @@ class NotingCommands final : public ConnectCommands {
 }  // namespace
 
 SweepResult SweepForDisplay(const std::vector<std::int32_t>& speeds) {
-    NotingCommands commands(LineConnectCommands());
-    SweepResult found = LcdSweepSpeeds(speeds, commands);
+    LineConnectCommands onLine(ProcessLine());
+    NotingCommands commands(onLine);
+    SweepResult found = LcdSweepSpeeds(ProcessLine().settings, speeds, commands);
     if (!found.Found() && commands.unknownAt != 0) {
         found.errText = std::u16string(kUnknownModelText) + u" (a display answered at " +
                         Utf8ToUtf16(std::to_string(commands.unknownAt)) + u" baud)";
@@ -117,7 +119,7 @@ int ChoosePort(Session& s) {
 }
 
 int FindDisplay(Session& s, bool (*otherwise)(Session&)) {
-    CommPortName = s.port;
+    ProcessLine().settings.port = s.port;
     const SweepResult found = SweepForDisplay(SpeedsToTry(s.line.global, s.port));
     if (found.Found()) {
         s.baud = found.baud;
@@ -144,14 +146,15 @@ int NoDisplayFound(Session& s, const SweepResult& found) {
 // With -b a command that needs no model sends at once; the port is opened and closed first so
 // that a missing or busy port is told apart from a display that failed the command.
 int CheckPortUsable(Session& s) {
-    CommPortName = s.port;
-    CommBaudRate = *s.line.global.baud;
-    s.baud = CommBaudRate;
+    ProcessLine().settings.port = s.port;
+    ProcessLine().settings.baudRate = *s.line.global.baud;
+    s.baud = ProcessLine().settings.baudRate;
     CommHandle handle = nullptr;
-    const std::uint8_t code = CommOpen(handle, s.port, CommBaudRate);
+    const std::uint8_t code = CommOpen(handle, s.port, ProcessLine().settings.baudRate);
     if (code != kCommOpened) {
-        std::u16string text = CommErrorText(SysLangID, code);
-        const std::u16string hint = CommOpenFailureHint(SysLangID, CommLastOpenFailure());
+        std::u16string text = CommErrorText(ProcessLine().settings.language, code);
+        const std::u16string hint =
+            CommOpenFailureHint(ProcessLine().settings.language, CommLastOpenFailure());
         if (!hint.empty()) {
             text += u" " + hint;
         }

@@ -11,6 +11,7 @@
 
 #include "app/cli/CliSession.h"
 #include "app/cli/CliSettings.h"
+#include "comm/Connection.h"
 #include "core/SettingsForm.h"
 #include "core/SettingsJson.h"
 #include "core/Utf.h"
@@ -51,7 +52,7 @@ std::vector<Difference> DifferencesOf(const TDisplayInfo& display, const TDispla
 Result<TDisplayInfo> QueryDisplaySettings(std::vector<std::string_view>* membersRead) {
     std::u16string errText;
     std::u16string json;
-    LcdGetConfiguration(errText, json);
+    LcdGetConfiguration(ProcessLine(), errText, json);
     if (json.empty()) {
         return Result<TDisplayInfo>::Fail(u"Get Settings Error! " + errText);
     }

@@ -141,12 +141,12 @@ int RunIdentify(Session& s) {
     s.result["model_row"] = s.model;
     s.result["baud"] = s.baud;
     s.result["firmware"] = nullptr;
-    const std::optional<std::uint32_t> version =
-        LcdConnectFollowUp(s.model, LineConnectCommands(), [&] {
-            s.reporter.Message(ConnectedText(s.model), MsgIcon::Information);
-            s.reporter.Line("model: " + name);
-            s.reporter.Line("speed: " + std::to_string(s.baud));
-        });
+    LineConnectCommands onLine(ProcessLine());
+    const std::optional<std::uint32_t> version = LcdConnectFollowUp(s.model, onLine, [&] {
+        s.reporter.Message(ConnectedText(s.model), MsgIcon::Information);
+        s.reporter.Line("model: " + name);
+        s.reporter.Line("speed: " + std::to_string(s.baud));
+    });
     if (version) {
         s.reporter.Line("firmware: V" + std::to_string(*version));
         s.result["firmware"] = *version;
@@ -239,31 +239,32 @@ int PrepareText(Session& s) {
 
 int RunText(Session& s) {
     std::u16string errText;
-    const bool ok = s.plan.textRow > 0 ? VfdSendTextAt(static_cast<std::uint8_t>(s.plan.textRow),
-                                                       static_cast<std::uint8_t>(s.plan.textColumn),
-                                                       s.plan.bytes, errText)
-                                       : VfdSendText(s.plan.bytes, errText);
+    const bool ok =
+        s.plan.textRow > 0
+            ? VfdSendTextAt(ProcessLine(), static_cast<std::uint8_t>(s.plan.textRow),
+                            static_cast<std::uint8_t>(s.plan.textColumn), s.plan.bytes, errText)
+            : VfdSendText(ProcessLine(), s.plan.bytes, errText);
     return Done(s, ok, errText);
 }
 
 int RunClear(Session& s) {
     std::u16string errText;
-    return Done(s, VfdClearDisplay(kClearFormFeed, errText), errText);
+    return Done(s, VfdClearDisplay(ProcessLine(), kClearFormFeed, errText), errText);
 }
 
 int RunRestart(Session& s) {
     std::u16string errText;
-    return Done(s, VfdRestart(errText), errText);
+    return Done(s, VfdRestart(ProcessLine(), errText), errText);
 }
 
 int RunFactoryReset(Session& s) {
     std::u16string errText;
-    return Done(s, VfdFactoryReset(errText), errText);
+    return Done(s, VfdFactoryReset(ProcessLine(), errText), errText);
 }
 
 int RunFormat(Session& s) {
     std::u16string errText;
-    return Done(s, LcdFormatStorage(errText), errText);
+    return Done(s, LcdFormatStorage(ProcessLine(), errText), errText);
 }
 
 int PrepareBrightness(Session& s) {
@@ -278,8 +279,9 @@ int PrepareBrightness(Session& s) {
 
 int RunBrightness(Session& s) {
     std::u16string errText;
-    return Done(s, VfdSetBrightness(static_cast<std::uint8_t>(s.plan.brightness), errText),
-                errText);
+    return Done(
+        s, VfdSetBrightness(ProcessLine(), static_cast<std::uint8_t>(s.plan.brightness), errText),
+        errText);
 }
 
 int PrepareShowPicture(Session& s) {
@@ -294,7 +296,9 @@ int PrepareShowPicture(Session& s) {
 
 int RunShowPicture(Session& s) {
     std::u16string errText;
-    return Done(s, LcdShowPicture(static_cast<std::uint8_t>(s.plan.pictureNo), errText), errText);
+    return Done(s,
+                LcdShowPicture(ProcessLine(), static_cast<std::uint8_t>(s.plan.pictureNo), errText),
+                errText);
 }
 
 int PrepareCharsetTest(Session& s) {
@@ -311,7 +315,7 @@ int PrepareCharsetTest(Session& s) {
 
 int RunCharsetTest(Session& s) {
     std::u16string errText;
-    return Done(s, VfdSendRaw(s.plan.bytes, errText), errText);
+    return Done(s, VfdSendRaw(ProcessLine(), s.plan.bytes, errText), errText);
 }
 
 int PrepareQr(Session& s) {
@@ -349,7 +353,8 @@ int PrepareQr(Session& s) {
     if (!text) {
         return kExitUsage;
     }
-    const Result<std::string> bytes = WideToCodePage(*text, AnsiCodePageOfLanguage(SysLangID));
+    const Result<std::string> bytes =
+        WideToCodePage(*text, AnsiCodePageOfLanguage(ProcessLine().settings.language));
     if (!bytes) {
         return s.Fail(kExitUsage, bytes.error());
     }
@@ -364,23 +369,21 @@ namespace {
 class LineQrPictureSteps : public QrPictureSteps {
   public:
     explicit LineQrPictureSteps(const std::string& file) : file_(Utf8ToUtf16(file)) {}
-    bool IsDisplayPortOpen() override { return LcdHandle() != nullptr; }
-    bool OpenDisplayPort() override {
-        return LcdOpen(CommPortName, CommBaudRate, openText) == kLcdOpened;
-    }
+    bool IsDisplayPortOpen() override { return ProcessLine().display != nullptr; }
+    bool OpenDisplayPort() override { return LcdOpen(ProcessLine(), openText) == kLcdOpened; }
     void SetLinkSpeed(int baud) override {
         std::u16string ignored;
-        (void)LcdSetLinkSpeed(baud, ignored);  // the display answers nothing
+        (void)LcdSetLinkSpeed(ProcessLine(), baud, ignored);  // the display answers nothing
     }
-    void SetPortBaudRate(int baud) override { CommSetBaudRate(LcdHandle(), baud); }
+    void SetPortBaudRate(int baud) override { CommSetBaudRate(ProcessLine().display, baud); }
     int SendQrPicture(int alignment) override {
-        return LcdSendQrPicture(file_, static_cast<std::uint8_t>(alignment), 0,
+        return LcdSendQrPicture(ProcessLine(), file_, static_cast<std::uint8_t>(alignment), 0,
                                 [](const std::u16string& file, int width, int height) {
                                     return PictureToMonoBitmap(file, width, height);
                                 });
     }
-    void CloseDisplayPort() override { LcdClose(); }
-    int CurrentBaudRate() override { return CommBaudRate; }
+    void CloseDisplayPort() override { LcdClose(ProcessLine()); }
+    int CurrentBaudRate() override { return ProcessLine().settings.baudRate; }
 
     std::u16string openText;
 
@@ -392,7 +395,8 @@ int SendQrPicture(Session& s) {
     LineQrPictureSteps steps(s.plan.file);
     // The flow switches the line to 115200 and back by itself: a signal meanwhile lets it end
     // first, so that the display is left at its own speed.
-    InterruptWatch interrupt([](int) {}, CommBaudRate, s.io.stderrIsTerminal && !s.reporter.Json());
+    InterruptWatch interrupt([](int) {}, ProcessLine().settings.baudRate,
+                             s.io.stderrIsTerminal && !s.reporter.Json());
     const std::optional<int> code = LcdShowQrPictureFlow(steps, s.plan.alignment);
     interrupt.Poll();
     if (interrupt.Signal() != 0) {
@@ -425,10 +429,11 @@ int RunQr(Session& s) {
         return s.Fail(kExitUsage, name + " draws no QR codes: use qr --image FILE");
     }
     const auto alignment = static_cast<std::uint8_t>(s.plan.alignment);
-    const bool ok = s.plan.pictureNo > 0
-                        ? LcdShowQrCodeAt(alignment, static_cast<std::uint8_t>(s.plan.pictureNo),
-                                          s.plan.bytes, errText)
-                        : LcdShowQrCode(alignment, 0, s.plan.bytes, errText);
+    const bool ok =
+        s.plan.pictureNo > 0
+            ? LcdShowQrCodeAt(ProcessLine(), alignment, static_cast<std::uint8_t>(s.plan.pictureNo),
+                              s.plan.bytes, errText)
+            : LcdShowQrCode(ProcessLine(), alignment, 0, s.plan.bytes, errText);
     return Done(s, ok, errText);
 }
 

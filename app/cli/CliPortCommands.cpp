@@ -163,8 +163,9 @@ class PortExamination {
     }
 
     bool Display() {
-        CommPortName = Utf8ToUtf16(port_.path);
-        const std::vector<std::int32_t> speeds = SpeedsToTry(s_.line.global, CommPortName);
+        ProcessLine().settings.port = Utf8ToUtf16(port_.path);
+        const std::vector<std::int32_t> speeds =
+            SpeedsToTry(s_.line.global, ProcessLine().settings.port);
         const SweepResult found = SweepForDisplay(speeds);
         if (!found.Found()) {
             std::string why = Utf16ToUtf8(found.errText);
@@ -177,12 +178,12 @@ class PortExamination {
             Say("  display: none answered at " + SpeedList(speeds) + " (" + why + ")");
             return false;
         }
-        RememberConnectSpeed(CommPortName, found.baud);
+        RememberConnectSpeed(ProcessLine().settings.port, found.baud);
         const std::string model(DisplayModels[static_cast<std::size_t>(found.model)]);
         nlohmann::ordered_json display = {{"model", model}, {"baud", found.baud}};
         std::string line = "  display: " + model + " at " + std::to_string(found.baud) + " baud";
         if (ModelStoresFilesByName(found.model)) {
-            const std::uint32_t version = LineConnectCommands().GetFirmwareVersion();
+            const std::uint32_t version = LineConnectCommands(ProcessLine()).GetFirmwareVersion();
             display["firmware"] = version;
             line += ", firmware V" + std::to_string(version);
         }

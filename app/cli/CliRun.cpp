@@ -119,13 +119,16 @@ int RunSession(Session& s) {
 // The connection values and the ports as they were before the run.
 class ConnectionGuard {
   public:
-    ConnectionGuard() : port_(CommPortName), baud_(CommBaudRate), language_(SysLangID) {}
+    ConnectionGuard()
+        : port_(ProcessLine().settings.port),
+          baud_(ProcessLine().settings.baudRate),
+          language_(ProcessLine().settings.language) {}
     ~ConnectionGuard() {
-        LcdClose();
-        VfdClose();
-        CommPortName = port_;
-        CommBaudRate = baud_;
-        SysLangID = language_;
+        LcdClose(ProcessLine());
+        VfdClose(ProcessLine());
+        ProcessLine().settings.port = port_;
+        ProcessLine().settings.baudRate = baud_;
+        ProcessLine().settings.language = language_;
     }
     ConnectionGuard(const ConnectionGuard&) = delete;
     ConnectionGuard& operator=(const ConnectionGuard&) = delete;
@@ -242,7 +245,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     Reporter reporter(io.out, io.err, line.global.json, io.stderrIsTerminal);
     ConnectionGuard guard;
     ScopedLogSink log(line.global.verbose ? ErrLogSink(io.err) : LogSink{});
-    SysLangID = SystemLanguageId();
+    ProcessLine().settings.language = SystemLanguageId();
     Session session(line, reporter, io);
     int status = RunSession(session);
     std::string failure = OutputFailure(reporter.OutputFailure(), io);

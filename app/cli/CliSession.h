@@ -84,7 +84,7 @@ const CommandSteps* StepsOf(const std::string& command);
 
 // The port to use and the display on it (CliConnect.cpp).
 int ChoosePort(Session& s);
-// The sweep over speeds on CommPortName. A display that answered with a name outside the family
+// The sweep over speeds on the run's port. A display that answered with a name outside the family
 // at one speed is reported so ("Unknown model ! (a display answered at 38400 baud)"), not by the
 // silence of the speeds tried after it.
 SweepResult SweepForDisplay(const std::vector<std::int32_t>& speeds);

@@ -64,7 +64,7 @@ int PrepareGetSettings(Session& s) {
 int RunGetSettings(Session& s) {
     std::u16string errText;
     std::u16string json;
-    LcdGetConfiguration(errText, json);
+    LcdGetConfiguration(ProcessLine(), errText, json);
     if (json.empty()) {
         return s.Fail(kExitFailed, u"Get Settings Error! " + errText);
     }
@@ -174,7 +174,7 @@ void SkipWhatTheDisplayHolds(Session& s, std::vector<AllDownloadCommand>& comman
 // The settings one after the other. A signal lets the one in progress end with its wait (a
 // display answers it at once) and sends no further one.
 AllDownloadReport SendSettings(Session& s, std::vector<AllDownloadCommand> commands) {
-    const std::unique_ptr<DisplayLine> display = MakeProtocolLine();
+    const std::unique_ptr<DisplayLine> display = MakeProtocolLine(ProcessLine());
     AllDownloadRun run(std::move(commands), *display, s.host);
     run.Begin();
     while (!run.AtEnd() && s.Signalled() == 0) {
@@ -185,8 +185,8 @@ AllDownloadReport SendSettings(Session& s, std::vector<AllDownloadCommand> comma
 
 // After --all the display runs at the file's speed: the next run tries that one first.
 void NoteTheSpeed(Session& s) {
-    if (CommBaudRate != s.baud) {
-        s.baud = CommBaudRate;
+    if (ProcessLine().settings.baudRate != s.baud) {
+        s.baud = ProcessLine().settings.baudRate;
         RememberConnectSpeed(s.port, s.baud);
     }
     s.result["baud"] = s.baud;

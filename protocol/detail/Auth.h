@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "comm/Line.h"
 #include "core/Secret.h"
 
 namespace zoptra::detail {
@@ -20,6 +21,6 @@ struct AuthKeys {
     }
 };
 
-bool CheckDeviceWithKeys(const AuthKeys& keys, std::u16string& errText);
+bool CheckDeviceWithKeys(Line& line, const AuthKeys& keys, std::u16string& errText);
 
 }  // namespace zoptra::detail

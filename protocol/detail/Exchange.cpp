@@ -1,7 +1,6 @@
 #include "protocol/detail/Exchange.h"
 
 #include "comm/Comm.h"
-#include "comm/Connection.h"
 #include "protocol/LcdPort.h"
 
 namespace zoptra::detail {
@@ -10,14 +9,14 @@ bool Late(Clock::time_point start, std::chrono::nanoseconds limit) {
     return ActiveClock().Now() - start > limit;
 }
 
-bool OpenIfNeeded(std::u16string& errText) {
-    if (LcdHandle() != nullptr)
+bool OpenIfNeeded(Line& line, std::u16string& errText) {
+    if (line.display != nullptr)
         return true;
-    return LcdOpen(CommPortName, CommBaudRate, errText) == kLcdOpened;
+    return LcdOpen(line, errText) == kLcdOpened;
 }
 
 CloseAfter::~CloseAfter() {
-    LcdClose();
+    LcdClose(line_);
 }
 
 bool ReadMore(CommHandle handle, std::string& reply, std::u16string& errText) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "comm/SerialPort.h"
+#include "comm/Line.h"
 #include "core/Clock.h"
 
 namespace zoptra::detail {
@@ -34,16 +34,19 @@ inline constexpr std::size_t kUpgradeReplyCap = 256;
 // True when more than limit has passed since start on the active clock.
 bool Late(Clock::time_point start, std::chrono::nanoseconds limit);
 
-// Open if needed: opens the display port at CommPortName / CommBaudRate when it is closed.
-bool OpenIfNeeded(std::u16string& errText);
+// Open if needed: opens the display port at the line's port and speed when it is closed.
+bool OpenIfNeeded(Line& line, std::u16string& errText);
 
 // Closes the display port when the exchange ends, on every path.
 class CloseAfter {
   public:
-    CloseAfter() = default;
+    explicit CloseAfter(Line& line) : line_(line) {}
     ~CloseAfter();
     CloseAfter(const CloseAfter&) = delete;
     CloseAfter& operator=(const CloseAfter&) = delete;
+
+  private:
+    Line& line_;
 };
 
 // Reads what is waiting and appends it to reply; true when at least one byte came.

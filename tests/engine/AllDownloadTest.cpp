@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "comm/Connection.h"
+#include "comm/Line.h"
 #include "core/DisplayInfo.h"
 #include "engine/AllDownload.h"
 #include "engine/Engine.h"
@@ -65,7 +65,7 @@ class AllDownloadJob : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { EnsureCoreApplication(); }
     void TearDown() override {
-        LcdClose();
+        LcdClose(link);
         display.reset();
     }
 
@@ -79,17 +79,18 @@ class AllDownloadJob : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(display->Start(&error)) << error;
         const std::string port = display->PortPath();
-        CommPortName = std::u16string(port.begin(), port.end());
-        CommBaudRate = 38400;
+        link.settings.port = std::u16string(port.begin(), port.end());
+        link.settings.baudRate = 38400;
     }
 
     RecordingHost host;
     std::unique_ptr<VirtualDisplay> display;
+    zoptra::Line link;
 };
 
 TEST_F(AllDownloadJob, EveryCommandReachesTheDisplay) {
     StartDisplay({});
-    Engine engine(host);
+    Engine engine(host, link);
     const AllDownloadReport report = engine.AllDownload(SomeSettings());
 
     std::u16string expected = u"Download: \r\n\r\n";
@@ -122,7 +123,7 @@ TEST_F(AllDownloadJob, EveryCommandReachesTheDisplay) {
     EXPECT_EQ(host.itemTexts.back().first, u"CodePage Settings ...");
     EXPECT_EQ(host.beginKinds, (std::vector<ProgressKind>{ProgressKind::Settings}));
     EXPECT_EQ(host.endProgressCalls, 1);
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
 }
 
 TEST_F(AllDownloadJob, ASilentDisplayFailsEveryCommand) {
@@ -131,7 +132,7 @@ TEST_F(AllDownloadJob, ASilentDisplayFailsEveryCommand) {
     DisplayFaults faults;
     faults.silent = true;
     StartDisplay(faults);
-    Engine engine(host);
+    Engine engine(host, link);
     const AllDownloadReport report = engine.AllDownload(SomeSettings());
     ASSERT_EQ(report.lines.size(), 14u);
     // The commands without a reply are judged by the wait that follows them.
@@ -145,9 +146,9 @@ TEST_F(AllDownloadJob, ASilentDisplayFailsEveryCommand) {
 TEST_F(AllDownloadJob, NoDisplayOnTheLineGivesFourteenFailedLines) {
     StepClock clock;
     ScopedClock useClock(clock);
-    CommPortName = u"/dev/zoptra-no-such-port";
-    CommBaudRate = 9600;
-    Engine engine(host);
+    link.settings.port = u"/dev/zoptra-no-such-port";
+    link.settings.baudRate = 9600;
+    Engine engine(host, link);
     const AllDownloadReport report = engine.AllDownload(SomeSettings());
     ASSERT_EQ(report.lines.size(), 14u);
     for (std::size_t i = 0; i < 14; ++i) {
@@ -179,7 +180,7 @@ TEST_F(AllDownloadJob, BrokenOffDuringAWaitItGivesUpAtOnce) {
     faults.silent = true;
     StartDisplay(faults);
     BreakingOffHost breaking;
-    Engine engine(breaking);
+    Engine engine(breaking, link);
     breaking.engine = &engine;
     const AllDownloadReport report = engine.AllDownload(SomeSettings());
 
@@ -189,7 +190,7 @@ TEST_F(AllDownloadJob, BrokenOffDuringAWaitItGivesUpAtOnce) {
     ASSERT_EQ(report.lines.size(), 1u);
     EXPECT_EQ(report.lines[0], Line(kLabels[0], false));
     EXPECT_EQ(breaking.endProgressCalls, 1);
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class VirtualDisplayJobs : public ::testing::Test {
 
     void TearDown() override {
         engine.reset();
-        LcdClose();
+        LcdClose(link);
         display.reset();
     }
 
@@ -42,11 +42,11 @@ class VirtualDisplayJobs : public ::testing::Test {
         options.baud = 19200;
         options.faults = faults;
         options.registerPort = false;
-        display = keyed.Start(options);
+        display = keyed.Start(options, &link.settings);
         ASSERT_NE(display, nullptr);
         auto ownedWatchdog = std::make_unique<ManualWatchdog>();
         watchdog = ownedWatchdog.get();
-        engine = std::make_unique<Engine>(host, MakeProtocolLine(), std::move(ownedWatchdog));
+        engine = std::make_unique<Engine>(host, MakeProtocolLine(link), std::move(ownedWatchdog));
         modelRow = row;
     }
 
@@ -64,6 +64,7 @@ class VirtualDisplayJobs : public ::testing::Test {
     test::KeyedDisplays keyed;
     RecordingHost host;
     std::unique_ptr<VirtualDisplay> display;
+    zoptra::Line link;
     ManualWatchdog* watchdog = nullptr;
     std::unique_ptr<Engine> engine;
     int modelRow = 0;
@@ -81,7 +82,7 @@ TEST_P(BlockRequestRows, AFontItemGoesToItsFlashAddress) {
     EXPECT_EQ(display->Flash()[0x00032000], file);
     // Back at the operator's speed, the port closed.
     EXPECT_EQ(display->LineBaud(), 19200u);
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
 }
 
 TEST_P(BlockRequestRows, AnItemWithoutFlashAddressIsNotSupported) {
@@ -175,7 +176,7 @@ TEST_F(VirtualDisplayJobs, ADisplayThatStopsAskingTimesOut) {
     EXPECT_EQ(Result().end, JobEnd::TimedOut);
     EXPECT_EQ(LastBox(), (Box{u"Download: \r\n\r\nTime Out!", MsgIcon::Error}));
     EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
     EXPECT_EQ(display->LineBaud(), 115200u);  // the display is left at the transfer speed
 }
 
@@ -194,7 +195,7 @@ TEST_F(VirtualDisplayJobs, AnAbortedJobLeavesTheDisplayAtItsOwnSpeed) {
     ASSERT_EQ(host.results.size(), 1u);
     EXPECT_EQ(Result().end, JobEnd::Failed);
     EXPECT_EQ(Result().message, u"Download interrupted!");
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
     EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
     // The display has taken the speed command and answers at 19200 again.
     ASSERT_TRUE(display->WaitQuiet());
@@ -260,7 +261,7 @@ TEST_P(LineClosed, EndsTheJobWithAClearError) {
     EXPECT_EQ(Result().end, JobEnd::Failed);
     EXPECT_EQ(LastBox(), (Box{u"Serial port disconnected !", MsgIcon::Error}));
     EXPECT_EQ(host.enabledStates, (std::vector<bool>{false, true}));
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
     EXPECT_FALSE(engine->IsBusy());
 }
 

@@ -267,7 +267,7 @@ TEST_P(FaultMatrix, TheOperatorSeesTheDescribedOutcome) {
     const Outcome out = RunFlow(row.flow, setup);
 
     EXPECT_EQ(out.text, row.text);
-    EXPECT_EQ(LcdHandle(), nullptr) << "the port is closed afterwards";
+    EXPECT_FALSE(out.portOpenAfterwards) << "the port is closed afterwards";
 
     if (!IsJob(row.flow)) {
         EXPECT_EQ(out.ok, row.end == End::Ok);

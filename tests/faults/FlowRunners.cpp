@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "comm/Comm.h"
-#include "comm/Connection.h"
+#include "comm/Line.h"
 #include "core/Catalogues.h"
 #include "core/Log.h"
 #include "core/SettingsJson.h"
@@ -71,25 +71,25 @@ int ModelRowOf(Flow flow) {
 // Connect's own exchanges, with the text of every speed kept.
 class RecordedConnect : public ConnectCommands {
   public:
+    explicit RecordedConnect(Line& link) : onLine_(link) {}
     int FindDevice(std::u16string& errText) override {
-        const int model = LineConnectCommands().FindDevice(errText);
+        const int model = onLine_.FindDevice(errText);
         attempts.push_back(errText);
         return model;
     }
-    std::uint32_t GetFirmwareVersion() override {
-        return LineConnectCommands().GetFirmwareVersion();
-    }
-    bool ClearDisplay(std::u16string& errText) override {
-        return LineConnectCommands().ClearDisplay(errText);
-    }
-    std::u16string OpenFailureHint() override { return LineConnectCommands().OpenFailureHint(); }
+    std::uint32_t GetFirmwareVersion() override { return onLine_.GetFirmwareVersion(); }
+    bool ClearDisplay(std::u16string& errText) override { return onLine_.ClearDisplay(errText); }
+    std::u16string OpenFailureHint() override { return onLine_.OpenFailureHint(); }
     std::vector<std::u16string> attempts;
+
+  private:
+    LineConnectCommands onLine_;
 };
 
-Outcome RunSweep(const SimulatedLine& line) {
+Outcome RunSweep(Line& link, const SimulatedLine& line) {
     Outcome out;
-    RecordedConnect connect;
-    const SweepResult found = LcdSweepSpeeds(ConnectSpeeds(), connect);
+    RecordedConnect connect(link);
+    const SweepResult found = LcdSweepSpeeds(link.settings, ConnectSpeeds(), connect);
     out.attempts = connect.attempts;
     out.modelRow = found.model;
     out.ok = found.Found();
@@ -103,19 +103,19 @@ Outcome RunSweep(const SimulatedLine& line) {
     return out;
 }
 
-Outcome RunSettingEcho() {
+Outcome RunSettingEcho(Line& link) {
     Outcome out;
-    out.ok = LcdSetTextColor(kAreaHeader, 0x12, 0x34, 0x56, out.text);
+    out.ok = LcdSetTextColor(link, kAreaHeader, 0x12, 0x34, 0x56, out.text);
     return out;
 }
 
-Outcome RunReadBack(const SimulatedLine& line) {
+Outcome RunReadBack(Line& link, const SimulatedLine& line) {
     Outcome out;
     TDisplayInfo record = FactoryDisplaySettings();
     record.main_str = "typed in the form, not in the display";
     const TDisplayInfo before = record;
     std::u16string json;
-    LcdGetConfiguration(out.text, json);
+    LcdGetConfiguration(link, out.text, json);
     if (out.text == u"OK") {
         const SettingsReadResult read = ReadSettingsJson(json, record);
         out.ok = read.ok();
@@ -129,35 +129,35 @@ Outcome RunReadBack(const SimulatedLine& line) {
     return out;
 }
 
-Outcome RunAuthentication() {
+Outcome RunAuthentication(Line& link) {
     Outcome out;
-    out.ok = LcdCheckDevice(out.text);
+    out.ok = LcdCheckDevice(link, out.text);
     return out;
 }
 
-Outcome RunQrPicture(SimulatedLine& line, const FlowSetup& setup) {
+Outcome RunQrPicture(Line& link, SimulatedLine& line, const FlowSetup& setup) {
     Outcome out;
     const std::string file = WriteFile("qr.png", "not read: the loader makes the bitmap");
     const std::string bitmap = Pattern(192 * 192 / 8);
     std::u16string err;
-    if (LcdOpen(CommPortName, CommBaudRate, err) != kLcdOpened) {
+    if (LcdOpen(link, err) != kLcdOpened) {
         out.text = err;
         return out;
     }
-    (void)LcdSetLinkSpeed(115200, err);
+    (void)LcdSetLinkSpeed(link, 115200, err);
     SleepFor(500ms);
-    CommSetBaudRate(LcdHandle(), 115200);
+    CommSetBaudRate(link.display, 115200);
     SleepFor(100ms);
     if (setup.cutAfterBytes)
         line.CutAfterWrittenBytes(*setup.cutAfterBytes);
     const std::u16string name(file.begin(), file.end());
-    out.qrCode = LcdSendQrPicture(name, 2, 0, [&](const std::u16string&, int w, int h) {
+    out.qrCode = LcdSendQrPicture(link, name, 2, 0, [&](const std::u16string&, int w, int h) {
         return w == 192 && h == 192 ? bitmap : std::string();
     });
-    (void)LcdSetLinkSpeed(CommBaudRate, err);
-    CommSetBaudRate(LcdHandle(), CommBaudRate);
+    (void)LcdSetLinkSpeed(link, link.settings.baudRate, err);
+    CommSetBaudRate(link.display, link.settings.baudRate);
     SleepFor(300ms);
-    LcdClose();
+    LcdClose(link);
     out.ok = out.qrCode == 0;
     out.text = out.ok ? u"OK" : u"Error：" + [&] {
         const std::string digits = std::to_string(out.qrCode);
@@ -167,13 +167,13 @@ Outcome RunQrPicture(SimulatedLine& line, const FlowSetup& setup) {
     return out;
 }
 
-Outcome RunJob(Flow flow, const FlowSetup& setup, const SimulatedLine& line) {
+Outcome RunJob(Line& link, Flow flow, const FlowSetup& setup, const SimulatedLine& line) {
     EnsureApplication();
     Outcome out;
     HeadlessHost host;
     const std::string item = Pattern(5000);
     host.chosenFile = WriteFile("cp850.bin", item);
-    Engine engine(host);
+    Engine engine(host, link);
     engine.SetWatchdogInterval(setup.watchdog);
     const int row = ModelRowOf(flow);
     const bool firmware = flow == Flow::Firmware || flow == Flow::FirmwareFile;
@@ -256,9 +256,7 @@ Outcome RunFlow(Flow flow, const FlowSetup& setup) {
         return failed;
     }
     ::setenv("ZOPTRA_KEY_FILE", keyFile.c_str(), 1);
-    CommPortName = u"/dev/ttyZSIM0";
-    CommBaudRate = static_cast<std::int32_t>(kDisplayBaud);
-    SysLangID = 0x0409;
+    Line link({u"/dev/ttyZSIM0", static_cast<std::int32_t>(kDisplayBaud), 0x0409});
     std::vector<std::u16string> protocolLog;
     ScopedLogSink sink([&](std::u16string_view l) { protocolLog.emplace_back(l); });
 
@@ -266,33 +264,34 @@ Outcome RunFlow(Flow flow, const FlowSetup& setup) {
     Outcome out;
     switch (flow) {
         case Flow::Sweep:
-            CommBaudRate = 9600;
-            out = RunSweep(line);
+            link.settings.baudRate = 9600;
+            out = RunSweep(link, line);
             break;
         case Flow::SettingEcho:
-            out = RunSettingEcho();
+            out = RunSettingEcho(link);
             break;
         case Flow::ReadBack:
-            out = RunReadBack(line);
+            out = RunReadBack(link, line);
             break;
         case Flow::Authentication:
-            out = RunAuthentication();
+            out = RunAuthentication(link);
             break;
         case Flow::QrPicture:
-            out = RunQrPicture(line, setup);
+            out = RunQrPicture(link, line, setup);
             break;
         case Flow::BlockDownload:
         case Flow::MakeFile:
         case Flow::Firmware:
         case Flow::FirmwareFile:
-            out = RunJob(flow, setup, line);
+            out = RunJob(link, flow, setup, line);
             break;
     }
     out.elapsed = clock.Now() - start;
     out.protocolLog = std::move(protocolLog);
     out.keys = line.Keys();
     // What the line looks like once the flow is over.
-    if (LcdHandle() != nullptr || line.IsOpen())
+    out.portOpenAfterwards = link.display != nullptr;
+    if (link.display != nullptr || line.IsOpen())
         out.text += u" [port left open]";
     return out;
 }

@@ -41,8 +41,9 @@ struct Outcome {
     Clock::duration elapsed{};       // on the test's clock (polled flows)
     bool displayStoredItem = false;  // the item the flow sent is in the display, complete
     int qrCode = -1;
-    bool recordChanged = false;     // the read-back changed the settings record
-    bool recordIsDisplays = false;  // ... to exactly the display's settings
+    bool recordChanged = false;       // the read-back changed the settings record
+    bool recordIsDisplays = false;    // ... to exactly the display's settings
+    bool portOpenAfterwards = false;  // the tool's display handle once the flow is over
 };
 
 struct FlowSetup {

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <memory>
 
-#include "comm/Connection.h"
+#include "comm/Line.h"
 #include "engine/Engine.h"
 #include "engine/TaskLoop.h"
 #include "protocol/LcdPort.h"
@@ -40,11 +40,8 @@ class JobsInARow : public ::testing::Test {
         const auto file = folder / "cp850.bin";
         std::ofstream(file, std::ios::binary).write(item.data(), std::streamsize(item.size()));
         host.chosenFile = file.string();
-        CommPortName = u"/dev/ttyZSIM0";
-        CommBaudRate = 38400;
-        SysLangID = 0x0409;
     }
-    void TearDown() override { LcdClose(); }
+    void TearDown() override { LcdClose(link); }
 
     // A display of the block-request family at 38400, with keys in the key file.
     std::unique_ptr<SimulatedLine> Display(DisplayFaults faults) {
@@ -66,7 +63,8 @@ class JobsInARow : public ::testing::Test {
     const std::filesystem::path& folder = folderOfTheTest.path();
     std::string item;
     HeadlessHost host;
-    Engine engine{host};
+    Line link{{u"/dev/ttyZSIM0", 38400, 0x0409}};
+    Engine engine{host, link};
 };
 
 TEST_F(JobsInARow, AFrameCutOffInOneJobDoesNotSpoilTheNext) {

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "comm/Connection.h"
+#include "comm/Line.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "core/KeyFile.h"
@@ -47,9 +47,9 @@ bool OneOf(const std::u16string& text, std::initializer_list<std::u16string_view
 }
 
 // Opens the display port as the transfer jobs do before their primitives.
-void OpenForPrimitive() {
+void OpenForPrimitive(Line& link) {
     std::u16string openText;
-    Require(LcdOpen(CommPortName, CommBaudRate, openText) == kLcdOpened, "the scripted port opens");
+    Require(LcdOpen(link, openText) == kLcdOpened, "the scripted port opens");
 }
 
 }  // namespace
@@ -66,9 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScopedClock useClock(clock);
     ScopedFakePorts ports;
     FakeSerialLine& line = ports.Add(kPort);
-    CommPortName = u"/dev/ttyFUZZ0";
-    CommBaudRate = 9600;
-    SysLangID = 0x0409;
+    Line link({u"/dev/ttyFUZZ0", 9600, 0x0409});
     UseKeyFile();
 
     // The reply: pieces, each some time after the one before, scheduled at the first write.
@@ -94,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::chrono::milliseconds bound{0};
     switch (exchange) {
         case 0: {
-            const int model = LcdFindDevice(err);
+            const int model = LcdFindDevice(link, err);
             Require(model >= -1 && model < kDisplayModelCount, "a model row or -1");
             Require(model < 0 ? OneOf(err, {u"Not found Device : Time out !", u"Unknown model !"})
                               : err == u"OK",
@@ -103,56 +101,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 1:
-            (void)LcdGetFirmwareVersion();
+            (void)LcdGetFirmwareVersion(link);
             bound = 1000ms;
             break;
         case 2:
-            Require(!LcdCheckDevice(err), "a reply made without the keys never passes");
+            Require(!LcdCheckDevice(link, err), "a reply made without the keys never passes");
             Require(OneOf(err, {u"Check failed !", u"Check failed : Time out !"}),
                     "authentication ends with its own text");
             bound = 4000ms;
             break;
         case 3:
-            OpenForPrimitive();
-            if (!LcdStartDownload("00032000", "00001000", err))
+            OpenForPrimitive(link);
+            if (!LcdStartDownload(link, "00032000", "00001000", err))
                 Require(OneOf(err, {u"Failed to read data", u"Download service setup failed !",
                                     u"Download service setup failed : Time out !"}),
                         "download set-up ends with its own text");
-            LcdClose();
+            LcdClose(link);
             bound = 5500ms;
             break;
         case 4:
-            OpenForPrimitive();
-            (void)LcdMakeFile("850_80x40.bin", "102400", "4660", err);
-            LcdClose();
+            OpenForPrimitive(link);
+            (void)LcdMakeFile(link, "850_80x40.bin", "102400", "4660", err);
+            LcdClose(link);
             bound = 2000ms;
             break;
         case 5:
-            OpenForPrimitive();
-            if (LcdWaitCrcReport("4660", err)) {
+            OpenForPrimitive(link);
+            if (LcdWaitCrcReport(link, "4660", err)) {
                 std::string all;
                 for (const auto& piece : pieces)
                     all += piece.second;
                 Require(all.find("4660") != std::string::npos, "a report passes only with the CRC");
             }
-            LcdClose();
+            LcdClose(link);
             bound = 1000ms;
             break;
         case 6:
-            OpenForPrimitive();
-            if (!LcdWaitUpgradeReady(err))
+            OpenForPrimitive(link);
+            if (!LcdWaitUpgradeReady(link, err))
                 Require(!err.empty() && err != u"OK", "a failed wake-up says why");
-            LcdClose();
+            LcdClose(link);
             bound = 10000ms;
             break;
         default:
-            (void)LcdWaitDevice(err, false);
+            (void)LcdWaitDevice(link, err, false);
             // 51 probes, each its 100 ms wait, its 172.8 ms limit and the 100 ms between.
             bound = 51 * (100ms + 173ms + 100ms);
             break;
     }
     Require(clock.Now() - start <= bound, "no exchange waits past its limit");
-    Require(LcdHandle() == nullptr, "the port is closed afterwards");
+    Require(link.display == nullptr, "the port is closed afterwards");
     Require(!line.IsOpen(), "the line is released");
     return 0;
 }

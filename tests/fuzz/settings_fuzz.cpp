@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "comm/Connection.h"
+#include "comm/Line.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "core/SettingsJson.h"
@@ -45,9 +45,7 @@ std::u16string ReadBack(Input& in) {
     ScopedClock useClock(clock);
     ScopedFakePorts ports;
     FakeSerialLine& line = ports.Add("/dev/ttyFUZZ1");
-    CommPortName = u"/dev/ttyFUZZ1";
-    CommBaudRate = 115200;
-    SysLangID = 0x0409;
+    Line link({u"/dev/ttyFUZZ1", 115200, 0x0409});
     std::chrono::nanoseconds at{0};
     while (!in.Empty()) {
         at += std::chrono::milliseconds(in.Byte());
@@ -55,8 +53,8 @@ std::u16string ReadBack(Input& in) {
     }
     std::u16string err;
     std::u16string json;
-    LcdGetConfiguration(err, json);
-    Require(LcdHandle() == nullptr, "the read-back closes the port");
+    LcdGetConfiguration(link, err, json);
+    Require(link.display == nullptr, "the read-back closes the port");
     Require(json.empty() || json.back() == u'\0', "an answer ends with its 00");
     Require(json.size() <= 64 * 1024 + 4096, "the answer stays under its cap");
     Require(json.empty() == (err != u"OK"), "an answer comes with OK, none with a reason");

@@ -72,10 +72,10 @@ class CheckDevice : public ProtocolTest {
 
 TEST_F(CheckDevice, HonestDisplayPassesAndThePortIsClosed) {
     Play([](const std::string& a) { return std::vector<Piece>{{200ms, a}}; });
-    EXPECT_TRUE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_TRUE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(err, u"OK");
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].substr(0, 12), u"----> 020713");
     EXPECT_EQ(log[0].size(), 6u + 70u);
@@ -84,7 +84,7 @@ TEST_F(CheckDevice, HonestDisplayPassesAndThePortIsClosed) {
 
 TEST_F(CheckDevice, ChallengeIsSixteenLettersOrDigitsPaddedWithSixteen0x10) {
     Play([](const std::string& a) { return std::vector<Piece>{{200ms, a}}; });
-    ASSERT_TRUE(detail::CheckDeviceWithKeys(kKeys, err));
+    ASSERT_TRUE(detail::CheckDeviceWithKeys(link, kKeys, err));
     const std::string plain = Cbc(false, kKeys.challengeKey, kKeys.vector, commands[0].substr(3));
     ASSERT_EQ(plain.size(), 32u);
     EXPECT_EQ(plain.substr(16), std::string(16, '\x10'));
@@ -94,8 +94,8 @@ TEST_F(CheckDevice, ChallengeIsSixteenLettersOrDigitsPaddedWithSixteen0x10) {
 
 TEST_F(CheckDevice, TwoChecksSendDifferentChallengesAndBothPass) {
     Play([](const std::string& a) { return std::vector<Piece>{{200ms, a}}; });
-    EXPECT_TRUE(detail::CheckDeviceWithKeys(kKeys, err));
-    EXPECT_TRUE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_TRUE(detail::CheckDeviceWithKeys(link, kKeys, err));
+    EXPECT_TRUE(detail::CheckDeviceWithKeys(link, kKeys, err));
     ASSERT_EQ(display.challenges.size(), 2u);
     EXPECT_NE(display.challenges[0], display.challenges[1]);
     EXPECT_NE(commands[0], commands[1]);
@@ -105,28 +105,28 @@ TEST_F(CheckDevice, AnswerInPiecesAndWithExtraBytesPasses) {
     Play([](const std::string& a) {
         return std::vector<Piece>{{350ms, a.substr(0, 20)}, {700ms, a.substr(20) + "12345"}};
     });
-    EXPECT_TRUE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_TRUE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(err, u"OK");
 }
 
 TEST_F(CheckDevice, FirstThreeBytesAreNotExamined) {
     Play([](const std::string& a) { return std::vector<Piece>{{10ms, "xyz" + a.substr(3)}}; });
-    EXPECT_TRUE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_TRUE(detail::CheckDeviceWithKeys(link, kKeys, err));
 }
 
 TEST_F(CheckDevice, DisplayThatEchoesTheCommandFails) {
     line.OnWrite([](FakeSerialLine& l, std::string_view written) {
         l.FeedAfter(100ms, std::string(written));
     });
-    EXPECT_FALSE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_FALSE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(err, u"Check failed !");
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
 }
 
 TEST_F(CheckDevice, DisplayWithAnotherAnswerKeyFails) {
     display.keys.answerKey = "SomeOtherKey0003";
     Play([](const std::string& a) { return std::vector<Piece>{{10ms, a}}; });
-    EXPECT_FALSE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_FALSE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(err, u"Check failed !");
 }
 
@@ -139,7 +139,7 @@ TEST_F(CheckDevice, BrokenAnswerFails) {
         broken[5] = static_cast<char>(broken[5] ^ 0x40);
         return std::vector<Piece>{{10ms, broken}};
     });
-    EXPECT_FALSE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_FALSE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(err, u"Check failed !");
 }
 
@@ -148,41 +148,41 @@ TEST_F(CheckDevice, BrokenAnswerFails) {
 TEST_F(CheckDevice, VectorOfTheDisplayCancelsOut) {
     display.keys.vector = "AnotherVector!!!";
     Play([](const std::string& a) { return std::vector<Piece>{{10ms, a}}; });
-    EXPECT_TRUE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_TRUE(detail::CheckDeviceWithKeys(link, kKeys, err));
 }
 
 TEST_F(CheckDevice, ShortAnswerTimesOutAfterAbout2Point9Seconds) {
     Play([](const std::string& a) { return std::vector<Piece>{{10ms, a.substr(0, 34)}}; });
-    EXPECT_FALSE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_FALSE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(err, u"Check failed : Time out !");
     EXPECT_EQ(Elapsed(), 300ms + 2600ms);
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
 }
 
 TEST_F(CheckDevice, AnswerJustInsideTheLimitPasses) {
     // Reads come 100 ms apart after the 300 ms wait; the last one at 300 + 2500 ms.
     Play([](const std::string& a) { return std::vector<Piece>{{2800ms, a}}; });
-    EXPECT_TRUE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_TRUE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(Elapsed(), 2800ms);
 }
 
 TEST_F(CheckDevice, AnswerAfterTheLastReadIsTooLate) {
     Play([](const std::string& a) { return std::vector<Piece>{{2801ms, a}}; });
-    EXPECT_FALSE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_FALSE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(err, u"Check failed : Time out !");
 }
 
 TEST_F(CheckDevice, VanishedPortEndsWithTheTimeOutTextAtOnce) {
     line.OnWrite([](FakeSerialLine& l, std::string_view) { l.HangUp(); });
-    EXPECT_FALSE(detail::CheckDeviceWithKeys(kKeys, err));
+    EXPECT_FALSE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(err, u"Check failed : Time out !");
     EXPECT_EQ(Elapsed(), 400ms);
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
 }
 
 TEST_F(CheckDevice, OpenFailureGivesTheOpenTextAndSendsNothing) {
-    CommPortName.clear();
-    EXPECT_FALSE(detail::CheckDeviceWithKeys(kKeys, err));
+    link.settings.port.clear();
+    EXPECT_FALSE(detail::CheckDeviceWithKeys(link, kKeys, err));
     EXPECT_EQ(err, u" Error opening serial port!");
     EXPECT_TRUE(line.Writes().empty());
 }
@@ -224,7 +224,7 @@ TEST_F(CheckDeviceKeyFile, KeysFromTheFilePass) {
     WriteKeyFile("challenge_key=" + kKeys.challengeKey + "\nanswer_key=" + kKeys.answerKey +
                  "\niv=" + kKeys.vector + "\n");
     Play([](const std::string& a) { return std::vector<Piece>{{10ms, a}}; });
-    EXPECT_TRUE(LcdCheckDevice(err));
+    EXPECT_TRUE(LcdCheckDevice(link, err));
     EXPECT_EQ(err, u"OK");
 }
 
@@ -249,7 +249,7 @@ TEST_F(CheckDeviceKeyFile, AFileOthersMayReadGivesTheCallerAWarning) {
         std::filesystem::permissions(dir / "display-keys.conf", c.mode);
         Play([](const std::string& a) { return std::vector<Piece>{{10ms, a}}; });
         std::u16string warning = u"left over";
-        EXPECT_TRUE(LcdCheckDevice(err, warning)) << static_cast<int>(c.mode);
+        EXPECT_TRUE(LcdCheckDevice(link, err, warning)) << static_cast<int>(c.mode);
         EXPECT_EQ(err, u"OK");
         if (c.warned) {
             EXPECT_NE(warning.find(u"display-keys.conf"), std::u16string::npos);
@@ -275,14 +275,14 @@ TEST_F(CheckDeviceKeyFile, WhileTheKeysAreHeldACrashLeavesNoCoreDump) {
         duringTheExchange = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
         return std::vector<Piece>{{10ms, a}};
     });
-    EXPECT_TRUE(LcdCheckDevice(err));
+    EXPECT_TRUE(LcdCheckDevice(link, err));
     EXPECT_EQ(err, u"OK");
     EXPECT_EQ(duringTheExchange, 0);
     EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 1);
 }
 
 TEST_F(CheckDeviceKeyFile, MissingFileFailsNamingItBeforeTheLineIsTouched) {
-    EXPECT_FALSE(LcdCheckDevice(err));
+    EXPECT_FALSE(LcdCheckDevice(link, err));
     EXPECT_NE(err.find(u"display-keys.conf"), std::u16string::npos);
     EXPECT_EQ(line.OpenCount(), 0);
     EXPECT_TRUE(line.Writes().empty());
@@ -291,7 +291,7 @@ TEST_F(CheckDeviceKeyFile, MissingFileFailsNamingItBeforeTheLineIsTouched) {
 TEST_F(CheckDeviceKeyFile, MalformedFileFailsNamingItBeforeTheLineIsTouched) {
     WriteKeyFile("challenge_key=short\nanswer_key=" + kKeys.answerKey + "\niv=" + kKeys.vector +
                  "\n");
-    EXPECT_FALSE(LcdCheckDevice(err));
+    EXPECT_FALSE(LcdCheckDevice(link, err));
     EXPECT_NE(err.find(u"display-keys.conf"), std::u16string::npos);
     EXPECT_EQ(line.OpenCount(), 0);
 }

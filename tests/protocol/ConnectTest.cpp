@@ -29,6 +29,8 @@ class Sweep : public ProtocolTest {
     }
     // The speed of every open, in order.
     std::vector<std::int32_t> OpenSpeeds() const { return line.BaudRates(); }
+
+    LineConnectCommands onLine{link};
 };
 
 TEST_F(Sweep, TheListIsTheBaudListInItsOrder) {
@@ -38,12 +40,12 @@ TEST_F(Sweep, TheListIsTheBaudListInItsOrder) {
 TEST_F(Sweep, StopsAtTheFirstSpeedThatAnswersAndPausesAfterEachSilentOne) {
     DisplayAt(38400, "TQ410-MK");
     std::vector<std::size_t> tried;
-    const SweepResult found = LcdSweepSpeeds(kAllSpeeds, LineConnectCommands(),
+    const SweepResult found = LcdSweepSpeeds(link.settings, kAllSpeeds, onLine,
                                              [&](std::size_t index) { tried.push_back(index); });
     EXPECT_TRUE(found.Found());
     EXPECT_EQ(found.model, 5);
     EXPECT_EQ(found.baud, 38400);
-    EXPECT_EQ(CommBaudRate, 38400);
+    EXPECT_EQ(link.settings.baudRate, 38400);
     EXPECT_EQ(tried, (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(OpenSpeeds(), (std::vector<std::int32_t>{9600, 19200, 38400}));
     EXPECT_EQ(line.Writes(), (std::vector<std::string>{kIdentify, kIdentify, kIdentify}));
@@ -56,27 +58,27 @@ TEST_F(Sweep, StopsAtTheFirstSpeedThatAnswersAndPausesAfterEachSilentOne) {
 }
 
 TEST_F(Sweep, ASilentLineCostsEverySpeedAndItsPauseAndKeepsTheLastText) {
-    const SweepResult found = LcdSweepSpeeds(kAllSpeeds, LineConnectCommands());
+    const SweepResult found = LcdSweepSpeeds(link.settings, kAllSpeeds, onLine);
     EXPECT_FALSE(found.Found());
     EXPECT_EQ(found.model, -1);
     EXPECT_EQ(found.errText, u"Not found Device : Time out !");
     EXPECT_TRUE(found.hint.empty());
     EXPECT_EQ(OpenSpeeds(), kAllSpeeds);
-    EXPECT_EQ(CommBaudRate, 115200);
+    EXPECT_EQ(link.settings.baudRate, 115200);
     EXPECT_GE(Elapsed(), 5 * (186400us + 100ms));
     EXPECT_LE(Elapsed(), 5 * (186402us + 100ms));
 }
 
 TEST_F(Sweep, AnUnknownModelIsNoAnswer) {
     DisplayAt(9600, "TQ999");
-    const SweepResult found = LcdSweepSpeeds({9600}, LineConnectCommands());
+    const SweepResult found = LcdSweepSpeeds(link.settings, {9600}, onLine);
     EXPECT_FALSE(found.Found());
     EXPECT_EQ(found.errText, u"Unknown model !");
 }
 
 TEST_F(Sweep, OneSpeedOnlyTriesThatSpeed) {
     DisplayAt(115200, "TQ630-MK");
-    const SweepResult found = LcdSweepSpeeds({115200}, LineConnectCommands());
+    const SweepResult found = LcdSweepSpeeds(link.settings, {115200}, onLine);
     EXPECT_EQ(found.model, 6);
     EXPECT_EQ(OpenSpeeds(), std::vector<std::int32_t>{115200});
 }
@@ -92,9 +94,9 @@ struct HintCase {
 class SweepOpenFailure : public Sweep, public ::testing::WithParamInterface<HintCase> {};
 
 TEST_P(SweepOpenFailure, GivesTheOpenTextAndItsAdvice) {
-    SysLangID = GetParam().language;
+    link.settings.language = GetParam().language;
     line.FailOpens(GetParam().failure);
-    const SweepResult found = LcdSweepSpeeds(kAllSpeeds, LineConnectCommands());
+    const SweepResult found = LcdSweepSpeeds(link.settings, kAllSpeeds, onLine);
     EXPECT_FALSE(found.Found());
     EXPECT_EQ(found.errText, GetParam().errText);
     EXPECT_EQ(found.hint, GetParam().hint);
@@ -125,17 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Sweep, AdviceBelongsToTheLastTryOnly) {
     line.FailOpens(PortOpenFailure::PermissionDenied);
-    ASSERT_FALSE(LcdSweepSpeeds({9600}, LineConnectCommands()).hint.empty());
+    ASSERT_FALSE(LcdSweepSpeeds(link.settings, {9600}, onLine).hint.empty());
     // the port opens again but stays silent: a time-out, with nothing to advise
     line.FailOpens(PortOpenFailure::None);
-    const SweepResult silent = LcdSweepSpeeds({9600}, LineConnectCommands());
+    const SweepResult silent = LcdSweepSpeeds(link.settings, {9600}, onLine);
     EXPECT_EQ(silent.errText, u"Not found Device : Time out !");
     EXPECT_TRUE(silent.hint.empty());
     // no port name: nothing was opened, so nothing to advise either
     line.FailOpens(PortOpenFailure::PermissionDenied);
-    ASSERT_FALSE(LcdSweepSpeeds({9600}, LineConnectCommands()).hint.empty());
-    CommPortName.clear();
-    const SweepResult unnamed = LcdSweepSpeeds({9600}, LineConnectCommands());
+    ASSERT_FALSE(LcdSweepSpeeds(link.settings, {9600}, onLine).hint.empty());
+    link.settings.port.clear();
+    const SweepResult unnamed = LcdSweepSpeeds(link.settings, {9600}, onLine);
     EXPECT_EQ(unnamed.errText, u" Error opening serial port!");
     EXPECT_TRUE(unnamed.hint.empty());
 }
@@ -166,7 +168,7 @@ TEST_P(FollowUp, ClearsTheScreenThenAsksTheVersionOfTheFileStoringModels) {
     DisplayAt(9600, "unused", Hex("0D"));
     std::size_t writesWhenCleared = 0;
     const std::optional<std::uint32_t> version = LcdConnectFollowUp(
-        GetParam().model, LineConnectCommands(), [&] { writesWhenCleared = line.Writes().size(); });
+        GetParam().model, onLine, [&] { writesWhenCleared = line.Writes().size(); });
     EXPECT_EQ(writesWhenCleared, 1u);
     std::vector<std::string> expected{kFormFeed};
     if (GetParam().asksVersion) {
@@ -188,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Models, FollowUp,
                          [](const auto& p) { return "Row" + std::to_string(p.param.model); });
 
 TEST_F(Sweep, AFollowUpOnASilentDisplayGivesVersionZero) {
-    const std::optional<std::uint32_t> version = LcdConnectFollowUp(5, LineConnectCommands());
+    const std::optional<std::uint32_t> version = LcdConnectFollowUp(5, onLine);
     ASSERT_TRUE(version.has_value());
     EXPECT_EQ(*version, 0u);
 }

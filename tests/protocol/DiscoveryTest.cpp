@@ -21,11 +21,11 @@ class FindDevice : public ProtocolTest, public ::testing::WithParamInterface<Fin
 
 TEST_P(FindDevice, AnswersTheRowOrTheTextAndAlwaysCloses) {
     Answer(kIdentify, GetParam().reply);
-    EXPECT_EQ(LcdFindDevice(err), GetParam().model);
+    EXPECT_EQ(LcdFindDevice(link, err), GetParam().model);
     EXPECT_EQ(err, GetParam().text);
     EXPECT_EQ(line.Writes(), std::vector<std::string>{kIdentify});
     EXPECT_FALSE(line.IsOpen());
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,50 +52,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(FindDevice, SilentDisplayCostsTheWaitAndTheLimitAndNoMore) {
-    EXPECT_EQ(LcdFindDevice(err), -1);
+    EXPECT_EQ(LcdFindDevice(link, err), -1);
     EXPECT_GT(Elapsed(), 186400us);
     EXPECT_LE(Elapsed(), 186402us);
 }
 
 TEST_F(FindDevice, LogsOnlyTheReply) {
     Answer(kIdentify, {{10ms, Z("TQ410-MK")}});
-    ASSERT_EQ(LcdFindDevice(err), 5);
+    ASSERT_EQ(LcdFindDevice(link, err), 5);
     EXPECT_EQ(log, std::vector<std::u16string>{Received("54513431302D4D4B00")});
 }
 
 TEST_F(FindDevice, ClosesAPortThatWasOpenBefore) {
     OpenPort();
     Answer(kIdentify, {{10ms, Z("TQ410-MK")}});
-    EXPECT_EQ(LcdFindDevice(err), 5);
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(LcdFindDevice(link, err), 5);
+    EXPECT_EQ(link.display, nullptr);
     EXPECT_EQ(line.OpenCount(), 1);
 }
 
 TEST_F(FindDevice, OpensAtTheCurrentPortAndSpeed) {
-    CommBaudRate = 57600;
+    link.settings.baudRate = 57600;
     Answer(kIdentify, {{10ms, Z("TQ410-MK")}});
-    EXPECT_EQ(LcdFindDevice(err), 5);
+    EXPECT_EQ(LcdFindDevice(link, err), 5);
     EXPECT_EQ(line.BaudRate(), 57600);
 }
 
 TEST_F(FindDevice, OpenFailuresGiveTheOpenTextAndSendNothing) {
-    CommPortName.clear();
-    EXPECT_EQ(LcdFindDevice(err), -1);
+    link.settings.port.clear();
+    EXPECT_EQ(LcdFindDevice(link, err), -1);
     EXPECT_EQ(err, u" Error opening serial port!");
-    SysLangID = 0x0804;
-    EXPECT_EQ(LcdFindDevice(err), -1);
+    link.settings.language = 0x0804;
+    EXPECT_EQ(LcdFindDevice(link, err), -1);
     EXPECT_EQ(err, u" 打开串口出错，此串口不存在或被占用!");
-    CommPortName = u"/dev/ttyFAKE0";
+    link.settings.port = u"/dev/ttyFAKE0";
     line.FailOpens(PortOpenFailure::SetupFailed);
-    SysLangID = 0x0409;
-    EXPECT_EQ(LcdFindDevice(err), -1);
+    link.settings.language = 0x0409;
+    EXPECT_EQ(LcdFindDevice(link, err), -1);
     EXPECT_EQ(err, u" Cannot setup comm buffer!");
     EXPECT_TRUE(line.Writes().empty());
 }
 
 TEST_F(FindDevice, FloodingDisplayIsCutOffAtTheReplyCap) {
     Answer(kIdentify, {{10ms, std::string(20000, 'X')}});
-    EXPECT_EQ(LcdFindDevice(err), -1);
+    EXPECT_EQ(LcdFindDevice(link, err), -1);
     EXPECT_EQ(err, u"Not found Device : Time out !");
     EXPECT_LT(Elapsed(), 186400us);
     EXPECT_GT(line.PendingBytes(), 0u);  // the rest was never taken in
@@ -104,7 +104,7 @@ TEST_F(FindDevice, FloodingDisplayIsCutOffAtTheReplyCap) {
 class ProbeDevice : public ProtocolTest {};
 
 TEST_F(ProbeDevice, NeedsAnOpenPort) {
-    EXPECT_FALSE(LcdProbeDevice(err));
+    EXPECT_FALSE(LcdProbeDevice(link, err));
     EXPECT_EQ(err, u"Serial Port Not Opened!");
     EXPECT_TRUE(line.Writes().empty());
 }
@@ -112,9 +112,9 @@ TEST_F(ProbeDevice, NeedsAnOpenPort) {
 TEST_F(ProbeDevice, KnownModelLogsBothSidesAndLeavesThePortOpen) {
     OpenPort();
     Answer(kIdentify, {{30ms, Z("TQ630-MK")}});
-    EXPECT_TRUE(LcdProbeDevice(err));
+    EXPECT_TRUE(LcdProbeDevice(link, err));
     EXPECT_EQ(err, u"OK");
-    EXPECT_NE(LcdHandle(), nullptr);
+    EXPECT_NE(link.display, nullptr);
     EXPECT_EQ(log, (std::vector<std::u16string>{Sent("02071601"), Received("54513633302D4D4B00")}));
 }
 
@@ -129,9 +129,9 @@ class ProbeReplies : public ProtocolTest, public ::testing::WithParamInterface<P
 TEST_P(ProbeReplies, FailWithTheirTexts) {
     OpenPort();
     Answer(kIdentify, GetParam().reply);
-    EXPECT_FALSE(LcdProbeDevice(err));
+    EXPECT_FALSE(LcdProbeDevice(link, err));
     EXPECT_EQ(err, GetParam().text);
-    EXPECT_NE(LcdHandle(), nullptr);
+    EXPECT_NE(link.display, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProbeDevice, WriteToAVanishedPortFailsWithTheWriteText) {
     OpenPort();
     line.HangUp();
-    EXPECT_FALSE(LcdProbeDevice(err));
+    EXPECT_FALSE(LcdProbeDevice(link, err));
     EXPECT_EQ(err, u"Serial port disconnected !");
 }
 
@@ -168,10 +168,10 @@ class TimedIdentifies : public ProtocolTest, public ::testing::WithParamInterfac
 TEST_P(TimedIdentifies, AreJudgedAndTimed) {
     OpenPort();
     Answer(kIdentify, GetParam().reply);
-    const TimedIdentify got = LcdTimedIdentify(GetParam().expectedModel);
+    const TimedIdentify got = LcdTimedIdentify(link, GetParam().expectedModel);
     EXPECT_EQ(got.outcome, GetParam().outcome);
     EXPECT_EQ(got.roundTrip, GetParam().roundTrip);
-    EXPECT_NE(LcdHandle(), nullptr);  // the line check keeps its port for the next exchange
+    EXPECT_NE(link.display, nullptr);  // the line check keeps its port for the next exchange
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,24 +211,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TimedIdentifies, ALateAnswerToTheLastExchangeIsNotTakenForThisOne) {
     OpenPort();
     line.FeedReceived(Z("TQ410-MK"));  // waiting in the input before the exchange
-    const TimedIdentify got = LcdTimedIdentify(5);
+    const TimedIdentify got = LcdTimedIdentify(link, 5);
     EXPECT_EQ(got.outcome, TimedIdentify::Outcome::Lost);
     EXPECT_EQ(line.Writes(), std::vector<std::string>{kIdentify});
 }
 
 TEST_F(TimedIdentifies, NeedAnOpenPort) {
-    EXPECT_EQ(LcdTimedIdentify(5).outcome, TimedIdentify::Outcome::Lost);
+    EXPECT_EQ(LcdTimedIdentify(link, 5).outcome, TimedIdentify::Outcome::Lost);
     EXPECT_TRUE(line.Writes().empty());
 }
 
 class WaitDevice : public ProtocolTest {};
 
 TEST_F(WaitDevice, SilentDisplayFailsAfter51AttemptsAndCloses) {
-    EXPECT_FALSE(LcdWaitDevice(err, false));
+    EXPECT_FALSE(LcdWaitDevice(link, err, false));
     EXPECT_EQ(err, u"Failed to read data");
     EXPECT_EQ(line.Writes().size(), 51u);
     EXPECT_EQ(Elapsed(), 51 * 200ms);
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
     EXPECT_EQ(line.OpenCount(), 1);
 }
 
@@ -238,22 +238,22 @@ TEST_F(WaitDevice, StopsAtTheFirstAnswerAfterItsPause) {
         if (written == kIdentify && ++identifies == 3)
             l.FeedAfter(40ms, Z("TQ410-MKC"));
     });
-    EXPECT_TRUE(LcdWaitDevice(err, false));
+    EXPECT_TRUE(LcdWaitDevice(link, err, false));
     EXPECT_EQ(err, u"OK");
     EXPECT_EQ(identifies, 3);
     EXPECT_EQ(Elapsed(), 3 * 200ms);
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
 }
 
 TEST_F(WaitDevice, KeepOpenLeavesAnOpenPortOpen) {
     OpenPort();
     Answer(kIdentify, {{40ms, Z("TQ410-MKC")}});
-    EXPECT_TRUE(LcdWaitDevice(err, true));
-    EXPECT_NE(LcdHandle(), nullptr);
+    EXPECT_TRUE(LcdWaitDevice(link, err, true));
+    EXPECT_NE(link.display, nullptr);
 }
 
 TEST_F(WaitDevice, KeepOpenOnAClosedPortGivesUpAtOnce) {
-    EXPECT_FALSE(LcdWaitDevice(err, true));
+    EXPECT_FALSE(LcdWaitDevice(link, err, true));
     EXPECT_EQ(err, u"Serial Port Not Opened!");
     EXPECT_EQ(line.OpenCount(), 0);
     EXPECT_LE(Elapsed(), 100ms);
@@ -262,14 +262,14 @@ TEST_F(WaitDevice, KeepOpenOnAClosedPortGivesUpAtOnce) {
 TEST_F(WaitDevice, VanishedPortEndsTheAttempts) {
     OpenPort();
     line.HangUp();
-    EXPECT_FALSE(LcdWaitDevice(err, true));
+    EXPECT_FALSE(LcdWaitDevice(link, err, true));
     EXPECT_EQ(err, u"Serial port disconnected !");
     EXPECT_LE(Elapsed(), 200ms);
 }
 
 TEST_F(WaitDevice, OpenFailureGivesTheOpenText) {
     line.FailOpens(PortOpenFailure::Busy);
-    EXPECT_FALSE(LcdWaitDevice(err, false));
+    EXPECT_FALSE(LcdWaitDevice(link, err, false));
     EXPECT_EQ(err, u" Error opening serial port!");
     EXPECT_EQ(Elapsed(), 0ns);
 }
@@ -284,9 +284,9 @@ class FirmwareVersion : public ProtocolTest, public ::testing::WithParamInterfac
 
 TEST_P(FirmwareVersion, IsTheReplyReadBigEndian) {
     Answer(Hex("02 07 16 02"), GetParam().reply);
-    EXPECT_EQ(LcdGetFirmwareVersion(), GetParam().version);
+    EXPECT_EQ(LcdGetFirmwareVersion(link), GetParam().version);
     EXPECT_EQ(line.Writes(), std::vector<std::string>{Hex("02 07 16 02")});
-    EXPECT_EQ(LcdHandle(), nullptr);
+    EXPECT_EQ(link.display, nullptr);
     EXPECT_TRUE(log.empty());
 }
 
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FirmwareVersion, PortThatCannotOpenGivesZero) {
     line.FailOpens(PortOpenFailure::NotFound);
-    EXPECT_EQ(LcdGetFirmwareVersion(), 0u);
+    EXPECT_EQ(LcdGetFirmwareVersion(link), 0u);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../comm/Bytes.h"
-#include "comm/Connection.h"
+#include "comm/Line.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -27,9 +27,9 @@ inline const std::string kIdentify = Hex("02 07 16 01");
 class ProtocolTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        CommPortName = u"/dev/ttyFAKE0";
-        CommBaudRate = 9600;
-        SysLangID = 0x0409;
+        link.settings.port = u"/dev/ttyFAKE0";
+        link.settings.baudRate = 9600;
+        link.settings.language = 0x0409;
         line.OnWrite([this](FakeSerialLine& l, std::string_view written) {
             for (const auto& [command, pieces] : rules_) {
                 if (written != command)
@@ -40,8 +40,8 @@ class ProtocolTest : public ::testing::Test {
         });
     }
     void TearDown() override {
-        LcdClose();
-        CommPortName.clear();
+        LcdClose(link);
+        link.settings.port.clear();
     }
 
     // The display answers command (the exact bytes of one write) with these pieces.
@@ -54,7 +54,7 @@ class ProtocolTest : public ::testing::Test {
     // Opens the display port the way the transfer jobs do before the primitives.
     void OpenPort() {
         std::u16string openText;
-        ASSERT_EQ(LcdOpen(CommPortName, CommBaudRate, openText), kLcdOpened);
+        ASSERT_EQ(LcdOpen(link, openText), kLcdOpened);
     }
 
     static std::u16string Sent(std::string_view hex) { return u"----> " + Wide(hex); }
@@ -65,6 +65,7 @@ class ProtocolTest : public ::testing::Test {
     Clock::time_point begin = clock.Now();
     ScopedFakePorts ports;
     FakeSerialLine& line = ports.Add("/dev/ttyFAKE0");
+    Line link;  // the tool's side of the line, on the fake port
     std::vector<std::u16string> log;
     ScopedLogSink sink{[this](std::u16string_view l) { log.emplace_back(l); }};
     std::u16string err;

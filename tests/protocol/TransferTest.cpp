@@ -19,14 +19,14 @@ class Transfer : public ProtocolTest {
 
 struct ClosedCase {
     const char* name;
-    std::function<bool(std::u16string&)> call;
+    std::function<bool(Line&, std::u16string&)> call;
 };
 
 class TransferOnClosedPort : public ProtocolTest,
                              public ::testing::WithParamInterface<ClosedCase> {};
 
 TEST_P(TransferOnClosedPort, FailsWithoutOpeningOrSending) {
-    EXPECT_FALSE(GetParam().call(err));
+    EXPECT_FALSE(GetParam().call(link, err));
     EXPECT_EQ(err, u"Serial Port Not Opened!");
     EXPECT_EQ(line.OpenCount(), 0);
 }
@@ -34,25 +34,32 @@ TEST_P(TransferOnClosedPort, FailsWithoutOpeningOrSending) {
 INSTANTIATE_TEST_SUITE_P(
     All, TransferOnClosedPort,
     ::testing::Values(
-        ClosedCase{"StartDownload",
-                   [](auto& e) { return LcdStartDownload("00120000", "00001000", e); }},
-        ClosedCase{"SendBlock", [](auto& e) { return LcdSendBlock(Hex("00 00 00 00"), "x", e); }},
-        ClosedCase{"MakeFile", [](auto& e) { return LcdMakeFile("a.bin", "1", "2", e); }},
-        ClosedCase{"WaitCrcReport", [](auto& e) { return LcdWaitCrcReport("513", e); }},
-        ClosedCase{"SetLinkSpeed", [](auto& e) { return LcdSetLinkSpeed(115200, e); }},
-        ClosedCase{"WaitUpgradeReady", [](auto& e) { return LcdWaitUpgradeReady(e); }}),
+        ClosedCase{
+            "StartDownload",
+            [](Line& link, auto& e) { return LcdStartDownload(link, "00120000", "00001000", e); }},
+        ClosedCase{
+            "SendBlock",
+            [](Line& link, auto& e) { return LcdSendBlock(link, Hex("00 00 00 00"), "x", e); }},
+        ClosedCase{"MakeFile",
+                   [](Line& link, auto& e) { return LcdMakeFile(link, "a.bin", "1", "2", e); }},
+        ClosedCase{"WaitCrcReport",
+                   [](Line& link, auto& e) { return LcdWaitCrcReport(link, "513", e); }},
+        ClosedCase{"SetLinkSpeed",
+                   [](Line& link, auto& e) { return LcdSetLinkSpeed(link, 115200, e); }},
+        ClosedCase{"WaitUpgradeReady",
+                   [](Line& link, auto& e) { return LcdWaitUpgradeReady(link, e); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 const std::string kSetUp = Hex("02 10 00 12 00 00 00 00 10 00");
 
 TEST_F(Transfer, StartDownloadAcceptsTheEchoAndLogsBothSides) {
     Answer(kSetUp, {{50ms, kSetUp}});
-    EXPECT_TRUE(LcdStartDownload("00120000", "00001000", err));
+    EXPECT_TRUE(LcdStartDownload(link, "00120000", "00001000", err));
     EXPECT_EQ(err, u"OK");
     EXPECT_EQ(line.Writes(), std::vector<std::string>{kSetUp});
     EXPECT_EQ(log, (std::vector<std::u16string>{Sent("02100012000000001000"),
                                                 Received("02100012000000001000")}));
-    EXPECT_NE(LcdHandle(), nullptr);
+    EXPECT_NE(link.display, nullptr);
 }
 
 // Address and size are eight hex digits each; anything else would make a set-up the display
@@ -66,7 +73,7 @@ TEST_F(Transfer, StartDownloadRefusesFieldsThatAreNotEightHexDigits) {
     };
     for (const auto& [address, size] : cases) {
         err.clear();
-        EXPECT_FALSE(LcdStartDownload(address, size, err)) << address << " / " << size;
+        EXPECT_FALSE(LcdStartDownload(link, address, size, err)) << address << " / " << size;
         EXPECT_EQ(err, u"Error: not a Hex String") << address << " / " << size;
     }
     EXPECT_TRUE(line.Writes().empty());
@@ -74,33 +81,33 @@ TEST_F(Transfer, StartDownloadRefusesFieldsThatAreNotEightHexDigits) {
 
 TEST_F(Transfer, StartDownloadCollectsAnEchoInTwoPieces) {
     Answer(kSetUp, {{150ms, kSetUp.substr(0, 6)}, {250ms, kSetUp.substr(6)}});
-    EXPECT_TRUE(LcdStartDownload("00120000", "00001000", err));
+    EXPECT_TRUE(LcdStartDownload(link, "00120000", "00001000", err));
     EXPECT_EQ(Elapsed(), 300ms);
 }
 
 TEST_F(Transfer, StartDownloadRefusesAnElevenByteEcho) {
     Answer(kSetUp, {{50ms, kSetUp + Hex("00")}});
-    EXPECT_FALSE(LcdStartDownload("00120000", "00001000", err));
+    EXPECT_FALSE(LcdStartDownload(link, "00120000", "00001000", err));
     EXPECT_EQ(err, u"Download service setup failed !");
 }
 
 TEST_F(Transfer, StartDownloadNeedsTheEchoToHaveBegun) {
     Answer(kSetUp, {{250ms, kSetUp}});
-    EXPECT_FALSE(LcdStartDownload("00120000", "00001000", err));
+    EXPECT_FALSE(LcdStartDownload(link, "00120000", "00001000", err));
     EXPECT_EQ(err, u"Failed to read data");
     EXPECT_EQ(Elapsed(), 200ms);
 }
 
 TEST_F(Transfer, StartDownloadEndsWhenTheEchoStopsHalfway) {
     Answer(kSetUp, {{50ms, kSetUp.substr(0, 4)}});
-    EXPECT_FALSE(LcdStartDownload("00120000", "00001000", err));
+    EXPECT_FALSE(LcdStartDownload(link, "00120000", "00001000", err));
     EXPECT_EQ(err, u"Failed to read data");
     EXPECT_EQ(Elapsed(), 300ms);
 }
 
 TEST_F(Transfer, StartDownloadReportsAFailedWrite) {
     line.HangUp();
-    EXPECT_FALSE(LcdStartDownload("00120000", "00001000", err));
+    EXPECT_FALSE(LcdStartDownload(link, "00120000", "00001000", err));
     EXPECT_EQ(err, u"Serial port disconnected !");
     EXPECT_TRUE(log.empty());
 }
@@ -109,7 +116,7 @@ TEST_F(Transfer, SendBlockSendsTheFrameAndLogsIt) {
     std::string block(44, '\0');
     for (std::size_t i = 0; i < block.size(); ++i)
         block[i] = static_cast<char>(i + 1);
-    EXPECT_TRUE(LcdSendBlock(Hex("00 00 00 01"), block, err));
+    EXPECT_TRUE(LcdSendBlock(link, Hex("00 00 00 01"), block, err));
     EXPECT_EQ(err, u"OK");
     ASSERT_EQ(line.Writes().size(), 1u);
     const std::string frame = line.Writes()[0];
@@ -126,7 +133,7 @@ TEST_F(Transfer, SendBlockSendsTheFrameAndLogsIt) {
 
 TEST_F(Transfer, SendBlockSucceedsEvenWhenTheLineIsGone) {
     line.HangUp();
-    EXPECT_TRUE(LcdSendBlock(Hex("00 00 00 07"), "", err));
+    EXPECT_TRUE(LcdSendBlock(link, Hex("00 00 00 07"), "", err));
 }
 
 const std::string kMakeFile = Hex("02 07 05 01") + "437_80x40.bin,4096,513\n";
@@ -142,11 +149,11 @@ class MakeFile : public Transfer, public ::testing::WithParamInterface<MakeFileC
 
 TEST_P(MakeFile, JudgesTheFirstTwoBytesOfAtLeastThree) {
     Answer(kMakeFile, GetParam().reply);
-    EXPECT_EQ(LcdMakeFile("437_80x40.bin", "4096", "513", err), GetParam().ok);
+    EXPECT_EQ(LcdMakeFile(link, "437_80x40.bin", "4096", "513", err), GetParam().ok);
     EXPECT_EQ(err, GetParam().text);
     EXPECT_EQ(line.Writes(), std::vector<std::string>{kMakeFile});
     EXPECT_EQ(line.PendingBytes(), 0u);  // the input queue is emptied either way
-    EXPECT_NE(LcdHandle(), nullptr);
+    EXPECT_NE(link.display, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Transfer, MakeFileTimeOutComesAfter50PlusAbout900Ms) {
-    EXPECT_FALSE(LcdMakeFile("a.bin", "1", "2", err));
+    EXPECT_FALSE(LcdMakeFile(link, "a.bin", "1", "2", err));
     EXPECT_EQ(Elapsed(), 50ms + 900ms);
 }
 
@@ -184,7 +191,7 @@ class CrcReport : public Transfer, public ::testing::WithParamInterface<CrcCase>
 TEST_P(CrcReport, ComparesTheDigitsAsText) {
     for (const Piece& p : GetParam().reply)
         line.FeedAfter(p.first, p.second);
-    EXPECT_EQ(LcdWaitCrcReport("513", err), GetParam().ok);
+    EXPECT_EQ(LcdWaitCrcReport(link, "513", err), GetParam().ok);
     EXPECT_EQ(err, GetParam().text);
 }
 
@@ -209,12 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Transfer, CrcReportIsLogged) {
     line.FeedReceived("513\n");
-    ASSERT_TRUE(LcdWaitCrcReport("513", err));
+    ASSERT_TRUE(LcdWaitCrcReport(link, "513", err));
     EXPECT_EQ(log, std::vector<std::u16string>{Received("3531330A")});
 }
 
 TEST_F(Transfer, LinkSpeedIsSentAndLogged) {
-    EXPECT_TRUE(LcdSetLinkSpeed(115200, err));
+    EXPECT_TRUE(LcdSetLinkSpeed(link, 115200, err));
     EXPECT_EQ(err, u"OK");
     EXPECT_EQ(line.Writes(), std::vector<std::string>{Hex("02 07 04 00 01 C2 00")});
     EXPECT_EQ(log, std::vector<std::u16string>{Sent("0207040001C200")});
@@ -225,7 +232,7 @@ const std::string kWakeUp = Hex("07 07 07 07");
 
 TEST_F(Transfer, UpgradeReadyAfterJunkDropsOneByteAPerWakeUp) {
     line.FeedReceived(Hex("00 00 41"));
-    EXPECT_TRUE(LcdWaitUpgradeReady(err));
+    EXPECT_TRUE(LcdWaitUpgradeReady(link, err));
     EXPECT_EQ(err, u"OK");
     EXPECT_EQ(line.Writes(), std::vector<std::string>(3, kWakeUp));
     EXPECT_TRUE(log.empty());
@@ -233,13 +240,13 @@ TEST_F(Transfer, UpgradeReadyAfterJunkDropsOneByteAPerWakeUp) {
 
 TEST_F(Transfer, UpgradeReadyWaitsForTheFirstAnswer) {
     line.FeedAfter(1000ms, "A");
-    EXPECT_TRUE(LcdWaitUpgradeReady(err));
+    EXPECT_TRUE(LcdWaitUpgradeReady(link, err));
     EXPECT_EQ(Elapsed(), 1000ms);
     EXPECT_EQ(line.Writes().size(), 11u);
 }
 
 TEST_F(Transfer, UpgradeReadyTimesOutOnASilentDisplay) {
-    EXPECT_FALSE(LcdWaitUpgradeReady(err));
+    EXPECT_FALSE(LcdWaitUpgradeReady(link, err));
     EXPECT_EQ(err, u"Upgrade Failed: Time out 1!");
     EXPECT_EQ(Elapsed(), 8700ms);
 }
@@ -250,7 +257,7 @@ TEST_F(Transfer, UpgradeReadyEndsAtTheLimitWhenJunkNeverStops) {
         clock.Advance(4ms);
         l.FeedReceived(Hex("3F 3F"));
     });
-    EXPECT_FALSE(LcdWaitUpgradeReady(err));
+    EXPECT_FALSE(LcdWaitUpgradeReady(link, err));
     EXPECT_EQ(err, u"Upgrade Failed: Time out 1!");
     EXPECT_LE(Elapsed(), 8640ms + 4ms);
     EXPECT_GT(line.PendingBytes(), 0u);  // the reply buffer stopped taking bytes at its cap
@@ -258,7 +265,7 @@ TEST_F(Transfer, UpgradeReadyEndsAtTheLimitWhenJunkNeverStops) {
 
 TEST_F(Transfer, UpgradeReadyEndsAtOnceWhenTheLineIsGone) {
     line.HangUp();
-    EXPECT_FALSE(LcdWaitUpgradeReady(err));
+    EXPECT_FALSE(LcdWaitUpgradeReady(link, err));
     EXPECT_EQ(err, u"Upgrade Failed: Time out 1!");
     EXPECT_EQ(Elapsed(), 100ms);
 }

@@ -5,7 +5,7 @@
 //
 //   VirtualDisplay display({.modelName = "TQ410-MKB", .baud = 19200, .keys = keys});
 //   if (!display.Start(&err)) ...;
-//   CommPortName = display.PortPath();
+//   line.settings.port = display.PortPath();
 //
 // The pty shares its termios with the tool's end, so the display sees the speed the tool set;
 // bytes written while the tool's speed is not the display's own are ignored, and answers due

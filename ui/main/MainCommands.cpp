@@ -105,7 +105,7 @@ void TfrmZoptraMain::btn_baudrateSetClick() {
                 return;
             }
             ui_->cbb_BaudRate->setCurrentIndex(row);
-            CommBaudRate = ui_->cbb_BaudRate->currentText().toInt();
+            ProcessLine().settings.baudRate = ui_->cbb_BaudRate->currentText().toInt();
             Msg(kDone, MsgIcon::Information);
         });
 }

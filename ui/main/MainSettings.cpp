@@ -76,8 +76,9 @@ void TfrmZoptraMain::WireHandlers() {
     click(f.btn_update, &TfrmZoptraMain::btn_updateClick);
     connect(f.btn_Exit, &QPushButton::clicked, this, &QWidget::close);
 
-    connect(f.cbb_SerialPort, &QComboBox::activated, this,
-            [this] { CommPortName = ui_->cbb_SerialPort->CurrentPort().toStdU16String(); });
+    connect(f.cbb_SerialPort, &QComboBox::activated, this, [this] {
+        ProcessLine().settings.port = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
+    });
     connect(f.cbb_SerialPort, &PortComboBox::aboutToShowPopup, this,
             &TfrmZoptraMain::cbb_SerialPortDropDown);
 

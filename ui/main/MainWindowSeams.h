@@ -51,7 +51,7 @@ class Dialogs {
 };
 
 // The display commands of the window's own handlers, named after the operations they stand
-// for. Each opens the port at CommPortName / CommBaudRate and closes it again. The exchanges
+// for. Each opens the port at its line's port and speed and closes it again. The exchanges
 // of Connect come from ConnectCommands (protocol/LcdConnect.h).
 class WindowCommands : public ConnectCommands {
   public:

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <memory>
 
+#include "comm/Connection.h"
 #include "comm/Vfd.h"
 #include "protocol/LcdConfig.h"
 #include "protocol/LcdDiscovery.h"
@@ -142,64 +143,70 @@ class WidgetDialogs : public Dialogs {
 class ProtocolWindowCommands : public WindowCommands {
   public:
     int FindDevice(std::u16string& errText) override {
-        return LineConnectCommands().FindDevice(errText);
+        return LineConnectCommands(ProcessLine()).FindDevice(errText);
     }
     std::uint32_t GetFirmwareVersion() override {
-        return LineConnectCommands().GetFirmwareVersion();
+        return LineConnectCommands(ProcessLine()).GetFirmwareVersion();
     }
     bool ClearDisplay(std::u16string& errText) override {
-        return LineConnectCommands().ClearDisplay(errText);
+        return LineConnectCommands(ProcessLine()).ClearDisplay(errText);
     }
-    std::u16string OpenFailureHint() override { return LineConnectCommands().OpenFailureHint(); }
+    std::u16string OpenFailureHint() override {
+        return LineConnectCommands(ProcessLine()).OpenFailureHint();
+    }
     void GetConfiguration(std::u16string& errText, std::u16string& json) override {
-        LcdGetConfiguration(errText, json);
+        LcdGetConfiguration(ProcessLine(), errText, json);
     }
     bool WaitDevice(std::u16string& errText, bool keepOpen) override {
-        return LcdWaitDevice(errText, keepOpen);
+        return LcdWaitDevice(ProcessLine(), errText, keepOpen);
     }
     bool SetCommandMode(int row, std::u16string& errText) override {
-        return LcdSetCommandMode(row, errText);
+        return LcdSetCommandMode(ProcessLine(), row, errText);
     }
     bool SetBaudRate(int row, std::u16string& errText) override {
-        return LcdSetBaudRate(row, errText);
+        return LcdSetBaudRate(ProcessLine(), row, errText);
     }
     bool SetTextColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                       std::u16string& errText) override {
-        return LcdSetTextColor(static_cast<std::uint8_t>(area), red, green, blue, errText);
+        return LcdSetTextColor(ProcessLine(), static_cast<std::uint8_t>(area), red, green, blue,
+                               errText);
     }
     bool SetBackColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                       std::u16string& errText) override {
-        return LcdSetBackColor(static_cast<std::uint8_t>(area), red, green, blue, errText);
+        return LcdSetBackColor(ProcessLine(), static_cast<std::uint8_t>(area), red, green, blue,
+                               errText);
     }
     bool SetTitleMode(std::uint8_t mode, std::u16string& errText) override {
-        return LcdSetTitleMode(mode, errText);
+        return LcdSetTitleMode(ProcessLine(), mode, errText);
     }
     bool SetMainTextLines(std::uint8_t lineMode, std::u16string& errText) override {
-        return LcdSetMainTextLines(lineMode, errText);
+        return LcdSetMainTextLines(ProcessLine(), lineMode, errText);
     }
     bool SetMainText(const std::string& text, std::u16string& errText) override {
-        return LcdSetMainText(text, errText);
+        return LcdSetMainText(ProcessLine(), text, errText);
     }
     bool SetWelcomeLine1(const std::string& text, std::u16string& errText) override {
-        return LcdSetWelcomeLine1(text, errText);
+        return LcdSetWelcomeLine1(ProcessLine(), text, errText);
     }
     bool SetWelcomeLine2(const std::string& text, std::u16string& errText) override {
-        return LcdSetWelcomeLine2(text, errText);
+        return LcdSetWelcomeLine2(ProcessLine(), text, errText);
     }
     bool SetWelcomeScroll(std::uint8_t flags, std::u16string& errText) override {
-        return LcdSetWelcomeScroll(flags, errText);
+        return LcdSetWelcomeScroll(ProcessLine(), flags, errText);
     }
     bool SetBrightness(std::uint8_t level, std::u16string& errText) override {
-        return VfdSetBrightness(level, errText);
+        return VfdSetBrightness(ProcessLine(), level, errText);
     }
     bool SelectInterChar(std::uint8_t number, std::u16string& errText) override {
-        return VfdSelectInterChar(number, 1, errText);
+        return VfdSelectInterChar(ProcessLine(), number, 1, errText);
     }
     bool SelectCodePage(std::uint8_t number, std::u16string& errText) override {
-        return VfdSelectCodePage(number, 1, errText);
+        return VfdSelectCodePage(ProcessLine(), number, 1, errText);
     }
-    bool FactoryReset(std::u16string& errText) override { return VfdFactoryReset(errText); }
-    bool Restart(std::u16string& errText) override { return VfdRestart(errText); }
+    bool FactoryReset(std::u16string& errText) override {
+        return VfdFactoryReset(ProcessLine(), errText);
+    }
+    bool Restart(std::u16string& errText) override { return VfdRestart(ProcessLine(), errText); }
 };
 
 }  // namespace

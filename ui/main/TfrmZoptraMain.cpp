@@ -255,7 +255,7 @@ void TfrmZoptraMain::EmbedTabs() {
     serviceTab_ = new ServiceTab(*this, tabCommands, ui_->tsDownloadFile);
     ui_->tsDownloadFile->layout()->addWidget(serviceTab_);
     embeddedTabs_.push_back(serviceTab_);
-    line_->CallOnLine([this] { engine_ = std::make_unique<Engine>(*engineHost_); });
+    line_->CallOnLine([this] { engine_ = std::make_unique<Engine>(*engineHost_, ProcessLine()); });
 }
 
 void TfrmZoptraMain::FormCreate() {
@@ -267,7 +267,7 @@ void TfrmZoptraMain::FormCreate() {
     SetTabVisible(ui_->tsDownloadFile, false);
     SetTabVisible(ui_->tsFirmwareUpdates, false);
     // The system language chooses the captions and the error texts.
-    SysLangID = seams_.languageId ? seams_.languageId() : SystemLanguageId();
+    ProcessLine().settings.language = seams_.languageId ? seams_.languageId() : SystemLanguageId();
     // The lists from the catalogues, the captions in that language, the built-in default
     // settings in the form, and the CRC table. The test and picture tabs fill their own controls
     // when they are built.
@@ -283,8 +283,8 @@ void TfrmZoptraMain::FormCreate() {
     }
     ui_->cbb_SerialPort->SetPorts(ports);
     // The connection values start from the selected port and speed.
-    CommPortName = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
-    CommBaudRate = ui_->cbb_BaudRate->currentText().toInt();
+    ProcessLine().settings.port = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
+    ProcessLine().settings.baudRate = ui_->cbb_BaudRate->currentText().toInt();
     // Until Connect finds a display only the connection controls work.
     actBtnDisable();
     connectionLock_.Unlock();
@@ -325,7 +325,7 @@ void TfrmZoptraMain::cbb_SerialPortDropDown() {
         return;
     }
     ui_->cbb_SerialPort->SetPorts(ports);
-    CommPortName = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
+    ProcessLine().settings.port = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
 }
 
 void TfrmZoptraMain::FillLists() {
@@ -374,10 +374,10 @@ void TfrmZoptraMain::InstallQtTranslations() {
 }
 
 void TfrmZoptraMain::actSelectLanguage() {
-    if (SysLangID == kChineseLanguageId) {
+    if (ProcessLine().settings.language == kChineseLanguageId) {
         InstallQtTranslations();
     }
-    if (SysLangID == kChineseLanguageId && !translatorInstalled_ &&
+    if (ProcessLine().settings.language == kChineseLanguageId && !translatorInstalled_ &&
         translator_.load(QStringLiteral(":/i18n/zoptra_zh_CN.qm"))) {
         QCoreApplication::installTranslator(&translator_);
         translatorInstalled_ = true;
@@ -393,7 +393,7 @@ void TfrmZoptraMain::actSelectLanguage() {
 }
 
 void TfrmZoptraMain::FillInterChars() {
-    const bool chinese = SysLangID == kChineseLanguageId;
+    const bool chinese = ProcessLine().settings.language == kChineseLanguageId;
     const int noted = ui_->rg_Down_InterChar->ItemIndex();
     QStringList names;
     for (const TInterChars& set : InterChars) {
@@ -471,7 +471,7 @@ void TfrmZoptraMain::btnConnectClick() {
     SetFirmwareTabVisible(false);
     // The whole sweep, its pauses included, runs on the line thread; the speed being tried
     // shows as it goes. The speed that answered last time on this port comes first.
-    const std::vector<std::int32_t> speeds = ConnectSpeedsFor(CommPortName);
+    const std::vector<std::int32_t> speeds = ConnectSpeedsFor(ProcessLine().settings.port);
     std::vector<int> rows;  // the baud box's row of each speed, found here on the window's thread
     for (const std::int32_t speed : speeds) {
         rows.push_back(ui_->cbb_BaudRate->findText(QString::number(speed)));
@@ -480,10 +480,11 @@ void TfrmZoptraMain::btnConnectClick() {
     OnLine(
         "Connect",
         [this, speeds, rows, found] {
-            *found = LcdSweepSpeeds(speeds, *commands_, [this, rows](std::size_t index) {
-                line_->ToWindow(
-                    [this, row = rows[index]] { ui_->cbb_BaudRate->setCurrentIndex(row); });
-            });
+            *found = LcdSweepSpeeds(
+                ProcessLine().settings, speeds, *commands_, [this, rows](std::size_t index) {
+                    line_->ToWindow(
+                        [this, row = rows[index]] { ui_->cbb_BaudRate->setCurrentIndex(row); });
+                });
         },
         [this, found] { ConnectSwept(*found); });
 }
@@ -492,14 +493,17 @@ void TfrmZoptraMain::ConnectSwept(const SweepResult& found) {
     if (!found.Found()) {
         QString text = Q(found.hint.empty() ? found.errText : found.errText + u"\n" + found.hint);
         // The port's owner, its holders, ModemManager and each speed: one command explains.
-        text += (SysLangID == kLangChinesePrc ? QStringLiteral("\n\n查看原因：")
-                                              : QStringLiteral("\n\nTo see why: ")) +
+        text += (ProcessLine().settings.language == kLangChinesePrc
+                     ? QStringLiteral("\n\n查看原因：")
+                     : QStringLiteral("\n\nTo see why: ")) +
                 QStringLiteral("zoptra-cli doctor") +
-                (CommPortName.empty() ? QString() : QStringLiteral(" -p ") + Q(CommPortName));
+                (ProcessLine().settings.port.empty()
+                     ? QString()
+                     : QStringLiteral(" -p ") + Q(ProcessLine().settings.port));
         Msg(text, MsgIcon::Error);
         return;
     }
-    RememberConnectSpeed(CommPortName, found.baud);
+    RememberConnectSpeed(ProcessLine().settings.port, found.baud);
     const int model = found.model;
     ui_->cbbDisplayMode->setCurrentIndex(model);
     actBtnEnable();

@@ -1,5 +1,6 @@
 // The tabs' commands as sent on the line: direct commands through their own handle, display
-// commands through the display port handle, both at CommPortName / CommBaudRate.
+// commands through the display port handle, both at ProcessLine().settings.port /
+// ProcessLine().settings.baudRate.
 
 #include <QString>
 
@@ -39,56 +40,60 @@ std::uint8_t Byte(int value) {
 class LineCommands final : public TabCommands {
   public:
     CommandResult ShowPicture(int pictureNo) override {
-        return Run([&](auto& e) { return LcdShowPicture(Byte(pictureNo), e); });
+        return Run([&](auto& e) { return LcdShowPicture(ProcessLine(), Byte(pictureNo), e); });
     }
     CommandResult SetPlaySelection(int mask) override {
-        return Run([&](auto& e) { return LcdSetPlaySelection(mask, e); });
+        return Run([&](auto& e) { return LcdSetPlaySelection(ProcessLine(), mask, e); });
     }
     CommandResult SetStandbySeconds(int seconds) override {
-        return Run([&](auto& e) { return LcdSetStandbySeconds(seconds, e); });
+        return Run([&](auto& e) { return LcdSetStandbySeconds(ProcessLine(), seconds, e); });
     }
     CommandResult SetIntervalSeconds(int seconds) override {
-        return Run([&](auto& e) { return LcdSetIntervalSeconds(seconds, e); });
+        return Run([&](auto& e) { return LcdSetIntervalSeconds(ProcessLine(), seconds, e); });
     }
     CommandResult SendText(const std::string& bytes) override {
-        return Run([&](auto& e) { return VfdSendText(bytes, e); });
+        return Run([&](auto& e) { return VfdSendText(ProcessLine(), bytes, e); });
     }
     CommandResult SendTextAt(int row, int column, const std::string& bytes) override {
-        return Run([&](auto& e) { return VfdSendTextAt(Byte(row), Byte(column), bytes, e); });
+        return Run([&](auto& e) {
+            return VfdSendTextAt(ProcessLine(), Byte(row), Byte(column), bytes, e);
+        });
     }
     CommandResult ClearDisplay() override {
-        return Run([&](auto& e) { return VfdClearDisplay(0, e); });
+        return Run([&](auto& e) { return VfdClearDisplay(ProcessLine(), 0, e); });
     }
     CommandResult SendRaw(const std::string& bytes) override {
-        return Run([&](auto& e) { return VfdSendRaw(bytes, e); });
+        return Run([&](auto& e) { return VfdSendRaw(ProcessLine(), bytes, e); });
     }
     CommandResult ShowQrCode(int alignment, const std::string& text) override {
-        return Run([&](auto& e) { return LcdShowQrCode(Byte(alignment), 0, text, e); });
+        return Run(
+            [&](auto& e) { return LcdShowQrCode(ProcessLine(), Byte(alignment), 0, text, e); });
     }
     CommandResult ShowQrCodeAt(int alignment, int pictureNo, const std::string& text) override {
-        return Run(
-            [&](auto& e) { return LcdShowQrCodeAt(Byte(alignment), Byte(pictureNo), text, e); });
+        return Run([&](auto& e) {
+            return LcdShowQrCodeAt(ProcessLine(), Byte(alignment), Byte(pictureNo), text, e);
+        });
     }
-    bool IsDisplayPortOpen() override { return LcdHandle() != nullptr; }
+    bool IsDisplayPortOpen() override { return ProcessLine().display != nullptr; }
     bool OpenDisplayPort() override {
         std::u16string errText;
-        return LcdOpen(CommPortName, CommBaudRate, errText) == kLcdOpened;
+        return LcdOpen(ProcessLine(), errText) == kLcdOpened;
     }
     void SetLinkSpeed(int baud) override {
         std::u16string errText;
-        (void)LcdSetLinkSpeed(baud, errText);  // the display answers nothing
+        (void)LcdSetLinkSpeed(ProcessLine(), baud, errText);  // the display answers nothing
     }
-    void SetPortBaudRate(int baud) override { CommSetBaudRate(LcdHandle(), baud); }
+    void SetPortBaudRate(int baud) override { CommSetBaudRate(ProcessLine().display, baud); }
     int SendQrPicture(const QString& fileName, int alignment) override {
-        return LcdSendQrPicture(ToU16(fileName), Byte(alignment), 0,
+        return LcdSendQrPicture(ProcessLine(), ToU16(fileName), Byte(alignment), 0,
                                 [](const std::u16string& file, int width, int height) {
                                     return PictureToMonoBitmap(file, width, height);
                                 });
     }
-    void CloseDisplayPort() override { LcdClose(); }
-    int CurrentBaudRate() override { return CommBaudRate; }
+    void CloseDisplayPort() override { LcdClose(ProcessLine()); }
+    int CurrentBaudRate() override { return ProcessLine().settings.baudRate; }
     CommandResult FormatStorage() override {
-        return Run([&](auto& e) { return LcdFormatStorage(e); });
+        return Run([&](auto& e) { return LcdFormatStorage(ProcessLine(), e); });
     }
 };
 

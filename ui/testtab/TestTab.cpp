@@ -177,8 +177,8 @@ void TestTab::btn_ShowQrCodeClick() {
     if (!DisplayDrawsQr(modelRow)) {
         return;
     }
-    const auto text =
-        WideToCodePage(ToU16(ui_->edt_Text->text()), AnsiCodePageOfLanguage(SysLangID));
+    const auto text = WideToCodePage(ToU16(ui_->edt_Text->text()),
+                                     AnsiCodePageOfLanguage(ProcessLine().settings.language));
     if (!text.ok()) {
         ShowFailure(FromU16(text.error()));
         return;
@@ -209,8 +209,8 @@ void TestTab::btn_ShowQrCodeAtClick() {
     if (!DisplayDrawsQr(context_.ModelRow())) {
         return;
     }
-    const auto text =
-        WideToCodePage(ToU16(ui_->edt_Text->text()), AnsiCodePageOfLanguage(SysLangID));
+    const auto text = WideToCodePage(ToU16(ui_->edt_Text->text()),
+                                     AnsiCodePageOfLanguage(ProcessLine().settings.language));
     if (!text.ok()) {
         ShowFailure(FromU16(text.error()));
         return;

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "comm/Connection.h"
+#include "comm/Line.h"
 #include "core/Utf.h"
 #include "tests/core/ScopedEnvironment.h"
 #include "tests/core/TempDir.h"
@@ -31,9 +31,10 @@ class KeyedDisplays {
     }
 
     // A started display holding the key file's keys (unless options bring others); the tool's
-    // connection (CommPortName, CommBaudRate) points at it. Null, with a failed expectation,
-    // when it cannot start.
-    std::unique_ptr<VirtualDisplay> Start(VirtualDisplayOptions options) const {
+    // line settings, when given, point at it (its port and speed). Null, with a failed
+    // expectation, when it cannot start.
+    std::unique_ptr<VirtualDisplay> Start(VirtualDisplayOptions options,
+                                          LineSettings* pointAt = nullptr) const {
         if (options.keys.challenge_key.empty()) {
             options.keys = keys_;
         }
@@ -43,8 +44,10 @@ class KeyedDisplays {
             ADD_FAILURE() << "the virtual display did not start: " << error;
             return nullptr;
         }
-        CommPortName = Utf8ToUtf16(display->PortPath());
-        CommBaudRate = static_cast<std::int32_t>(display->LineBaud());
+        if (pointAt != nullptr) {
+            pointAt->port = Utf8ToUtf16(display->PortPath());
+            pointAt->baudRate = static_cast<std::int32_t>(display->LineBaud());
+        }
         return display;
     }
 

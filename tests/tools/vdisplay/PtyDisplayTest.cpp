@@ -18,15 +18,15 @@ using std::chrono::milliseconds;
 
 // Reads from the open display port until `count` bytes have come or nothing more comes for a
 // while (a bound against a hang, not a measurement).
-std::string ReadBytes(std::size_t count) {
+std::string ReadBytes(Line& link, std::size_t count) {
     std::string all;
     while (all.size() < count) {
-        if (CommWaitReceive(LcdHandle(), milliseconds(1000)) != PortWaitResult::Readable) {
+        if (CommWaitReceive(link.display, milliseconds(1000)) != PortWaitResult::Readable) {
             break;
         }
         std::string chunk;
         std::u16string err;
-        if (!CommRead(LcdHandle(), chunk, err)) {
+        if (!CommRead(link.display, chunk, err)) {
             break;
         }
         all += chunk;
@@ -34,9 +34,9 @@ std::string ReadBytes(std::size_t count) {
     return all;
 }
 
-void OpenPort() {
+void OpenPort(Line& link) {
     std::u16string err;
-    ASSERT_EQ(LcdOpen(CommPortName, CommBaudRate, err), kLcdOpened) << Utf16ToUtf8(err);
+    ASSERT_EQ(LcdOpen(link, err), kLcdOpened) << Utf16ToUtf8(err);
 }
 
 TEST_F(PtyTest, FindsTheModelAtEachOfTheFiveSpeeds) {
@@ -52,46 +52,46 @@ TEST_F(PtyTest, FindsTheModelAtEachOfTheFiveSpeeds) {
     for (const auto& c : cases) {
         Start(c.model, c.baud);
         std::u16string err;
-        EXPECT_EQ(LcdFindDevice(err), c.row) << c.model << " at " << c.baud;
-        EXPECT_EQ(LcdHandle(), nullptr);
+        EXPECT_EQ(LcdFindDevice(link, err), c.row) << c.model << " at " << c.baud;
+        EXPECT_EQ(link.display, nullptr);
     }
 }
 
 TEST_F(PtyTest, BytesAtAnotherSpeedAreIgnored) {
     VirtualDisplay& display = Start("TQ410-MK", 19200);
-    CommBaudRate = 9600;
+    link.settings.baudRate = 9600;
     std::u16string err;
-    EXPECT_EQ(LcdFindDevice(err), -1);
+    EXPECT_EQ(LcdFindDevice(link, err), -1);
     EXPECT_EQ(err, u"Not found Device : Time out !");
     EXPECT_EQ(display.Counters().bytesIn, 0u);
-    CommBaudRate = 19200;
-    EXPECT_EQ(LcdFindDevice(err), 5);
+    link.settings.baudRate = 19200;
+    EXPECT_EQ(LcdFindDevice(link, err), 5);
 }
 
 TEST_F(PtyTest, AuthenticationNeedsTheSameKeys) {
     Start("TQ410-MK");
     std::u16string err;
-    EXPECT_TRUE(LcdCheckDevice(err)) << Utf16ToUtf8(err);
+    EXPECT_TRUE(LcdCheckDevice(link, err)) << Utf16ToUtf8(err);
     EXPECT_EQ(err, u"OK");
 
     keyed_.UseKeys(GenerateDisplayKeys());
-    EXPECT_FALSE(LcdCheckDevice(err));
+    EXPECT_FALSE(LcdCheckDevice(link, err));
     EXPECT_EQ(err, u"Check failed !");
 }
 
 TEST_F(PtyTest, SettingsSentAreReadBackInTheConfiguration) {
     VirtualDisplay& display = Start("TQ410-MKB", 38400);
     std::u16string err;
-    ASSERT_TRUE(LcdSetTextColor(2, 0xFF, 0x00, 0x00, err)) << Utf16ToUtf8(err);
-    ASSERT_TRUE(LcdSetBackColor(4, 0x00, 0x00, 0xFF, err)) << Utf16ToUtf8(err);
-    ASSERT_TRUE(LcdSetMainTextLines(2, err)) << Utf16ToUtf8(err);
-    ASSERT_TRUE(LcdSetWelcomeLine1("GOOD MORNING \xC7", err));
-    ASSERT_TRUE(LcdSetStandbySeconds(120, err));
-    ASSERT_TRUE(LcdSetCommandMode(14, err));
+    ASSERT_TRUE(LcdSetTextColor(link, 2, 0xFF, 0x00, 0x00, err)) << Utf16ToUtf8(err);
+    ASSERT_TRUE(LcdSetBackColor(link, 4, 0x00, 0x00, 0xFF, err)) << Utf16ToUtf8(err);
+    ASSERT_TRUE(LcdSetMainTextLines(link, 2, err)) << Utf16ToUtf8(err);
+    ASSERT_TRUE(LcdSetWelcomeLine1(link, "GOOD MORNING \xC7", err));
+    ASSERT_TRUE(LcdSetStandbySeconds(link, 120, err));
+    ASSERT_TRUE(LcdSetCommandMode(link, 14, err));
     ASSERT_TRUE(display.WaitQuiet());
 
     std::u16string json;
-    LcdGetConfiguration(err, json);
+    LcdGetConfiguration(link, err, json);
     ASSERT_FALSE(json.empty()) << Utf16ToUtf8(err);
     EXPECT_EQ(json.back(), u'\0');
     TDisplayInfo read;
@@ -108,18 +108,18 @@ TEST_F(PtyTest, SettingsSentAreReadBackInTheConfiguration) {
 TEST_F(PtyTest, BaudRateCommandMovesTheDisplayToItsNewSpeed) {
     VirtualDisplay& display = Start("TQ410--MKB", 9600);
     std::u16string err;
-    ASSERT_TRUE(LcdSetBaudRate(4, err));
+    ASSERT_TRUE(LcdSetBaudRate(link, 4, err));
     ASSERT_TRUE(display.WaitQuiet());
-    EXPECT_EQ(LcdFindDevice(err), -1);
-    CommBaudRate = 115200;
-    EXPECT_EQ(LcdFindDevice(err), 1);
+    EXPECT_EQ(LcdFindDevice(link, err), -1);
+    link.settings.baudRate = 115200;
+    EXPECT_EQ(LcdFindDevice(link, err), 1);
 }
 
 TEST_F(PtyTest, DirectCommandsChangeTheScreen) {
     VirtualDisplay& display = Start("TQ410-MK");
     std::u16string err;
-    ASSERT_TRUE(VfdSendTextAt(2, 5, "ABC", err)) << Utf16ToUtf8(err);
-    ASSERT_TRUE(VfdSetBrightness(9, err));
+    ASSERT_TRUE(VfdSendTextAt(link, 2, 5, "ABC", err)) << Utf16ToUtf8(err);
+    ASSERT_TRUE(VfdSetBrightness(link, 9, err));
     ASSERT_TRUE(display.WaitQuiet());
     const DisplayScreen screen = display.Screen();
     EXPECT_EQ(screen.text, "ABC");
@@ -129,9 +129,9 @@ TEST_F(PtyTest, DirectCommandsChangeTheScreen) {
 }
 
 // Serves the display's block requests from `item` until its end frame; returns that frame.
-std::string ServeBlocks(const std::string& item) {
+std::string ServeBlocks(Line& link, const std::string& item) {
     for (;;) {
-        const std::string frame = ReadBytes(16);
+        const std::string frame = ReadBytes(link, 16);
         if (frame.size() < 16 || frame.substr(0, 5) != "ACT=0") {
             return frame;
         }
@@ -141,7 +141,7 @@ std::string ServeBlocks(const std::string& item) {
                                 static_cast<unsigned char>(frame[15]);
         const std::size_t at = std::min<std::size_t>(item.size(), b * 256);
         std::u16string err;
-        LcdSendBlock(frame.substr(12, 4), item.substr(at, 256), err);
+        LcdSendBlock(link, frame.substr(12, 4), item.substr(at, 256), err);
     }
 }
 
@@ -155,27 +155,27 @@ std::string Item(std::size_t size) {
 
 TEST_F(PtyTest, DownloadServiceStoresTheItemAndReportsItsCrc) {
     VirtualDisplay& display = Start("TQ410--MKA", 115200);
-    OpenPort();
+    OpenPort(link);
     const std::string item = Item(1000);
     std::u16string err;
-    ASSERT_TRUE(LcdStartDownload("00032000", "000003E8", err)) << Utf16ToUtf8(err);
-    ASSERT_TRUE(CommWrite(LcdHandle(), std::string("\x02\x07\x27\x27\x27", 5), err));
-    const std::string end = ServeBlocks(item);
+    ASSERT_TRUE(LcdStartDownload(link, "00032000", "000003E8", err)) << Utf16ToUtf8(err);
+    ASSERT_TRUE(CommWrite(link.display, std::string("\x02\x07\x27\x27\x27", 5), err));
+    const std::string end = ServeBlocks(link, item);
     EXPECT_EQ(end, "ACT=9,L=000," + std::string(2, '\0') + Crc16Bytes(Crc16OfText(item)));
     EXPECT_EQ(display.Flash().at(0x00032000), item);
 }
 
 TEST_F(PtyTest, MakeFileTakesTheLargestFontWrittenInOneGo) {
     VirtualDisplay& display = Start("TQ410-MK", 115200);
-    OpenPort();
+    OpenPort(link);
     const std::string file = Item(4813200);  // the GBK font, far beyond what a pty buffers
     const std::string crc = std::to_string(Crc16OfText(file));
     std::u16string err;
-    ASSERT_TRUE(LcdMakeFile("936_gbk_40x40.bin", std::to_string(file.size()), crc, err))
+    ASSERT_TRUE(LcdMakeFile(link, "936_gbk_40x40.bin", std::to_string(file.size()), crc, err))
         << Utf16ToUtf8(err);
-    ASSERT_TRUE(CommWrite(LcdHandle(), file, err)) << Utf16ToUtf8(err);
-    ASSERT_EQ(CommWaitReceive(LcdHandle(), milliseconds(2000)), PortWaitResult::Readable);
-    EXPECT_TRUE(LcdWaitCrcReport(crc, err)) << Utf16ToUtf8(err);
+    ASSERT_TRUE(CommWrite(link.display, file, err)) << Utf16ToUtf8(err);
+    ASSERT_EQ(CommWaitReceive(link.display, milliseconds(2000)), PortWaitResult::Readable);
+    EXPECT_TRUE(LcdWaitCrcReport(link, crc, err)) << Utf16ToUtf8(err);
     EXPECT_EQ(display.Files().at("936_gbk_40x40.bin"), file);
 }
 
@@ -189,24 +189,24 @@ TEST_F(PtyTest, PacedMakeFileWrittenInOneGoIsStoredWhole) {
     o.pace = true;
     o.clockRate = 200;  // 312 s of line time pass in a second and a half
     VirtualDisplay& display = Start(std::move(o));
-    OpenPort();
+    OpenPort(link);
     const std::string file = Item(300000);
     const std::string crc = std::to_string(Crc16OfText(file));
     const std::string command =
         msg::MakeFile("936_gbk_24x24.bin", std::to_string(file.size()), crc);
     std::u16string err;
-    ASSERT_TRUE(CommWrite(LcdHandle(), command + file, err)) << Utf16ToUtf8(err);
+    ASSERT_TRUE(CommWrite(link.display, command + file, err)) << Utf16ToUtf8(err);
     const std::string expected = "OK\r\n" + crc + "\n";
-    EXPECT_EQ(ReadBytes(expected.size()), expected);
+    EXPECT_EQ(ReadBytes(link, expected.size()), expected);
     ASSERT_EQ(display.Files().count("936_gbk_24x24.bin"), 1u);
     EXPECT_EQ(display.Files().at("936_gbk_24x24.bin"), file);
 }
 
 TEST_F(PtyTest, FirmwareModelAnswersTheWakeUp) {
     Start("TQ410-MKC", 115200);
-    OpenPort();
+    OpenPort(link);
     std::u16string err;
-    EXPECT_TRUE(LcdWaitUpgradeReady(err)) << Utf16ToUtf8(err);
+    EXPECT_TRUE(LcdWaitUpgradeReady(link, err)) << Utf16ToUtf8(err);
 }
 
 TEST_F(PtyTest, AnswerFaultsReachTheTool) {
@@ -225,7 +225,7 @@ TEST_F(PtyTest, AnswerFaultsReachTheTool) {
         ASSERT_TRUE(ApplyFaultSwitch(c.fault, faults, nullptr));
         Start("TQ410-MK", 9600, faults);
         std::u16string err;
-        const int row = LcdFindDevice(err);
+        const int row = LcdFindDevice(link, err);
         if (c.findText) {
             EXPECT_EQ(row, -1) << c.fault;
             EXPECT_EQ(err, c.findText) << c.fault;
@@ -240,13 +240,13 @@ TEST_F(PtyTest, WrongEchoAndWrongKeysFailTheirExchanges) {
     faults.wrongEcho = true;
     Start("TQ410-MK", 9600, faults);
     std::u16string err;
-    EXPECT_FALSE(LcdSetTextColor(3, 1, 2, 3, err));
+    EXPECT_FALSE(LcdSetTextColor(link, 3, 1, 2, 3, err));
     EXPECT_EQ(err, u"Set TextColor Error!");
 
     faults = {};
     faults.wrongKeys = true;
     Start("TQ410-MK", 9600, faults);
-    EXPECT_FALSE(LcdCheckDevice(err));
+    EXPECT_FALSE(LcdCheckDevice(link, err));
     EXPECT_EQ(err, u"Check failed !");
 }
 
@@ -254,13 +254,13 @@ TEST_F(PtyTest, TransferFaultsReachTheTool) {
     DisplayFaults faults;
     faults.stopAfterBlock = 1;
     VirtualDisplay& stopping = Start("TQ410--MKB", 115200, faults);
-    OpenPort();
+    OpenPort(link);
     std::u16string err;
-    ASSERT_TRUE(LcdStartDownload("00001000", "00000400", err));
-    CommWrite(LcdHandle(), std::string("\x02\x07\x27\x27\x27", 5), err);
-    EXPECT_EQ(ServeBlocks(Item(1024)), "");  // after block 1 nothing more comes
+    ASSERT_TRUE(LcdStartDownload(link, "00001000", "00000400", err));
+    CommWrite(link.display, std::string("\x02\x07\x27\x27\x27", 5), err);
+    EXPECT_EQ(ServeBlocks(link, Item(1024)), "");  // after block 1 nothing more comes
     EXPECT_EQ(stopping.Counters().blocksReceived, 2u);
-    LcdClose();
+    LcdClose(link);
 
     struct Case {
         const char* fault;
@@ -271,16 +271,16 @@ TEST_F(PtyTest, TransferFaultsReachTheTool) {
         faults = {};
         ASSERT_TRUE(ApplyFaultSwitch(c.fault, faults, nullptr));
         VirtualDisplay& display = Start("TQ630-MK", 115200, faults);
-        OpenPort();
+        OpenPort(link);
         const std::string file = Item(700);
         const std::string crc = std::to_string(Crc16OfText(file));
-        ASSERT_TRUE(LcdMakeFile("P1.jpg", "700", crc, err)) << Utf16ToUtf8(err);
-        CommWrite(LcdHandle(), file, err);
+        ASSERT_TRUE(LcdMakeFile(link, "P1.jpg", "700", crc, err)) << Utf16ToUtf8(err);
+        CommWrite(link.display, file, err);
         ASSERT_TRUE(display.WaitQuiet());
         EXPECT_EQ(display.Files().count("P1.jpg"), 1u) << c.fault;
-        EXPECT_FALSE(LcdWaitCrcReport(crc, err)) << c.fault;
+        EXPECT_FALSE(LcdWaitCrcReport(link, crc, err)) << c.fault;
         EXPECT_EQ(err, c.reportText) << c.fault;
-        LcdClose();
+        LcdClose(link);
     }
 }
 
@@ -288,25 +288,25 @@ TEST_F(PtyTest, CloseLineHangsUpTheToolsPort) {
     DisplayFaults faults;
     faults.closeLineAfterBlock = 0;
     VirtualDisplay& display = Start("TQ410--MKA", 115200, faults);
-    OpenPort();
+    OpenPort(link);
     std::u16string err;
-    ASSERT_TRUE(LcdStartDownload("00001000", "00000400", err));
-    CommWrite(LcdHandle(), std::string("\x02\x07\x27\x27\x27", 5), err);
-    ServeBlocks(Item(1024));
-    EXPECT_EQ(CommWaitReceive(LcdHandle(), milliseconds(1000)), PortWaitResult::HungUp);
-    EXPECT_TRUE(CommIsHungUp(LcdHandle()));
+    ASSERT_TRUE(LcdStartDownload(link, "00001000", "00000400", err));
+    CommWrite(link.display, std::string("\x02\x07\x27\x27\x27", 5), err);
+    ServeBlocks(link, Item(1024));
+    EXPECT_EQ(CommWaitReceive(link.display, milliseconds(1000)), PortWaitResult::HungUp);
+    EXPECT_TRUE(CommIsHungUp(link.display));
     EXPECT_EQ(display.Phase(), TransferPhase::LineClosed);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(display.LinkPath())));
 }
 
 TEST_F(PtyTest, ThePortIsRegisteredWhileTheDisplayRuns) {
-    std::filesystem::path link;
+    std::filesystem::path portLink;
     {
         VirtualDisplay& display = Start("TQ630--MK");
-        link = display.LinkPath();
-        EXPECT_EQ(link.parent_path(), keyed_.Folder() / "zoptra" / "ports");
-        EXPECT_EQ(link.filename().string(), "TQ630--MK-" + std::to_string(::getpid()));
-        EXPECT_EQ(std::filesystem::read_symlink(link).string(), display.PortPath());
+        portLink = display.LinkPath();
+        EXPECT_EQ(portLink.parent_path(), keyed_.Folder() / "zoptra" / "ports");
+        EXPECT_EQ(portLink.filename().string(), "TQ630--MK-" + std::to_string(::getpid()));
+        EXPECT_EQ(std::filesystem::read_symlink(portLink).string(), display.PortPath());
         VirtualDisplayOptions second;
         second.modelName = "TQ630--MK";
         VirtualDisplay twin(second);
@@ -315,7 +315,7 @@ TEST_F(PtyTest, ThePortIsRegisteredWhileTheDisplayRuns) {
                   "TQ630--MK-" + std::to_string(::getpid()) + "-2");
         display_.reset();
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(portLink)));
 }
 
 }  // namespace

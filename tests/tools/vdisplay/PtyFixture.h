@@ -14,13 +14,13 @@ namespace zoptra::test {
 class PtyTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        LcdClose();
+        LcdClose(link);
         display_.reset();
     }
 
     // Starts a display and points the tool's connection at it.
     VirtualDisplay& Start(VirtualDisplayOptions options) {
-        display_ = keyed_.Start(std::move(options));
+        display_ = keyed_.Start(std::move(options), &link.settings);
         return *display_;
     }
     VirtualDisplay& Start(const std::string& model, unsigned baud = 9600,
@@ -35,6 +35,7 @@ class PtyTest : public ::testing::Test {
     // The port links of these displays go to the fixture's folder.
     KeyedDisplays keyed_;
     std::unique_ptr<VirtualDisplay> display_;
+    Line link;  // the tool's side
 };
 
 }  // namespace zoptra::test

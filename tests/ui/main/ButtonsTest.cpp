@@ -35,7 +35,7 @@ class ButtonsTest : public WindowTest, public ::testing::WithParamInterface<Butt
         options.modelName = "TQ410-MK";
         options.baud = 9600;
         options.registerPort = false;
-        display = keyed.Start(options);
+        display = keyed.Start(options, &ProcessLine().settings);
         ASSERT_NE(display, nullptr);
         window = MakeWindow(0x0409, true, {Utf8ToUtf16(display->PortPath())});
         window->show();
@@ -155,7 +155,7 @@ const ButtonCase kButtons[] = {
      [](ButtonsTest& t) { t.Control<QComboBox>("cbb_down_BaudRate")->setCurrentIndex(1); },
      [](ButtonsTest& t) {
          EXPECT_EQ(t.Kept().Baud_Rate, 1);
-         EXPECT_EQ(CommBaudRate, 19200);
+         EXPECT_EQ(ProcessLine().settings.baudRate, 19200);
      }},
     {"btn_HeaderSet",
      [](ButtonsTest& t) { t.Control<QRadioButton>("rbtnHeaderPicture")->setChecked(true); },

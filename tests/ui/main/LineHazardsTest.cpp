@@ -141,7 +141,7 @@ TEST_F(LineHazardsTest, ACloseAsAllDownloadStartsIsNotLost) {
     };
     CountingWindow window(MakeSeams(0x0409, true, {std::u16string(port.begin(), port.end())}));
     window.SetWindowEnabled(true);
-    CommBaudRate = 9600;
+    ProcessLine().settings.baudRate = 9600;
     window.show();
     messages.answers = {MsgAnswer::Yes};
     messages.onQuestion = [&] {

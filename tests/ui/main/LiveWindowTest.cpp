@@ -80,7 +80,7 @@ class LiveWindowTest : public WindowTest {
         auto window = std::make_unique<ProbedWindow>(
             MakeSeams(0x0409, true, {std::u16string(port.begin(), port.end())}));
         window->SetWindowEnabled(true);  // as after Connect
-        CommBaudRate = 9600;
+        ProcessLine().settings.baudRate = 9600;
         return window;
     }
     static std::unique_ptr<VirtualDisplay> Display(bool silent) {

@@ -159,7 +159,7 @@ class KeyedDisplayTest : public WindowTest {
         options.baud = 9600;
         options.pace = pace;
         options.registerPort = false;
-        return keyed.Start(options);
+        return keyed.Start(options, &ProcessLine().settings);
     }
     // A window connected to the display, whose "+" buttons put in a plain picture.
     std::unique_ptr<TfrmZoptraMain> ConnectedWindow(const VirtualDisplay& display) {
@@ -254,7 +254,7 @@ TEST_F(KeyedDisplayTest, ClosingTheWindowDuringATransferLeavesTheDisplayAtTheOpe
     EXPECT_EQ(boxes.shown.size(), boxesBefore);  // no question, no box
     ASSERT_TRUE(display->WaitQuiet(std::chrono::seconds(5)));
     EXPECT_EQ(display->LineBaud(), 9600u);
-    EXPECT_EQ(CommBaudRate, 9600);
+    EXPECT_EQ(ProcessLine().settings.baudRate, 9600);
     EXPECT_TRUE(window->Service()->LogText().contains("Download interrupted!"));
 }
 

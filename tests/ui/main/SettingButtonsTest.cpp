@@ -137,7 +137,7 @@ TEST_F(WindowTest, BaudRateChangeMovesTheConnectionSpeed) {
     Click(*window, "btn_baudrateSet");
     EXPECT_EQ(commands.sent, std::vector<std::string>{"SetBaudRate 2"});
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "38400");
-    EXPECT_EQ(CommBaudRate, 38400);
+    EXPECT_EQ(ProcessLine().settings.baudRate, 38400);
 }
 
 TEST_F(WindowTest, RestoreDisplayAsksFirstAndSendsOnlyOnYes) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <chrono>
 
+#include "comm/Connection.h"
 #include "engine/Engine.h"
 #include "engine/TaskLoop.h"
 #include "imaging/PictureBytes.h"
@@ -100,11 +101,11 @@ class PictureJobTest : public ::testing::TestWithParam<const char*> {
         options.modelName = GetParam();
         options.baud = 9600;
         options.registerPort = false;
-        display = keyed.Start(options);
+        display = keyed.Start(options, &ProcessLine().settings);
         ASSERT_NE(display, nullptr);
 
         context.modelRow = VirtualModelRow(GetParam());
-        engine = std::make_unique<Engine>(host);
+        engine = std::make_unique<Engine>(host, ProcessLine());
         context.engine = engine.get();
         tab = std::make_unique<PictureTab>(context, ProtocolCommands());
         host.tab = tab.get();

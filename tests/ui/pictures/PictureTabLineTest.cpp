@@ -25,8 +25,8 @@ class PictureTabLineTest : public ::testing::Test {
     PictureTab tab{context, ProtocolCommands()};
 
     void SetUp() override {
-        CommPortName = u"/dev/ttyFAKE1";
-        CommBaudRate = 19200;
+        ProcessLine().settings.port = u"/dev/ttyFAKE1";
+        ProcessLine().settings.baudRate = 19200;
     }
     void ClickImage(int tag) {
         QLabel* image = tab.findChild<QLabel*>(QStringLiteral("cxImage%1").arg(tag));

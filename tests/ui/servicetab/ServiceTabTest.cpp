@@ -122,8 +122,8 @@ TEST(ServiceTabLine, FormatSendsItsCommandOnYes) {
     ScopedClock useClock(clock);
     ScopedFakePorts ports;
     FakeSerialLine& line = ports.Add("/dev/ttyFAKE2");
-    CommPortName = u"/dev/ttyFAKE2";
-    CommBaudRate = 9600;
+    ProcessLine().settings.port = u"/dev/ttyFAKE2";
+    ProcessLine().settings.baudRate = 9600;
     FakeContext context;
     ServiceTab tab(context, ProtocolCommands());
     tab.findChild<QPushButton*>(QStringLiteral("btn_Format"))->click();

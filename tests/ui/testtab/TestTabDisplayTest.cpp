@@ -40,8 +40,8 @@ class TestTabDisplayTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(display->Start(&error)) << error;
         const std::string port = display->PortPath();
-        CommPortName = std::u16string(port.begin(), port.end());
-        CommBaudRate = 9600;
+        ProcessLine().settings.port = std::u16string(port.begin(), port.end());
+        ProcessLine().settings.baudRate = 9600;
         context.modelRow = VirtualModelRow(model);
         tab = std::make_unique<TestTab>(context, ProtocolCommands());
     }

@@ -52,8 +52,8 @@ std::string RunOnce(const TabCase& c) {
         return "the display did not start";
     }
     const std::string port = display.PortPath();
-    CommPortName = std::u16string(port.begin(), port.end());
-    CommBaudRate = 9600;
+    ProcessLine().settings.port = std::u16string(port.begin(), port.end());
+    ProcessLine().settings.baudRate = 9600;
     testing::FakeContext context;
     context.modelRow = VirtualModelRow(options.modelName);
     TestTab tab(context, ProtocolCommands());

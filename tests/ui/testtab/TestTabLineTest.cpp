@@ -43,8 +43,8 @@ class TestTabLineTest : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        CommPortName = u"/dev/ttyFAKE0";
-        CommBaudRate = 9600;
+        ProcessLine().settings.port = u"/dev/ttyFAKE0";
+        ProcessLine().settings.baudRate = 9600;
         context.modelRow = 0;
     }
     QString WritePicture() {

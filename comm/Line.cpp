@@ -1,0 +1,12 @@
+#include "comm/Line.h"
+
+#include "comm/Comm.h"
+
+namespace zoptra {
+
+Line::~Line() {
+    CommCloseHandle(display);
+    CommCloseHandle(direct);
+}
+
+}  // namespace zoptra
