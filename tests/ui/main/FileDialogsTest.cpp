@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -236,6 +238,42 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Qt's own first size (about 620 x 420) leaves little room for the list: the window's file
+// dialogs, as its dialogs seam opens them, show at 780 x 500 at least, in both languages, with
+// the list's columns inside it.
+TEST_F(WindowTest, FileDialogsOpenAtLeast780By500) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    programFolder = folder.path();  // where the settings dialogs open
+    for (const std::uint16_t language : {std::uint16_t{0x0409}, std::uint16_t{0x0804}}) {
+        MainWindowSeams seams = MakeSeams(language, false, {u"/dev/null-port"});
+        seams.dialogs = &StandardDialogs();
+        commands.model = 0;
+        TfrmZoptraMain window(seams);
+        Press(window, "btnConnect");
+        for (const char* button : {"btn_loadsettings", "btn_savesettings", "btn_ShowQrCode"}) {
+            QSize shown;
+            int columns = -1;
+            int list = -1;
+            OnNextModal([&](QWidget& modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(&modal);
+                ASSERT_NE(dialog, nullptr) << button << ": not a file dialog";
+                shown = dialog->size();
+                if (const auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+                    columns = view->header()->length();
+                    list = view->viewport()->width();
+                }
+                dialog->reject();
+            });
+            Press(window, button);
+            EXPECT_GE(shown.width(), 780) << language << " " << button;
+            EXPECT_GE(shown.height(), 500) << language << " " << button;
+            EXPECT_GT(columns, 0) << language << " " << button;
+            EXPECT_LE(columns, list) << language << " " << button;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace zoptra::testing
