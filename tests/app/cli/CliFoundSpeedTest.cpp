@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "tests/app/cli/CliTestSupport.h"
+#include "tests/tools/vdisplay/WithinRuns.h"
 
 namespace zoptra::cli::testing {
 namespace {
@@ -28,12 +28,6 @@ class DirectCommandAtFoundSpeed : public ::testing::TestWithParam<DirectCase> {
   protected:
     static void SetUpTestSuite() { EnsureCoreApplication(); }
 };
-
-// A loaded machine can keep the display's reader from waking within the one character of
-// slack the tool leaves after a command, and the display then judges the bytes late: such a run
-// is tried again, three runs at most. A close that gives the line back right after the write
-// fails every run.
-constexpr int kRuns = 3;
 
 // One run on a fresh display; empty when the command arrived whole, else what went wrong.
 std::string RunOnce(const DirectCase& c) {
@@ -62,19 +56,9 @@ std::string RunOnce(const DirectCase& c) {
     return c.arrived(display->Screen()) ? "" : "the display does not show the command";
 }
 
+// A run the loaded machine made late is tried again (tests/tools/vdisplay/WithinRuns.h).
 TEST_P(DirectCommandAtFoundSpeed, ArrivesWholeAtTheWorkingSpeed) {
-    std::vector<std::string> failures;
-    for (int i = 0; i < kRuns; ++i) {
-        const std::string failure = RunOnce(GetParam());
-        if (failure.empty()) {
-            break;
-        }
-        failures.push_back(failure);
-    }
-    EXPECT_LT(failures.size(), static_cast<std::size_t>(kRuns)) << failures.front();
-    if (!failures.empty() && failures.size() < kRuns) {
-        std::cout << "runs judged late on a loaded machine: " << failures.size() << "\n";
-    }
+    testing_support::ExpectWithinRuns([] { return RunOnce(GetParam()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,27 +1,22 @@
 // The window against a display whose line it finds at another speed: what the window sends
 // arrives whole at the working speed, because every command's bytes leave before the line is
 // given back (or switched). The display paces its line, reads late and judges each byte by the
-// speed that held while it crossed the line.
-//
-// A loaded machine can keep the display's reader from waking within the one character of slack
-// the tool leaves after a command, and the display then judges the bytes late: such a run is
-// tried again, three runs at most. A close that gives the line back right after the write fails
-// every run.
+// speed that held while it crossed the line. A run the loaded machine made late is tried again
+// (tests/tools/vdisplay/WithinRuns.h).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <functional>
-#include <iostream>
 
+#include "tests/tools/vdisplay/WithinRuns.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 
 namespace zoptra::testing {
 namespace {
 
-constexpr int kRuns = 3;
+using testing_support::ExpectWithinRuns;
 
 class FoundSpeedWindowTest : public WindowTest {
   protected:
@@ -68,22 +63,6 @@ class FoundSpeedWindowTest : public WindowTest {
         }
         Settle(*window);  // the firmware version is read after the box
         return display->WaitQuiet() ? "" : "the display did not become quiet";
-    }
-
-    // Runs `run` on fresh displays until it reports nothing wrong, kRuns times at most.
-    void ExpectWithinRuns(const std::function<std::string()>& run) {
-        std::vector<std::string> failures;
-        for (int i = 0; i < kRuns; ++i) {
-            const std::string failure = run();
-            if (failure.empty()) {
-                break;
-            }
-            failures.push_back(failure);
-        }
-        EXPECT_LT(failures.size(), static_cast<std::size_t>(kRuns)) << failures.front();
-        if (!failures.empty() && failures.size() < kRuns) {
-            std::cout << "runs judged late on a loaded machine: " << failures.size() << "\n";
-        }
     }
 
     // All Download after Connect: the messages the display took in, or -1 with `failure` set.

@@ -8,11 +8,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <functional>
-#include <iostream>
 #include <string>
-#include <vector>
 
 #include "comm/Connection.h"
+#include "tests/tools/vdisplay/WithinRuns.h"
 #include "tests/ui/tabs/TabFakes.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/tabs/TabCommands.h"
@@ -31,12 +30,6 @@ struct TabCase {
 void SetText(TestTab& tab, const char* text) {
     tab.findChild<QLineEdit*>(QStringLiteral("edt_Text"))->setText(QString::fromLatin1(text));
 }
-
-// A loaded machine can keep the display's reader from waking within the one character of
-// slack the tool leaves after a command, and the display then judges the bytes late: such a run
-// is tried again, three runs at most. A close that gives the line back right after the write
-// fails every run.
-constexpr int kRuns = 3;
 
 // One run on a fresh display and tab; empty when the command arrived whole.
 std::string RunOnce(const TabCase& c) {
@@ -73,19 +66,9 @@ std::string RunOnce(const TabCase& c) {
 
 class TestTabAtFoundSpeed : public ::testing::TestWithParam<TabCase> {};
 
+// A run the loaded machine made late is tried again (tests/tools/vdisplay/WithinRuns.h).
 TEST_P(TestTabAtFoundSpeed, TheCommandArrivesWhole) {
-    std::vector<std::string> failures;
-    for (int i = 0; i < kRuns; ++i) {
-        const std::string failure = RunOnce(GetParam());
-        if (failure.empty()) {
-            break;
-        }
-        failures.push_back(failure);
-    }
-    EXPECT_LT(failures.size(), static_cast<std::size_t>(kRuns)) << failures.front();
-    if (!failures.empty() && failures.size() < kRuns) {
-        std::cout << "runs judged late on a loaded machine: " << failures.size() << "\n";
-    }
+    testing_support::ExpectWithinRuns([] { return RunOnce(GetParam()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
