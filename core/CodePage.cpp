@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CodePageTables.h"
+#include "core/SingleBytePage.h"
 #include "core/Utf.h"
 
 namespace zoptra {
@@ -16,53 +17,17 @@ namespace {
 using codepage_tables::kUndefined;
 
 constexpr char16_t kPrivateUseBase = kCodePageStandInBase;
-constexpr char kUnmappable = '?';
-
-std::u16string NotAvailable(int codePage) {
-    std::u16string text = u"Code page ";
-    for (char c : std::to_string(codePage))
-        text.push_back(static_cast<char16_t>(c));
-    return text + u" is not available";
-}
+constexpr char kUnmappable = kUnmappableByte;
 
 bool IsStandIn(char16_t c) {
     return c >= kPrivateUseBase + 0x80 && c <= kPrivateUseBase + 0xFF;
 }
 
-// Each character that becomes the unmappable mark is appended to lost, when it is given.
-void NoteLost(std::u16string* lost, std::u16string_view character) {
-    if (lost != nullptr)
-        lost->append(character);
-}
-
-// A single-byte page as two tables: every byte has a character (undefined bytes their
-// stand-in), and every such character its byte.
-struct SingleBytePage {
-    std::array<char16_t, 256> decode{};
-    std::unordered_map<char16_t, unsigned char> encode;
-};
-
 SingleBytePage BuildSingleBytePage(const codepage_tables::SingleBytePage& table) {
-    SingleBytePage page;
-    for (int b = 0; b < 256; ++b) {
+    return MakeSingleBytePage([&table](unsigned char b) -> std::optional<char16_t> {
         const char16_t c = table.decode[b];
-        if (c != kUndefined) {
-            page.decode[static_cast<std::size_t>(b)] = c;
-            page.encode.emplace(c, static_cast<unsigned char>(b));
-        }
-    }
-    // An undefined byte stands for U+00XX when the page does not hold that character itself
-    // (as the original platform does for bytes like 0x81 of 1252), else for the private-use U+F8XX.
-    for (int b = 0; b < 256; ++b) {
-        if (table.decode[b] != kUndefined)
-            continue;
-        char16_t standIn = static_cast<char16_t>(b);
-        if (page.encode.count(standIn) != 0)
-            standIn = static_cast<char16_t>(kPrivateUseBase + b);
-        page.decode[static_cast<std::size_t>(b)] = standIn;
-        page.encode.emplace(standIn, static_cast<unsigned char>(b));
-    }
-    return page;
+        return c == kUndefined ? std::nullopt : std::optional<char16_t>(c);
+    });
 }
 
 // The encoder of a multi-byte page: every character of the basic plane to its byte (below
@@ -116,37 +81,6 @@ const Page* PageOf(int codePage) {
     return pages.emplace(codePage, std::move(page)).first->second.get();
 }
 
-std::string EncodeSingleByte(const SingleBytePage& page, std::u16string_view text,
-                             std::u16string* lost) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            // A pair is one character, and no single-byte page holds it.
-            NoteLost(lost, text.substr(i, 2));
-            ++i;
-            out.push_back(kUnmappable);
-            continue;
-        }
-        const auto it = page.encode.find(text[i]);
-        if (it == page.encode.end()) {
-            NoteLost(lost, text.substr(i, 1));
-            out.push_back(kUnmappable);
-        } else {
-            out.push_back(static_cast<char>(it->second));
-        }
-    }
-    return out;
-}
-
-std::u16string DecodeSingleByte(const SingleBytePage& page, std::string_view data) {
-    std::u16string text(data.size(), u'\0');
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        text[i] = page.decode[static_cast<unsigned char>(data[i])];
-    }
-    return text;
-}
-
 std::string EncodeMultiByte(const Page& page, std::u16string_view text, std::u16string* lost) {
     const codepage_tables::MultiBytePage& table = *page.multi;
     std::string out;
@@ -161,7 +95,7 @@ std::string EncodeMultiByte(const Page& page, std::u16string_view text, std::u16
             // Nothing beyond U+FFFF is held; the language tags are dropped without a trace.
             const char32_t full = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             if (full < table.droppedFirst || full > table.droppedLast) {
-                NoteLost(lost, text.substr(i, 2));
+                NoteLostCharacter(lost, text.substr(i, 2));
                 out.push_back(kUnmappable);
             }
             ++i;
@@ -174,7 +108,7 @@ std::string EncodeMultiByte(const Page& page, std::u16string_view text, std::u16
         if (bytes == 0) {
             // An undefined byte's stand-in turns back into the byte.
             if (!IsStandIn(c))
-                NoteLost(lost, text.substr(i, 1));
+                NoteLostCharacter(lost, text.substr(i, 1));
             out.push_back(IsStandIn(c) ? static_cast<char>(c - kPrivateUseBase) : kUnmappable);
         } else if (bytes < 0x100) {
             out.push_back(static_cast<char>(bytes));
@@ -228,7 +162,7 @@ Result<std::string> WideToCodePage(std::u16string_view text, int codePage) {
 Result<std::string> WideToCodePage(std::u16string_view text, int codePage, std::u16string* lost) {
     const Page* page = PageOf(codePage);
     if (page == nullptr)
-        return Result<std::string>::Fail(NotAvailable(codePage));
+        return Result<std::string>::Fail(CodePageNotAvailable(codePage));
     // The original converts an empty text as a zero-terminated one.
     const std::u16string_view source = text.empty() ? std::u16string_view(u"\0", 1) : text;
     if (page->multi != nullptr)
@@ -239,7 +173,7 @@ Result<std::string> WideToCodePage(std::u16string_view text, int codePage, std::
 Result<std::u16string> CodePageToWide(std::string_view data, int codePage) {
     const Page* page = PageOf(codePage);
     if (page == nullptr)
-        return Result<std::u16string>::Fail(NotAvailable(codePage));
+        return Result<std::u16string>::Fail(CodePageNotAvailable(codePage));
     const std::string_view source = data.empty() ? std::string_view("\0", 1) : data;
     if (page->multi != nullptr)
         return Result<std::u16string>::Ok(DecodeMultiByte(*page->multi, source));

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "core/CodePageNames.h"
+#include "core/SingleBytePage.h"
 #include "core/Utf.h"
 
 namespace zoptra::iconv_pages {
@@ -20,18 +21,11 @@ namespace {
 
 using PageName = CodePageName;
 
-constexpr char16_t kPrivateUseBase = 0xF800;
-constexpr char kUnmappable = '?';
+constexpr char16_t kPrivateUseBase = kCodePageStandInBase;
+constexpr char kUnmappable = kUnmappableByte;
 
 const PageName* FindPage(int codePage) {
     return FindCodePageName(codePage);
-}
-
-std::u16string NotAvailable(int codePage) {
-    std::u16string text = u"Code page ";
-    for (char c : std::to_string(codePage))
-        text.push_back(static_cast<char16_t>(c));
-    return text + u" is not available";
 }
 
 // An iconv descriptor that closes itself.
@@ -103,13 +97,6 @@ std::string ToUtf16Le(std::u16string_view text) {
     return bytes;
 }
 
-// A single-byte page as two tables: every byte has a character (undefined bytes their
-// stand-in), and every such character its byte.
-struct SingleBytePage {
-    std::array<char16_t, 256> decode{};
-    std::unordered_map<char16_t, unsigned char> encode;
-};
-
 // The character iconv gives for byte b alone, or nothing when b is undefined.
 std::optional<char16_t> DecodeOneByte(std::string_view iconvName, unsigned char b) {
     Converter cd("UTF-16LE", iconvName);
@@ -127,28 +114,8 @@ std::optional<char16_t> DecodeOneByte(std::string_view iconvName, unsigned char 
 }
 
 std::shared_ptr<const SingleBytePage> BuildSingleBytePage(std::string_view iconvName) {
-    auto page = std::make_shared<SingleBytePage>();
-    std::array<bool, 256> defined{};
-    for (int b = 0; b < 256; ++b) {
-        const auto ch = DecodeOneByte(iconvName, static_cast<unsigned char>(b));
-        defined[static_cast<std::size_t>(b)] = ch.has_value();
-        if (ch) {
-            page->decode[static_cast<std::size_t>(b)] = *ch;
-            page->encode.emplace(*ch, static_cast<unsigned char>(b));
-        }
-    }
-    // An undefined byte stands for U+00XX when the page does not hold that character itself
-    // (as the original platform does for bytes like 0x81 of 1252), else for the private-use U+F8XX.
-    for (int b = 0; b < 256; ++b) {
-        if (defined[static_cast<std::size_t>(b)])
-            continue;
-        char16_t standIn = static_cast<char16_t>(b);
-        if (page->encode.count(standIn) != 0)
-            standIn = static_cast<char16_t>(kPrivateUseBase + b);
-        page->decode[static_cast<std::size_t>(b)] = standIn;
-        page->encode.emplace(standIn, static_cast<unsigned char>(b));
-    }
-    return page;
+    return std::make_shared<const SingleBytePage>(
+        MakeSingleBytePage([iconvName](unsigned char b) { return DecodeOneByte(iconvName, b); }));
 }
 
 // Built once per page on first use; nothing when iconv cannot open the page.
@@ -164,43 +131,6 @@ std::shared_ptr<const SingleBytePage> SingleBytePageOf(const PageName& name) {
     auto page = BuildSingleBytePage(name.iconvName);
     pages.emplace(name.codePage, page);
     return page;
-}
-
-// Each character that becomes the unmappable mark is appended to lost, when it is given.
-void NoteLost(std::u16string* lost, std::u16string_view character) {
-    if (lost != nullptr)
-        lost->append(character);
-}
-
-std::string EncodeSingleByte(const SingleBytePage& page, std::u16string_view text,
-                             std::u16string* lost) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            // A pair is one character, and no single-byte page holds it.
-            NoteLost(lost, text.substr(i, 2));
-            ++i;
-            out.push_back(kUnmappable);
-            continue;
-        }
-        const auto it = page.encode.find(text[i]);
-        if (it == page.encode.end()) {
-            NoteLost(lost, text.substr(i, 1));
-            out.push_back(kUnmappable);
-        } else {
-            out.push_back(static_cast<char>(it->second));
-        }
-    }
-    return out;
-}
-
-std::u16string DecodeSingleByte(const SingleBytePage& page, std::string_view data) {
-    std::u16string text(data.size(), u'\0');
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        text[i] = page.decode[static_cast<unsigned char>(data[i])];
-    }
-    return text;
 }
 
 // Multi-byte pages go one character at a time: iconv's position after a failure is not
@@ -229,7 +159,7 @@ Result<std::string> EncodeMultiByte(const PageName& name, std::u16string_view te
                                     std::u16string* lost) {
     Converter cd(name.iconvName, "UTF-16LE");
     if (!cd.valid())
-        return Result<std::string>::Fail(NotAvailable(name.codePage));
+        return Result<std::string>::Fail(CodePageNotAvailable(name.codePage));
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -246,7 +176,7 @@ Result<std::string> EncodeMultiByte(const PageName& name, std::u16string_view te
             const bool standIn =
                 width == 1 && c >= kPrivateUseBase + 0x80 && c <= kPrivateUseBase + 0xFF;
             if (!standIn)
-                NoteLost(lost, text.substr(i, width));
+                NoteLostCharacter(lost, text.substr(i, width));
             out.push_back(standIn ? static_cast<char>(c - kPrivateUseBase) : kUnmappable);
         }
         i += width;
@@ -257,7 +187,7 @@ Result<std::string> EncodeMultiByte(const PageName& name, std::u16string_view te
 Result<std::u16string> DecodeMultiByte(const PageName& name, std::string_view data) {
     Converter cd("UTF-16LE", name.iconvName);
     if (!cd.valid())
-        return Result<std::u16string>::Fail(NotAvailable(name.codePage));
+        return Result<std::u16string>::Fail(CodePageNotAvailable(name.codePage));
     std::u16string text;
     text.reserve(data.size());
     std::string units;
@@ -294,27 +224,27 @@ Result<std::string> IconvWideToCodePage(std::u16string_view text, int codePage,
                                         std::u16string* lost) {
     const PageName* name = FindPage(codePage);
     if (!name)
-        return Result<std::string>::Fail(NotAvailable(codePage));
+        return Result<std::string>::Fail(CodePageNotAvailable(codePage));
     // The original converts an empty text as a zero-terminated one.
     const std::u16string_view source = text.empty() ? std::u16string_view(u"\0", 1) : text;
     if (!name->singleByte)
         return EncodeMultiByte(*name, source, lost);
     const auto page = SingleBytePageOf(*name);
     if (!page)
-        return Result<std::string>::Fail(NotAvailable(codePage));
+        return Result<std::string>::Fail(CodePageNotAvailable(codePage));
     return Result<std::string>::Ok(EncodeSingleByte(*page, source, lost));
 }
 
 Result<std::u16string> IconvCodePageToWide(std::string_view data, int codePage) {
     const PageName* name = FindPage(codePage);
     if (!name)
-        return Result<std::u16string>::Fail(NotAvailable(codePage));
+        return Result<std::u16string>::Fail(CodePageNotAvailable(codePage));
     const std::string_view source = data.empty() ? std::string_view("\0", 1) : data;
     if (!name->singleByte)
         return DecodeMultiByte(*name, source);
     const auto page = SingleBytePageOf(*name);
     if (!page)
-        return Result<std::u16string>::Fail(NotAvailable(codePage));
+        return Result<std::u16string>::Fail(CodePageNotAvailable(codePage));
     return Result<std::u16string>::Ok(DecodeSingleByte(*page, source));
 }
 
