@@ -28,7 +28,7 @@
 #include <string>
 #include <thread>
 
-#include "comm/Connection.h"
+#include "comm/Line.h"
 #include "engine/DisplayLine.h"
 #include "engine/Engine.h"
 #include "engine/TaskLoop.h"
@@ -180,8 +180,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
     }
     setenv("ZOPTRA_KEY_FILE", keys.c_str(), 1);
     const std::string port = display.PortPath();
-    ProcessLine().settings.port = std::u16string(port.begin(), port.end());
-    ProcessLine().settings.baudRate = 115200;
+    Line line({std::u16string(port.begin(), port.end()), 115200, kLangEnglishUs});
 
     // Watches the display's counters from a thread of its own.
     std::atomic<bool> watching{true};
@@ -208,7 +207,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
 
     BenchHost host;
     host.file = file;
-    auto timedLine = std::make_unique<TimedLine>(MakeProtocolLine(ProcessLine()));
+    auto timedLine = std::make_unique<TimedLine>(MakeProtocolLine(line));
     TimedLine& timed = *timedLine;
     Engine engine(host, std::move(timedLine));
     if (engine.StartSingleDownload(modelRow, itemRow)) {
@@ -218,7 +217,7 @@ Run Transfer(const std::filesystem::path& folder, int modelRow, int itemRow,
     }
     watching = false;
     watcher.join();
-    LcdClose(ProcessLine());
+    LcdClose(line);
     Run run;
     run.outcome = Narrow(host.lastLog) + " / " + Narrow(host.lastBox);
     run.ok = host.result && host.result->end == JobEnd::Done && host.result->succeeded == 1 &&

@@ -28,7 +28,6 @@
 #include <string>
 #include <thread>
 
-#include "comm/Connection.h"
 #include "comm/PortIdentity.h"
 #include "tools/vdisplay/VirtualDisplay.h"
 #include "ui/main/MainWindowSeams.h"
@@ -188,7 +187,7 @@ void QuitWhileWaiting(const DisplayKeys& keys, int seconds) {
     answering.reset();
     auto display = StartDisplay(true, keys);
     const std::string port = display->PortPath();
-    ProcessLine().settings.port = std::u16string(port.begin(), port.end());
+    window->ConnectionSettings().port = std::u16string(port.begin(), port.end());
 
     clockid_t windowClock{};
     pthread_getcpuclockid(pthread_self(), &windowClock);
@@ -304,7 +303,7 @@ int Run(int silentSeconds, bool fonts) {
         answering.reset();
         auto display = StartDisplay(true, keys);
         const std::string port = display->PortPath();
-        ProcessLine().settings.port = std::u16string(port.begin(), port.end());
+        window->ConnectionSettings().port = std::u16string(port.begin(), port.end());
 
         const double group = Press(Button(*window, "btn_DownloadSetting"), idle, probe);
         Report("welcome message \"Setting\"", group);

@@ -23,6 +23,7 @@ void LineSession::Main() {
 
 bool LineSession::Submit(std::string name, Work work) {
     std::uint64_t job = 0;
+    LineSettings settings;
     {
         const std::lock_guard lock(mutex_);
         if (busy_ || quit_) {
@@ -32,9 +33,12 @@ bool LineSession::Submit(std::string name, Work work) {
         stopping_ = false;  // a request for an earlier job is void; one for this job is kept
         jobName_ = name;
         job = ++lastJob_;
+        settings = settings_;
     }
-    loop_.Post([this, job, name = std::move(name), work = std::move(work)] {
+    loop_.Post([this, job, settings = std::move(settings), name = std::move(name),
+                work = std::move(work)] {
         runningJob_ = job;
+        line_.settings = settings;
         if (listener_ != nullptr) {
             listener_->JobStarted(name);
         }

@@ -61,9 +61,15 @@ class LineSession {
     TaskLoop& Loop() { return loop_; }
     bool OnLineThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
-    // The line's settings as the front end last gave them; a job takes them by value.
+    // The line's settings as the front end last gave them; a job takes them by value when it
+    // is submitted, and finds them on JobLine() while it runs.
     LineSettings Settings() const;
     void SetSettings(const LineSettings& settings);
+
+    // The line thread: the line the jobs talk on, its port handles included. What a job changes
+    // of its settings (the speed a sweep found) is the job's; the front end learns it from the
+    // job's outcome.
+    Line& JobLine() { return line_; }
 
   private:
     void Main();
@@ -77,6 +83,7 @@ class LineSession {
     std::uint64_t lastJob_ = 0;     // the number of the job submitted last
     std::uint64_t runningJob_ = 0;  // the line thread's: the job whose function runs or ran last
     LineSettings settings_;
+    Line line_;  // the line thread's
     std::atomic<bool> busy_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> quit_{false};

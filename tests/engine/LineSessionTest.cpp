@@ -67,6 +67,42 @@ class NotingListener : public LineListener {
     int finished_ = 0;
 };
 
+// A job talks on the settings the front end gave before it was submitted: neither a change
+// made while it waits to run nor one made while it runs reaches it, and what it changes of its
+// line stays its own.
+TEST(LineSessionTest, AJobTakesTheSettingsOfItsSubmissionByValue) {
+    NotingListener listener;
+    LineSession session(&listener);
+    Gate started;
+    Gate gate;
+    LineSettings seen;
+    LineSettings seenLater;
+    session.SetSettings({u"/dev/ttyUSB0", 38400, kLangChinesePrc});
+    ASSERT_TRUE(session.Submit("first", [&] {
+        started.Open();
+        gate.Wait();
+        seen = session.JobLine().settings;
+        session.JobLine().settings.baudRate = 115200;  // as a speed change of the job
+        return true;
+    }));
+    started.Wait();
+    session.SetSettings({u"/dev/ttyS0", 9600, kLangEnglishUs});
+    gate.Open();
+    listener.WaitFinished(1);
+    EXPECT_EQ(seen.port, u"/dev/ttyUSB0");
+    EXPECT_EQ(seen.baudRate, 38400);
+    EXPECT_EQ(seen.language, kLangChinesePrc);
+    EXPECT_EQ(session.Settings().baudRate, 9600);
+
+    ASSERT_TRUE(session.Submit("second", [&] {
+        seenLater = session.JobLine().settings;
+        return true;
+    }));
+    listener.WaitFinished(2);
+    EXPECT_EQ(seenLater.port, u"/dev/ttyS0");
+    EXPECT_EQ(seenLater.baudRate, 9600);
+}
+
 TEST(LineSessionTest, AJobSubmittedWhileOneRunsIsRefusedAndTheNextOneRunsAfter) {
     NotingListener listener;
     LineSession session(&listener);

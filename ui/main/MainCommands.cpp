@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "comm/Connection.h"
 #include "comm/Vfd.h"
 #include "core/Catalogues.h"
 #include "core/Clock.h"
@@ -105,7 +104,7 @@ void TfrmZoptraMain::btn_baudrateSetClick() {
                 return;
             }
             ui_->cbb_BaudRate->setCurrentIndex(row);
-            ProcessLine().settings.baudRate = ui_->cbb_BaudRate->currentText().toInt();
+            line_->Settings().baudRate = ui_->cbb_BaudRate->currentText().toInt();
             Msg(kDone, MsgIcon::Information);
         });
 }

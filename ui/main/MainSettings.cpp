@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QTextEdit>
 
-#include "comm/Connection.h"
 #include "core/Catalogues.h"
 #include "core/CodePage.h"
 #include "core/CodePageCoverage.h"
@@ -20,6 +19,7 @@
 #include "ui/main/QtText.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfrmZoptraMain.h"
+#include "ui/main/WindowLine.h"
 #include "ui/main/WindowTexts.h"
 #include "ui/pictures/PictureTab.h"
 #include "ui/tabs/CoverageTexts.h"
@@ -77,7 +77,7 @@ void TfrmZoptraMain::WireHandlers() {
     connect(f.btn_Exit, &QPushButton::clicked, this, &QWidget::close);
 
     connect(f.cbb_SerialPort, &QComboBox::activated, this, [this] {
-        ProcessLine().settings.port = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
+        line_->Settings().port = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
     });
     connect(f.cbb_SerialPort, &PortComboBox::aboutToShowPopup, this,
             &TfrmZoptraMain::cbb_SerialPortDropDown);

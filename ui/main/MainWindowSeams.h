@@ -7,10 +7,12 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "comm/Line.h"
 #include "comm/PortIdentity.h"
 #include "engine/EngineHost.h"
 #include "protocol/LcdConnect.h"
@@ -79,10 +81,10 @@ class WindowCommands : public ConnectCommands {
     virtual bool Restart(std::u16string& errText) = 0;
 };
 
-// The real dialogs and commands.
+// The real dialogs, and the real commands on a line (the window's, used on its line thread).
 MessageBoxes& StandardMessageBoxes();
 Dialogs& StandardDialogs();
-WindowCommands& DisplayWindowCommands();
+std::unique_ptr<WindowCommands> MakeDisplayWindowCommands(Line& line);
 
 // What a window is built with. Null members take the defaults above; languageId defaults to
 // SystemLanguageId(), portList to ListSerialPorts, info to the one DisplayInfo, imageConvert

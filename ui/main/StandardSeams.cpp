@@ -11,7 +11,6 @@
 #include <QStyle>
 #include <memory>
 
-#include "comm/Connection.h"
 #include "comm/Vfd.h"
 #include "protocol/LcdConfig.h"
 #include "protocol/LcdDiscovery.h"
@@ -142,71 +141,64 @@ class WidgetDialogs : public Dialogs {
 
 class ProtocolWindowCommands : public WindowCommands {
   public:
-    int FindDevice(std::u16string& errText) override {
-        return LineConnectCommands(ProcessLine()).FindDevice(errText);
-    }
-    std::uint32_t GetFirmwareVersion() override {
-        return LineConnectCommands(ProcessLine()).GetFirmwareVersion();
-    }
-    bool ClearDisplay(std::u16string& errText) override {
-        return LineConnectCommands(ProcessLine()).ClearDisplay(errText);
-    }
-    std::u16string OpenFailureHint() override {
-        return LineConnectCommands(ProcessLine()).OpenFailureHint();
-    }
+    explicit ProtocolWindowCommands(Line& line) : line_(line), connect_(line) {}
+    int FindDevice(std::u16string& errText) override { return connect_.FindDevice(errText); }
+    std::uint32_t GetFirmwareVersion() override { return connect_.GetFirmwareVersion(); }
+    bool ClearDisplay(std::u16string& errText) override { return connect_.ClearDisplay(errText); }
+    std::u16string OpenFailureHint() override { return connect_.OpenFailureHint(); }
     void GetConfiguration(std::u16string& errText, std::u16string& json) override {
-        LcdGetConfiguration(ProcessLine(), errText, json);
+        LcdGetConfiguration(line_, errText, json);
     }
     bool WaitDevice(std::u16string& errText, bool keepOpen) override {
-        return LcdWaitDevice(ProcessLine(), errText, keepOpen);
+        return LcdWaitDevice(line_, errText, keepOpen);
     }
     bool SetCommandMode(int row, std::u16string& errText) override {
-        return LcdSetCommandMode(ProcessLine(), row, errText);
+        return LcdSetCommandMode(line_, row, errText);
     }
     bool SetBaudRate(int row, std::u16string& errText) override {
-        return LcdSetBaudRate(ProcessLine(), row, errText);
+        return LcdSetBaudRate(line_, row, errText);
     }
     bool SetTextColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                       std::u16string& errText) override {
-        return LcdSetTextColor(ProcessLine(), static_cast<std::uint8_t>(area), red, green, blue,
-                               errText);
+        return LcdSetTextColor(line_, static_cast<std::uint8_t>(area), red, green, blue, errText);
     }
     bool SetBackColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                       std::u16string& errText) override {
-        return LcdSetBackColor(ProcessLine(), static_cast<std::uint8_t>(area), red, green, blue,
-                               errText);
+        return LcdSetBackColor(line_, static_cast<std::uint8_t>(area), red, green, blue, errText);
     }
     bool SetTitleMode(std::uint8_t mode, std::u16string& errText) override {
-        return LcdSetTitleMode(ProcessLine(), mode, errText);
+        return LcdSetTitleMode(line_, mode, errText);
     }
     bool SetMainTextLines(std::uint8_t lineMode, std::u16string& errText) override {
-        return LcdSetMainTextLines(ProcessLine(), lineMode, errText);
+        return LcdSetMainTextLines(line_, lineMode, errText);
     }
     bool SetMainText(const std::string& text, std::u16string& errText) override {
-        return LcdSetMainText(ProcessLine(), text, errText);
+        return LcdSetMainText(line_, text, errText);
     }
     bool SetWelcomeLine1(const std::string& text, std::u16string& errText) override {
-        return LcdSetWelcomeLine1(ProcessLine(), text, errText);
+        return LcdSetWelcomeLine1(line_, text, errText);
     }
     bool SetWelcomeLine2(const std::string& text, std::u16string& errText) override {
-        return LcdSetWelcomeLine2(ProcessLine(), text, errText);
+        return LcdSetWelcomeLine2(line_, text, errText);
     }
     bool SetWelcomeScroll(std::uint8_t flags, std::u16string& errText) override {
-        return LcdSetWelcomeScroll(ProcessLine(), flags, errText);
+        return LcdSetWelcomeScroll(line_, flags, errText);
     }
     bool SetBrightness(std::uint8_t level, std::u16string& errText) override {
-        return VfdSetBrightness(ProcessLine(), level, errText);
+        return VfdSetBrightness(line_, level, errText);
     }
     bool SelectInterChar(std::uint8_t number, std::u16string& errText) override {
-        return VfdSelectInterChar(ProcessLine(), number, 1, errText);
+        return VfdSelectInterChar(line_, number, 1, errText);
     }
     bool SelectCodePage(std::uint8_t number, std::u16string& errText) override {
-        return VfdSelectCodePage(ProcessLine(), number, 1, errText);
+        return VfdSelectCodePage(line_, number, 1, errText);
     }
-    bool FactoryReset(std::u16string& errText) override {
-        return VfdFactoryReset(ProcessLine(), errText);
-    }
-    bool Restart(std::u16string& errText) override { return VfdRestart(ProcessLine(), errText); }
+    bool FactoryReset(std::u16string& errText) override { return VfdFactoryReset(line_, errText); }
+    bool Restart(std::u16string& errText) override { return VfdRestart(line_, errText); }
+
+  private:
+    Line& line_;
+    LineConnectCommands connect_;
 };
 
 }  // namespace
@@ -221,9 +213,8 @@ Dialogs& StandardDialogs() {
     return dialogs;
 }
 
-WindowCommands& DisplayWindowCommands() {
-    static ProtocolWindowCommands commands;
-    return commands;
+std::unique_ptr<WindowCommands> MakeDisplayWindowCommands(Line& line) {
+    return std::make_unique<ProtocolWindowCommands>(line);
 }
 
 }  // namespace zoptra

@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "comm/Connection.h"
 #include "comm/PortList.h"
 #include "core/Catalogues.h"
 #include "core/Clock.h"
@@ -82,15 +81,22 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
       seams_(std::move(seams)),
       messages_(seams_.messages ? seams_.messages : &StandardMessageBoxes()),
       dialogs_(seams_.dialogs ? seams_.dialogs : &StandardDialogs()),
-      lineCommands_(seams_.commands ? seams_.commands : &DisplayWindowCommands()),
       line_(std::make_unique<WindowLine>([this](bool busy) { LineBusyChanged(busy); })),
       info_(seams_.info ? seams_.info : &DisplayInfo),
       engineHost_(std::make_unique<HostOnWindow>(*this, *line_)) {
+    // The real commands talk on the line of the window's jobs.
+    if (seams_.commands == nullptr) {
+        ownCommands_ = MakeDisplayWindowCommands(line_->JobLine());
+    }
+    if (seams_.tabCommands == nullptr) {
+        ownTabCommands_ = MakeProtocolCommands(line_->JobLine());
+    }
+    lineCommands_ = seams_.commands ? seams_.commands : ownCommands_.get();
     const std::function<bool()> stopping = [this] { return line_->Stopping(); };
     stoppingCommands_ = StoppingWindowCommands(*lineCommands_, stopping);
     commands_ = stoppingCommands_.get();
-    stoppingTabCommands_ = StoppingTabCommands(
-        seams_.tabCommands ? *seams_.tabCommands : ProtocolCommands(), stopping);
+    stoppingTabCommands_ =
+        StoppingTabCommands(seams_.tabCommands ? *seams_.tabCommands : *ownTabCommands_, stopping);
     tabCommands_ = stoppingTabCommands_.get();
     // A close during a job breaks a transfer off on the line thread (nothing happens without
     // one); All Download and a group of commands see the stop themselves.
@@ -255,7 +261,8 @@ void TfrmZoptraMain::EmbedTabs() {
     serviceTab_ = new ServiceTab(*this, tabCommands, ui_->tsDownloadFile);
     ui_->tsDownloadFile->layout()->addWidget(serviceTab_);
     embeddedTabs_.push_back(serviceTab_);
-    line_->CallOnLine([this] { engine_ = std::make_unique<Engine>(*engineHost_, ProcessLine()); });
+    line_->CallOnLine(
+        [this] { engine_ = std::make_unique<Engine>(*engineHost_, line_->JobLine()); });
 }
 
 void TfrmZoptraMain::FormCreate() {
@@ -267,7 +274,7 @@ void TfrmZoptraMain::FormCreate() {
     SetTabVisible(ui_->tsDownloadFile, false);
     SetTabVisible(ui_->tsFirmwareUpdates, false);
     // The system language chooses the captions and the error texts.
-    ProcessLine().settings.language = seams_.languageId ? seams_.languageId() : SystemLanguageId();
+    line_->Settings().language = seams_.languageId ? seams_.languageId() : SystemLanguageId();
     // The lists from the catalogues, the captions in that language, the built-in default
     // settings in the form, and the CRC table. The test and picture tabs fill their own controls
     // when they are built.
@@ -283,8 +290,8 @@ void TfrmZoptraMain::FormCreate() {
     }
     ui_->cbb_SerialPort->SetPorts(ports);
     // The connection values start from the selected port and speed.
-    ProcessLine().settings.port = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
-    ProcessLine().settings.baudRate = ui_->cbb_BaudRate->currentText().toInt();
+    line_->Settings().port = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
+    line_->Settings().baudRate = ui_->cbb_BaudRate->currentText().toInt();
     // Until Connect finds a display only the connection controls work.
     actBtnDisable();
     connectionLock_.Unlock();
@@ -325,7 +332,7 @@ void TfrmZoptraMain::cbb_SerialPortDropDown() {
         return;
     }
     ui_->cbb_SerialPort->SetPorts(ports);
-    ProcessLine().settings.port = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
+    line_->Settings().port = ui_->cbb_SerialPort->CurrentPort().toStdU16String();
 }
 
 void TfrmZoptraMain::FillLists() {
@@ -374,10 +381,10 @@ void TfrmZoptraMain::InstallQtTranslations() {
 }
 
 void TfrmZoptraMain::actSelectLanguage() {
-    if (ProcessLine().settings.language == kChineseLanguageId) {
+    if (line_->Settings().language == kChineseLanguageId) {
         InstallQtTranslations();
     }
-    if (ProcessLine().settings.language == kChineseLanguageId && !translatorInstalled_ &&
+    if (line_->Settings().language == kChineseLanguageId && !translatorInstalled_ &&
         translator_.load(QStringLiteral(":/i18n/zoptra_zh_CN.qm"))) {
         QCoreApplication::installTranslator(&translator_);
         translatorInstalled_ = true;
@@ -393,7 +400,7 @@ void TfrmZoptraMain::actSelectLanguage() {
 }
 
 void TfrmZoptraMain::FillInterChars() {
-    const bool chinese = ProcessLine().settings.language == kChineseLanguageId;
+    const bool chinese = line_->Settings().language == kChineseLanguageId;
     const int noted = ui_->rg_Down_InterChar->ItemIndex();
     QStringList names;
     for (const TInterChars& set : InterChars) {
@@ -462,6 +469,14 @@ void TfrmZoptraMain::SetModelControlsVisible(int modelRow) {
     testTab_->SetQrOverPictureVisible(ModelDrawsQrOverPicture(modelRow));
 }
 
+std::uint16_t TfrmZoptraMain::LanguageId() const {
+    return line_->Settings().language;
+}
+
+LineSettings& TfrmZoptraMain::ConnectionSettings() {
+    return line_->Settings();
+}
+
 int TfrmZoptraMain::ModelRow() const {
     return ui_->cbbDisplayMode->currentIndex();
 }
@@ -471,7 +486,7 @@ void TfrmZoptraMain::btnConnectClick() {
     SetFirmwareTabVisible(false);
     // The whole sweep, its pauses included, runs on the line thread; the speed being tried
     // shows as it goes. The speed that answered last time on this port comes first.
-    const std::vector<std::int32_t> speeds = ConnectSpeedsFor(ProcessLine().settings.port);
+    const std::vector<std::int32_t> speeds = ConnectSpeedsFor(line_->Settings().port);
     std::vector<int> rows;  // the baud box's row of each speed, found here on the window's thread
     for (const std::int32_t speed : speeds) {
         rows.push_back(ui_->cbb_BaudRate->findText(QString::number(speed)));
@@ -481,7 +496,7 @@ void TfrmZoptraMain::btnConnectClick() {
         "Connect",
         [this, speeds, rows, found] {
             *found = LcdSweepSpeeds(
-                ProcessLine().settings, speeds, *commands_, [this, rows](std::size_t index) {
+                line_->JobLine().settings, speeds, *commands_, [this, rows](std::size_t index) {
                     line_->ToWindow(
                         [this, row = rows[index]] { ui_->cbb_BaudRate->setCurrentIndex(row); });
                 });
@@ -493,17 +508,16 @@ void TfrmZoptraMain::ConnectSwept(const SweepResult& found) {
     if (!found.Found()) {
         QString text = Q(found.hint.empty() ? found.errText : found.errText + u"\n" + found.hint);
         // The port's owner, its holders, ModemManager and each speed: one command explains.
-        text += (ProcessLine().settings.language == kLangChinesePrc
-                     ? QStringLiteral("\n\n查看原因：")
-                     : QStringLiteral("\n\nTo see why: ")) +
-                QStringLiteral("zoptra-cli doctor") +
-                (ProcessLine().settings.port.empty()
-                     ? QString()
-                     : QStringLiteral(" -p ") + Q(ProcessLine().settings.port));
+        text +=
+            (line_->Settings().language == kLangChinesePrc ? QStringLiteral("\n\n查看原因：")
+                                                           : QStringLiteral("\n\nTo see why: ")) +
+            QStringLiteral("zoptra-cli doctor") +
+            (line_->Settings().port.empty() ? QString()
+                                            : QStringLiteral(" -p ") + Q(line_->Settings().port));
         Msg(text, MsgIcon::Error);
         return;
     }
-    RememberConnectSpeed(ProcessLine().settings.port, found.baud);
+    RememberConnectSpeed(line_->Settings().port, found.baud);
     const int model = found.model;
     ui_->cbbDisplayMode->setCurrentIndex(model);
     actBtnEnable();

@@ -79,6 +79,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
 
     // TabContext
     int ModelRow() const override;
+    std::uint16_t LanguageId() const override;
     MsgAnswer ShowMsg(const QString& text, MsgIcon icon) override;
     QString ChooseOpenFile(const QString& filter) override;
     bool ShowImageConvert(int pictureNo, QImage& bitmap) override;
@@ -98,6 +99,9 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     TestTab* Testing() const { return testTab_; }
     ServiceTab* Service() const { return serviceTab_; }
     Engine* TransferEngine() const { return engine_.get(); }
+    // Where the window's line goes: the chosen port, the speed its jobs open it at, the window's
+    // language (window thread; each job gets a copy).
+    LineSettings& ConnectionSettings();
 
     // True while the window waits on the line: a command, a group, All Download, a job.
     bool IsWaitingOnLine() const;
@@ -216,8 +220,10 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     MainWindowSeams seams_;
     MessageBoxes* messages_;
     Dialogs* dialogs_;
-    WindowCommands* lineCommands_;  // the exchanges themselves, run on the line thread
     std::unique_ptr<WindowLine> line_;
+    std::unique_ptr<WindowCommands> ownCommands_;  // the real ones, without a seam
+    std::unique_ptr<TabCommands> ownTabCommands_;  // the same for the tabs
+    WindowCommands* lineCommands_ = nullptr;  // the exchanges themselves, run on the line thread
     std::unique_ptr<WindowCommands> stoppingCommands_;
     std::unique_ptr<TabCommands> stoppingTabCommands_;
     WindowCommands* commands_;  // what the jobs call on the line thread: stoppingCommands_

@@ -31,6 +31,7 @@ bool WindowLine::SubmitTransfer(std::string name, std::function<bool()> start,
     if (busy_) {
         return false;
     }
+    session_.SetSettings(settings_);
     if (!session_.Submit(std::move(name), [start = std::move(start)] { return !start(); })) {
         return false;
     }
@@ -103,8 +104,12 @@ void WindowLine::JobStarted(const std::string& name) {
 void WindowLine::JobFinished(const std::string& name, bool stopped) {
     (void)name;
     (void)stopped;
+    // A job that moved the line's speed (Connect's sweep, the baud rate command, All Download)
+    // leaves the window's line at it, as the next job's speed.
+    const std::int32_t speed = session_.JobLine().settings.baudRate;
     // After every report the job posted: the window sees them first.
-    ToWindow([this] {
+    ToWindow([this, speed] {
+        settings_.baudRate = speed;
         busy_ = false;
         std::function<void()> then = std::move(then_);
         then_ = nullptr;

@@ -40,6 +40,12 @@ class WindowLine : public LineListener {
 
     // The window's thread: busy from a submission accepted until its `then` has run.
     bool Busy() const { return busy_; }
+    // The window's thread: where the line goes (the chosen port, the speed, the window's
+    // language). Each job gets a copy as it is submitted.
+    LineSettings& Settings() { return settings_; }
+    const LineSettings& Settings() const { return settings_; }
+    // The line thread: the line the jobs talk on (see LineSession::JobLine).
+    Line& JobLine() { return session_.JobLine(); }
     // Asks the job to stop (see LineSession::Stop); any thread.
     void Stop() { session_.Stop(); }
     // True on the line thread while the job is asked to stop.
@@ -71,7 +77,8 @@ class WindowLine : public LineListener {
     std::deque<std::function<void()>> posted_;
     std::function<void()> then_;  // the job's, the window's thread only
     bool busy_ = false;
-    LineSession session_;  // last: its thread ends first
+    LineSettings settings_;  // the window's thread only
+    LineSession session_;    // last: its thread ends first
 };
 
 }  // namespace zoptra

@@ -1,11 +1,9 @@
-// The tabs' commands as sent on the line: direct commands through their own handle, display
-// commands through the display port handle, both at ProcessLine().settings.port /
-// ProcessLine().settings.baudRate.
+// The tabs' commands as sent on a line: direct commands through its handle of their own, display
+// commands through its display port handle, both at the line's port and speed.
 
 #include <QString>
 
 #include "comm/Comm.h"
-#include "comm/Connection.h"
 #include "comm/Vfd.h"
 #include "imaging/PictureBytes.h"
 #include "protocol/LcdPort.h"
@@ -39,69 +37,70 @@ std::uint8_t Byte(int value) {
 
 class LineCommands final : public TabCommands {
   public:
+    explicit LineCommands(Line& line) : line_(line) {}
     CommandResult ShowPicture(int pictureNo) override {
-        return Run([&](auto& e) { return LcdShowPicture(ProcessLine(), Byte(pictureNo), e); });
+        return Run([&](auto& e) { return LcdShowPicture(line_, Byte(pictureNo), e); });
     }
     CommandResult SetPlaySelection(int mask) override {
-        return Run([&](auto& e) { return LcdSetPlaySelection(ProcessLine(), mask, e); });
+        return Run([&](auto& e) { return LcdSetPlaySelection(line_, mask, e); });
     }
     CommandResult SetStandbySeconds(int seconds) override {
-        return Run([&](auto& e) { return LcdSetStandbySeconds(ProcessLine(), seconds, e); });
+        return Run([&](auto& e) { return LcdSetStandbySeconds(line_, seconds, e); });
     }
     CommandResult SetIntervalSeconds(int seconds) override {
-        return Run([&](auto& e) { return LcdSetIntervalSeconds(ProcessLine(), seconds, e); });
+        return Run([&](auto& e) { return LcdSetIntervalSeconds(line_, seconds, e); });
     }
     CommandResult SendText(const std::string& bytes) override {
-        return Run([&](auto& e) { return VfdSendText(ProcessLine(), bytes, e); });
+        return Run([&](auto& e) { return VfdSendText(line_, bytes, e); });
     }
     CommandResult SendTextAt(int row, int column, const std::string& bytes) override {
-        return Run([&](auto& e) {
-            return VfdSendTextAt(ProcessLine(), Byte(row), Byte(column), bytes, e);
-        });
+        return Run(
+            [&](auto& e) { return VfdSendTextAt(line_, Byte(row), Byte(column), bytes, e); });
     }
     CommandResult ClearDisplay() override {
-        return Run([&](auto& e) { return VfdClearDisplay(ProcessLine(), 0, e); });
+        return Run([&](auto& e) { return VfdClearDisplay(line_, 0, e); });
     }
     CommandResult SendRaw(const std::string& bytes) override {
-        return Run([&](auto& e) { return VfdSendRaw(ProcessLine(), bytes, e); });
+        return Run([&](auto& e) { return VfdSendRaw(line_, bytes, e); });
     }
     CommandResult ShowQrCode(int alignment, const std::string& text) override {
-        return Run(
-            [&](auto& e) { return LcdShowQrCode(ProcessLine(), Byte(alignment), 0, text, e); });
+        return Run([&](auto& e) { return LcdShowQrCode(line_, Byte(alignment), 0, text, e); });
     }
     CommandResult ShowQrCodeAt(int alignment, int pictureNo, const std::string& text) override {
         return Run([&](auto& e) {
-            return LcdShowQrCodeAt(ProcessLine(), Byte(alignment), Byte(pictureNo), text, e);
+            return LcdShowQrCodeAt(line_, Byte(alignment), Byte(pictureNo), text, e);
         });
     }
-    bool IsDisplayPortOpen() override { return ProcessLine().display != nullptr; }
+    bool IsDisplayPortOpen() override { return line_.display != nullptr; }
     bool OpenDisplayPort() override {
         std::u16string errText;
-        return LcdOpen(ProcessLine(), errText) == kLcdOpened;
+        return LcdOpen(line_, errText) == kLcdOpened;
     }
     void SetLinkSpeed(int baud) override {
         std::u16string errText;
-        (void)LcdSetLinkSpeed(ProcessLine(), baud, errText);  // the display answers nothing
+        (void)LcdSetLinkSpeed(line_, baud, errText);  // the display answers nothing
     }
-    void SetPortBaudRate(int baud) override { CommSetBaudRate(ProcessLine().display, baud); }
+    void SetPortBaudRate(int baud) override { CommSetBaudRate(line_.display, baud); }
     int SendQrPicture(const QString& fileName, int alignment) override {
-        return LcdSendQrPicture(ProcessLine(), ToU16(fileName), Byte(alignment), 0,
+        return LcdSendQrPicture(line_, ToU16(fileName), Byte(alignment), 0,
                                 [](const std::u16string& file, int width, int height) {
                                     return PictureToMonoBitmap(file, width, height);
                                 });
     }
-    void CloseDisplayPort() override { LcdClose(ProcessLine()); }
-    int CurrentBaudRate() override { return ProcessLine().settings.baudRate; }
+    void CloseDisplayPort() override { LcdClose(line_); }
+    int CurrentBaudRate() override { return line_.settings.baudRate; }
     CommandResult FormatStorage() override {
-        return Run([&](auto& e) { return LcdFormatStorage(ProcessLine(), e); });
+        return Run([&](auto& e) { return LcdFormatStorage(line_, e); });
     }
+
+  private:
+    Line& line_;
 };
 
 }  // namespace
 
-TabCommands& ProtocolCommands() {
-    static LineCommands commands;
-    return commands;
+std::unique_ptr<TabCommands> MakeProtocolCommands(Line& line) {
+    return std::make_unique<LineCommands>(line);
 }
 
 }  // namespace zoptra

@@ -1,12 +1,15 @@
 #pragma once
-// The display commands the three tabs send. ProtocolCommands() sends them through the direct
-// commands and the display protocol at the current port name and baud rate; window tests put a
+// The display commands the three tabs send. MakeProtocolCommands(line) sends them through the
+// direct commands and the display protocol on the line, at its port and speed; window tests put a
 // recorder in its place.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <QString>
+
+#include "comm/Line.h"
 
 namespace zoptra {
 
@@ -51,7 +54,7 @@ class TabCommands {
     virtual CommandResult FormatStorage() = 0;
 };
 
-// The commands as sent to the display.
-TabCommands& ProtocolCommands();
+// The commands as sent to the display on line (which outlives them).
+std::unique_ptr<TabCommands> MakeProtocolCommands(Line& line);
 
 }  // namespace zoptra

@@ -3,12 +3,14 @@
 // The main window implements it; window tests implement it with answering fakes, so every
 // message box, file dialog and job start of the tabs can be seen and answered.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include <QImage>
 #include <QString>
 
+#include "core/SystemLanguage.h"
 #include "engine/EngineHost.h"  // MsgIcon, MsgAnswer
 #include "ui/tabs/TabCommands.h"
 
@@ -20,6 +22,10 @@ class TabContext {
 
     // The selected row of the model box (0 to 6), -1 while no display was found.
     virtual int ModelRow() const = 0;
+
+    // The language of the window (kLangChinesePrc: Chinese); typed texts go to the display in
+    // its ANSI code page.
+    virtual std::uint16_t LanguageId() const { return kLangEnglishUs; }
 
     // Copies every setting control of the window into the settings record, the picture tab's
     // show selection, standby time and play interval included.

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "comm/Connection.h"
 #include "core/Catalogues.h"
 #include "core/CodePage.h"
 #include "core/CodePageCoverage.h"
@@ -177,8 +176,8 @@ void TestTab::btn_ShowQrCodeClick() {
     if (!DisplayDrawsQr(modelRow)) {
         return;
     }
-    const auto text = WideToCodePage(ToU16(ui_->edt_Text->text()),
-                                     AnsiCodePageOfLanguage(ProcessLine().settings.language));
+    const auto text =
+        WideToCodePage(ToU16(ui_->edt_Text->text()), AnsiCodePageOfLanguage(context_.LanguageId()));
     if (!text.ok()) {
         ShowFailure(FromU16(text.error()));
         return;
@@ -209,8 +208,8 @@ void TestTab::btn_ShowQrCodeAtClick() {
     if (!DisplayDrawsQr(context_.ModelRow())) {
         return;
     }
-    const auto text = WideToCodePage(ToU16(ui_->edt_Text->text()),
-                                     AnsiCodePageOfLanguage(ProcessLine().settings.language));
+    const auto text =
+        WideToCodePage(ToU16(ui_->edt_Text->text()), AnsiCodePageOfLanguage(context_.LanguageId()));
     if (!text.ok()) {
         ShowFailure(FromU16(text.error()));
         return;

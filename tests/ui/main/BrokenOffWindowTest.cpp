@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 
-#include "comm/Connection.h"
 #include "tests/tools/vdisplay/KeyedDisplays.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -21,7 +20,7 @@ TEST_F(WindowTest, AFontDownloadBrokenOffEndsItsLogWithWhatWasNotSent) {
     options.faults.closeLineAfterBlock = 40;  // inside the first font of more than 40 blocks
     options.registerPort = false;
     test::KeyedDisplays keyed;  // the tool reads the display's keys
-    auto started = keyed.Start(options, &ProcessLine().settings);
+    auto started = keyed.Start(options);
     ASSERT_NE(started, nullptr);
     VirtualDisplay& display = *started;
     const std::string port = display.PortPath();

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "comm/Connection.h"
 #include "comm/Vfd.h"
 #include "core/Colour.h"
 #include "core/Utf.h"
@@ -35,7 +34,7 @@ class ButtonsTest : public WindowTest, public ::testing::WithParamInterface<Butt
         options.modelName = "TQ410-MK";
         options.baud = 9600;
         options.registerPort = false;
-        display = keyed.Start(options, &ProcessLine().settings);
+        display = keyed.Start(options);
         ASSERT_NE(display, nullptr);
         window = MakeWindow(0x0409, true, {Utf8ToUtf16(display->PortPath())});
         window->show();
@@ -155,7 +154,7 @@ const ButtonCase kButtons[] = {
      [](ButtonsTest& t) { t.Control<QComboBox>("cbb_down_BaudRate")->setCurrentIndex(1); },
      [](ButtonsTest& t) {
          EXPECT_EQ(t.Kept().Baud_Rate, 1);
-         EXPECT_EQ(ProcessLine().settings.baudRate, 19200);
+         EXPECT_EQ(t.window->ConnectionSettings().baudRate, 19200);
      }},
     {"btn_HeaderSet",
      [](ButtonsTest& t) { t.Control<QRadioButton>("rbtnHeaderPicture")->setChecked(true); },

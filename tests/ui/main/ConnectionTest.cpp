@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "comm/Connection.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "core/SystemLanguage.h"
@@ -76,7 +75,7 @@ TEST_P(SweepTest, FindsTheDisplayAt38400AndShowsItsControls) {
     Click(*window, "btnConnect");
 
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "38400");
-    EXPECT_EQ(ProcessLine().settings.baudRate, 38400);
+    EXPECT_EQ(window->ConnectionSettings().baudRate, 38400);
     EXPECT_EQ(window->ModelRow(), c.row);
     EXPECT_EQ(Find<QComboBox>(*window, "cbbDisplayMode")->currentText(), c.model);
     ExpectTabControlsEnabled(*window, true);
@@ -116,7 +115,7 @@ TEST_F(WindowTest, ASweepWithoutAPortFailsAtEverySpeed) {
     ManualClock clock;
     ScopedClock useClock(clock);
     auto window = MakeWindow(0x0409, true, {});
-    EXPECT_EQ(ProcessLine().settings.port, u"");
+    EXPECT_EQ(window->ConnectionSettings().port, u"");
     Click(*window, "btnConnect");
     ASSERT_EQ(messages.shown.size(), 1u);
     // The error, then the command that explains it.
@@ -124,7 +123,7 @@ TEST_F(WindowTest, ASweepWithoutAPortFailsAtEverySpeed) {
               " Error opening serial port!\n\nTo see why: zoptra-cli doctor");
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "115200");
-    EXPECT_EQ(ProcessLine().settings.baudRate, 115200);
+    EXPECT_EQ(window->ConnectionSettings().baudRate, 115200);
     ExpectTabControlsEnabled(*window, false);
 }
 
@@ -134,7 +133,7 @@ TEST_F(WindowTest, ARefusedOpenAddsItsAdviceOnASecondLine) {
     ScopedFakePorts ports;
     ports.Add("/dev/ttyFAKE7").FailOpens(PortOpenFailure::PermissionDenied);
     auto window = MakeWindow(0x0409, true, {u"/dev/ttyFAKE7"});
-    ASSERT_EQ(ProcessLine().settings.port, u"/dev/ttyFAKE7");
+    ASSERT_EQ(window->ConnectionSettings().port, u"/dev/ttyFAKE7");
     Click(*window, "btnConnect");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
@@ -213,7 +212,7 @@ TEST_F(WindowTest, GetSettingFillsEveryControlFromTheDisplay) {
     auto display = StartDisplay(options);
     auto window = MakeWindow(0x0409, true, {PortOf(*display)});
     window->actBtnEnable();  // as after a sweep that found a display
-    ProcessLine().settings.baudRate = 19200;
+    window->ConnectionSettings().baudRate = 19200;
     Click(*window, "btn_GetSetting");
     ASSERT_EQ(Texts(), std::vector<QString>{"Get Settings from Display Success!"});
 
@@ -336,7 +335,7 @@ TEST_F(WindowTest, TheSweepTriesTheRememberedSpeedFirst) {
     ScopedClock useClock(clock);
     auto window = MakeWindow();
     Click(*window, "btnConnect");
-    EXPECT_EQ(ProcessLine().settings.baudRate, 57600);
+    EXPECT_EQ(window->ConnectionSettings().baudRate, 57600);
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "57600");
     EXPECT_EQ(commands.sent, (std::vector<std::string>{"FindDevice", "ClearDisplay"}));
     EXPECT_EQ(clock.Now().time_since_epoch(), std::chrono::milliseconds(0));
@@ -346,7 +345,7 @@ TEST_F(WindowTest, TheSweepTriesTheRememberedSpeedFirst) {
     commands.sent.clear();
     commands.failAt = 0;
     Click(*window, "btnConnect");
-    EXPECT_EQ(ProcessLine().settings.baudRate, 9600);
+    EXPECT_EQ(window->ConnectionSettings().baudRate, 9600);
     EXPECT_EQ(ConnectSpeedsFor(u"/dev/null-port").front(), 9600);
 
     if (keep) {

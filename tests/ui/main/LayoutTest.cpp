@@ -9,7 +9,6 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "comm/Connection.h"
 #include "core/Utf.h"
 #include "tests/core/TestNames.h"
 #include "tests/ui/main/WindowFixture.h"
@@ -100,7 +99,7 @@ struct RefreshCase {
     std::vector<std::u16string> atStart;
     int chosen;  // the row the operator picks before opening the list again (-1: none)
     std::vector<std::u16string> later;
-    const char16_t* selected;  // afterwards; also ProcessLine().settings.port and the tool tip
+    const char16_t* selected;  // afterwards; also the window's port and the tool tip
     const char* name;
 };
 
@@ -124,7 +123,7 @@ TEST_P(PortRefreshTest, OpeningTheListReadsThePortsAgainAndKeepsTheChoice) {
     EXPECT_EQ(Entries(*box), later);
     const QString selected = QString::fromUtf16(c.selected);
     EXPECT_EQ(static_cast<PortComboBox*>(box)->CurrentPort(), selected);
-    EXPECT_EQ(QString::fromStdU16String(ProcessLine().settings.port), selected);
+    EXPECT_EQ(QString::fromStdU16String(window->ConnectionSettings().port), selected);
     EXPECT_EQ(box->toolTip().section(u'\n', 0, 0), selected);
 }
 
@@ -160,7 +159,7 @@ TEST_F(PortListTest, AListThatCannotBeReadLeavesTheEntriesAsTheyWere) {
     failing = true;
     Open(*box);
     EXPECT_EQ(Entries(*box), (QStringList{"/dev/ttyS0", QString::fromStdU16String(kLink)}));
-    EXPECT_EQ(ProcessLine().settings.port, kLink);
+    EXPECT_EQ(window->ConnectionSettings().port, kLink);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -188,7 +187,7 @@ TEST_F(PortListTest, EntriesShowTheIdentityAndKeepThePathAsTheValue) {
     EXPECT_EQ(box->itemText(0), QString::fromUtf8("ttyUSB0 \u2014 FT232R USB UART (0403:6001)"));
     EXPECT_EQ(box->itemText(1),
               QString::fromUtf8("TQ630-MK-123456 \u2014 virtual display TQ630-MK"));
-    EXPECT_EQ(ProcessLine().settings.port, u"/dev/ttyUSB0");
+    EXPECT_EQ(window->ConnectionSettings().port, u"/dev/ttyUSB0");
     EXPECT_EQ(box->toolTip(), QString::fromUtf8("/dev/ttyUSB0\n"
                                                 "driver: ftdi_sio\n"
                                                 "manufacturer: FTDI\n"
@@ -205,7 +204,7 @@ TEST_F(PortListTest, EntriesShowTheIdentityAndKeepThePathAsTheValue) {
     box->hidePopup();
     box->setCurrentIndex(1);
     emit box->activated(1);
-    EXPECT_EQ(ProcessLine().settings.port, kLink);
+    EXPECT_EQ(window->ConnectionSettings().port, kLink);
     EXPECT_EQ(box->toolTip(), QString::fromStdU16String(kLink) + "\nmodel: TQ630-MK");
 }
 

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <thread>
 
-#include "comm/Connection.h"
 #include "core/Clock.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -141,7 +140,7 @@ TEST_F(LineHazardsTest, ACloseAsAllDownloadStartsIsNotLost) {
     };
     CountingWindow window(MakeSeams(0x0409, true, {std::u16string(port.begin(), port.end())}));
     window.SetWindowEnabled(true);
-    ProcessLine().settings.baudRate = 9600;
+    window.ConnectionSettings().baudRate = 9600;
     window.show();
     messages.answers = {MsgAnswer::Yes};
     messages.onQuestion = [&] {

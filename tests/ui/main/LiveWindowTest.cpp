@@ -12,7 +12,6 @@
 #include <chrono>
 #include <thread>
 
-#include "comm/Connection.h"
 #include "core/Clock.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -80,7 +79,7 @@ class LiveWindowTest : public WindowTest {
         auto window = std::make_unique<ProbedWindow>(
             MakeSeams(0x0409, true, {std::u16string(port.begin(), port.end())}));
         window->SetWindowEnabled(true);  // as after Connect
-        ProcessLine().settings.baudRate = 9600;
+        window->ConnectionSettings().baudRate = 9600;
         return window;
     }
     static std::unique_ptr<VirtualDisplay> Display(bool silent) {

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <functional>
 
-#include "comm/Connection.h"
 #include "core/Clock.h"
 #include "engine/Engine.h"
 #include "tests/tools/vdisplay/KeyedDisplays.h"
@@ -159,7 +158,7 @@ class KeyedDisplayTest : public WindowTest {
         options.baud = 9600;
         options.pace = pace;
         options.registerPort = false;
-        return keyed.Start(options, &ProcessLine().settings);
+        return keyed.Start(options);
     }
     // A window connected to the display, whose "+" buttons put in a plain picture.
     std::unique_ptr<TfrmZoptraMain> ConnectedWindow(const VirtualDisplay& display) {
@@ -254,7 +253,7 @@ TEST_F(KeyedDisplayTest, ClosingTheWindowDuringATransferLeavesTheDisplayAtTheOpe
     EXPECT_EQ(boxes.shown.size(), boxesBefore);  // no question, no box
     ASSERT_TRUE(display->WaitQuiet(std::chrono::seconds(5)));
     EXPECT_EQ(display->LineBaud(), 9600u);
-    EXPECT_EQ(ProcessLine().settings.baudRate, 9600);
+    EXPECT_EQ(window->ConnectionSettings().baudRate, 9600);
     EXPECT_TRUE(window->Service()->LogText().contains("Download interrupted!"));
 }
 

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <functional>
 
-#include "comm/Connection.h"
 #include "core/Clock.h"
 #include "tests/ui/main/WindowFixture.h"
 
@@ -137,7 +136,7 @@ TEST_F(WindowTest, BaudRateChangeMovesTheConnectionSpeed) {
     Click(*window, "btn_baudrateSet");
     EXPECT_EQ(commands.sent, std::vector<std::string>{"SetBaudRate 2"});
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_BaudRate")->currentText(), "38400");
-    EXPECT_EQ(ProcessLine().settings.baudRate, 38400);
+    EXPECT_EQ(window->ConnectionSettings().baudRate, 38400);
 }
 
 TEST_F(WindowTest, RestoreDisplayAsksFirstAndSendsOnlyOnYes) {

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "comm/Connection.h"
 #include "core/Clock.h"
 #include "tests/ui/main/WindowFixture.h"
 #include "ui/pictures/PictureTab.h"
@@ -43,8 +42,8 @@ TEST_F(WindowTest, AtStartOnlyTheConnectionGroupAndExitAreUsable) {
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsDownloadFile"))));
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(*window, "tsFirmwareUpdates"))));
     EXPECT_TRUE(Find<QCheckBox>(*window, "chk_Scroll1")->isHidden());
-    EXPECT_EQ(ProcessLine().settings.port, u"/dev/ttyS1");
-    EXPECT_EQ(ProcessLine().settings.baudRate, 9600);
+    EXPECT_EQ(window->ConnectionSettings().port, u"/dev/ttyS1");
+    EXPECT_EQ(window->ConnectionSettings().baudRate, 9600);
     EXPECT_EQ(Find<QComboBox>(*window, "cbbDisplayMode")->count(), 7);
     EXPECT_EQ(Find<QComboBox>(*window, "cbb_down_CommandMode")->count(), 15);
     EXPECT_EQ(Find<RadioGroup>(*window, "rg_Down_CodePage")->Count(), 27);
@@ -54,7 +53,7 @@ TEST_F(WindowTest, AtStartOnlyTheConnectionGroupAndExitAreUsable) {
     auto* ports = Find<QComboBox>(*window, "cbb_SerialPort");
     ports->setCurrentIndex(1);
     emit ports->activated(1);
-    EXPECT_EQ(ProcessLine().settings.port, u"/dev/ttyUSB0");
+    EXPECT_EQ(window->ConnectionSettings().port, u"/dev/ttyUSB0");
 }
 
 TEST_F(WindowTest, AnUnreadablePortListIsReportedAndTheWindowStillOpens) {
@@ -71,7 +70,7 @@ TEST_F(WindowTest, AnUnreadablePortListIsReportedAndTheWindowStillOpens) {
     TfrmZoptraMain window(std::move(seams));
     EXPECT_EQ(Texts(), std::vector<QString>{"Error opening registry key for serial port list"});
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
-    EXPECT_EQ(ProcessLine().settings.port, u"");
+    EXPECT_EQ(window.ConnectionSettings().port, u"");
 }
 
 TEST_F(WindowTest, ConnectedEnablesEverythingAndBusyDisablesOnlyWhatStartsOrChangesSomething) {
@@ -116,7 +115,7 @@ TEST_F(WindowTest, TheSweepTriesTheSpeedsInOrder) {
     ScopedClock useClock(clock);
     auto window = MakeWindow();
     Click(*window, "btnConnect");
-    EXPECT_EQ(ProcessLine().settings.baudRate, 19200);
+    EXPECT_EQ(window->ConnectionSettings().baudRate, 19200);
     EXPECT_EQ(commands.sent,
               (std::vector<std::string>{"FindDevice", "FindDevice", "ClearDisplay"}));
     EXPECT_EQ(clock.Now().time_since_epoch(), std::chrono::milliseconds(100));

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <chrono>
 
-#include "comm/Connection.h"
 #include "engine/Engine.h"
 #include "engine/TaskLoop.h"
 #include "imaging/PictureBytes.h"
@@ -93,6 +92,8 @@ class PictureJobTest : public ::testing::TestWithParam<const char*> {
     std::unique_ptr<VirtualDisplay> display;
     TabHost host;
     JobContext context;
+    Line link;
+    std::unique_ptr<TabCommands> commands = MakeProtocolCommands(link);
     std::unique_ptr<Engine> engine;
     std::unique_ptr<PictureTab> tab;
 
@@ -101,13 +102,13 @@ class PictureJobTest : public ::testing::TestWithParam<const char*> {
         options.modelName = GetParam();
         options.baud = 9600;
         options.registerPort = false;
-        display = keyed.Start(options, &ProcessLine().settings);
+        display = keyed.Start(options, &link.settings);
         ASSERT_NE(display, nullptr);
 
         context.modelRow = VirtualModelRow(GetParam());
-        engine = std::make_unique<Engine>(host, ProcessLine());
+        engine = std::make_unique<Engine>(host, link);
         context.engine = engine.get();
-        tab = std::make_unique<PictureTab>(context, ProtocolCommands());
+        tab = std::make_unique<PictureTab>(context, *commands);
         host.tab = tab.get();
     }
     void Press(int button) {

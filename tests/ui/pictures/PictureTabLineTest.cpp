@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "comm/Connection.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "tests/ui/tabs/TabFakes.h"
@@ -22,11 +21,13 @@ class PictureTabLineTest : public ::testing::Test {
     ScopedFakePorts ports;
     FakeSerialLine& line = ports.Add("/dev/ttyFAKE1");
     testing::FakeContext context;
-    PictureTab tab{context, ProtocolCommands()};
+    Line link;
+    std::unique_ptr<TabCommands> commands = MakeProtocolCommands(link);
+    PictureTab tab{context, *commands};
 
     void SetUp() override {
-        ProcessLine().settings.port = u"/dev/ttyFAKE1";
-        ProcessLine().settings.baudRate = 19200;
+        link.settings.port = u"/dev/ttyFAKE1";
+        link.settings.baudRate = 19200;
     }
     void ClickImage(int tag) {
         QLabel* image = tab.findChild<QLabel*>(QStringLiteral("cxImage%1").arg(tag));

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "comm/Connection.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "tests/ui/tabs/TabFakes.h"
@@ -122,10 +121,10 @@ TEST(ServiceTabLine, FormatSendsItsCommandOnYes) {
     ScopedClock useClock(clock);
     ScopedFakePorts ports;
     FakeSerialLine& line = ports.Add("/dev/ttyFAKE2");
-    ProcessLine().settings.port = u"/dev/ttyFAKE2";
-    ProcessLine().settings.baudRate = 9600;
+    Line link({u"/dev/ttyFAKE2", 9600, kLangEnglishUs});
+    const std::unique_ptr<TabCommands> commands = MakeProtocolCommands(link);
     FakeContext context;
-    ServiceTab tab(context, ProtocolCommands());
+    ServiceTab tab(context, *commands);
     tab.findChild<QPushButton*>(QStringLiteral("btn_Format"))->click();
     EXPECT_EQ(line.Writes(), std::vector<std::string>{std::string("\x02\x07\x05\x00", 4)});
     EXPECT_FALSE(line.IsOpen());

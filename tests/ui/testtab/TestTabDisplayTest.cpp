@@ -13,7 +13,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-#include "comm/Connection.h"
 #include "imaging/PictureBytes.h"
 #include "tests/ui/tabs/TabFakes.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -28,6 +27,8 @@ class TestTabDisplayTest : public ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<VirtualDisplay> display;
     testing::FakeContext context;
+    Line link;
+    std::unique_ptr<TabCommands> commands = MakeProtocolCommands(link);
     std::unique_ptr<TestTab> tab;
 
     void Start(const char* model) {
@@ -40,10 +41,10 @@ class TestTabDisplayTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(display->Start(&error)) << error;
         const std::string port = display->PortPath();
-        ProcessLine().settings.port = std::u16string(port.begin(), port.end());
-        ProcessLine().settings.baudRate = 9600;
+        link.settings.port = std::u16string(port.begin(), port.end());
+        link.settings.baudRate = 9600;
         context.modelRow = VirtualModelRow(model);
-        tab = std::make_unique<TestTab>(context, ProtocolCommands());
+        tab = std::make_unique<TestTab>(context, *commands);
     }
     void Click(const char* name) {
         tab->findChild<QPushButton*>(QString::fromLatin1(name))->click();

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "comm/Connection.h"
 #include "tests/tools/vdisplay/WithinRuns.h"
 #include "tests/ui/tabs/TabFakes.h"
 #include "tools/vdisplay/VirtualDisplay.h"
@@ -45,11 +44,11 @@ std::string RunOnce(const TabCase& c) {
         return "the display did not start";
     }
     const std::string port = display.PortPath();
-    ProcessLine().settings.port = std::u16string(port.begin(), port.end());
-    ProcessLine().settings.baudRate = 9600;
+    Line link({std::u16string(port.begin(), port.end()), 9600, kLangEnglishUs});
+    const std::unique_ptr<TabCommands> commands = MakeProtocolCommands(link);
     testing::FakeContext context;
     context.modelRow = VirtualModelRow(options.modelName);
-    TestTab tab(context, ProtocolCommands());
+    TestTab tab(context, *commands);
     c.prepare(tab);
     tab.findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
     if (!display.WaitQuiet()) {

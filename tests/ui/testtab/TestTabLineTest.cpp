@@ -13,7 +13,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-#include "comm/Connection.h"
 #include "comm/testing/FakeSerialLine.h"
 #include "core/Clock.h"
 #include "imaging/PictureBytes.h"
@@ -39,12 +38,14 @@ class TestTabLineTest : public ::testing::Test {
     FakeSerialLine& line = ports.Add("/dev/ttyFAKE0");
     QTemporaryDir dir;
     FakeContext context;
-    TestTab tab{context, ProtocolCommands()};
+    Line link;
+    std::unique_ptr<TabCommands> commands = MakeProtocolCommands(link);
+    TestTab tab{context, *commands};
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ProcessLine().settings.port = u"/dev/ttyFAKE0";
-        ProcessLine().settings.baudRate = 9600;
+        link.settings.port = u"/dev/ttyFAKE0";
+        link.settings.baudRate = 9600;
         context.modelRow = 0;
     }
     QString WritePicture() {
