@@ -1,6 +1,5 @@
 // What a user on Linux can do about a port that did not open.
 #include "comm/Comm.h"
-#include "comm/Connection.h"
 #include "comm/PortDiagnosis.h"
 #include "core/Utf.h"
 

@@ -9,7 +9,6 @@
 
 #include "app/cli/CliSession.h"
 #include "comm/Comm.h"
-#include "comm/Connection.h"
 #include "comm/PortList.h"
 #include "comm/PortPaths.h"
 #include "core/Log.h"
@@ -50,20 +49,20 @@ std::optional<std::string> FileHereThatIsNoPort(const std::string& name) {
 // family.
 class NotingCommands final : public ConnectCommands {
   public:
-    explicit NotingCommands(ConnectCommands& line) : line_(line) {}
+    NotingCommands(ConnectCommands& line, const LineSettings& settings)
+        : line_(line), settings_(settings) {}
     // The verbose log tells each try, with its time, so that a display that answered late can
     // be told from an answer the tool missed (the virtual display's --trace has the same clock).
     int FindDevice(std::u16string& errText) override {
-        const std::u16string at = u"identify at " +
-                                  Utf8ToUtf16(std::to_string(ProcessLine().settings.baudRate)) +
-                                  u" baud";
+        const std::u16string at =
+            u"identify at " + Utf8ToUtf16(std::to_string(settings_.baudRate)) + u" baud";
         AddLog(at);
         const int model = line_.FindDevice(errText);
         if (model < 0) {
             AddLog(at + u": " + errText);
         }
         if (model < 0 && errText == kUnknownModelText) {
-            unknownAt = ProcessLine().settings.baudRate;
+            unknownAt = settings_.baudRate;
         }
         return model;
     }
@@ -75,14 +74,15 @@ class NotingCommands final : public ConnectCommands {
 
   private:
     ConnectCommands& line_;
+    const LineSettings& settings_;  // the speed being tried
 };
 
 }  // namespace
 
-SweepResult SweepForDisplay(const std::vector<std::int32_t>& speeds) {
-    LineConnectCommands onLine(ProcessLine());
-    NotingCommands commands(onLine);
-    SweepResult found = LcdSweepSpeeds(ProcessLine().settings, speeds, commands);
+SweepResult SweepForDisplay(Line& link, const std::vector<std::int32_t>& speeds) {
+    LineConnectCommands onLine(link);
+    NotingCommands commands(onLine, link.settings);
+    SweepResult found = LcdSweepSpeeds(link.settings, speeds, commands);
     if (!found.Found() && commands.unknownAt != 0) {
         found.errText = std::u16string(kUnknownModelText) + u" (a display answered at " +
                         Utf8ToUtf16(std::to_string(commands.unknownAt)) + u" baud)";
@@ -119,8 +119,8 @@ int ChoosePort(Session& s) {
 }
 
 int FindDisplay(Session& s, bool (*otherwise)(Session&)) {
-    ProcessLine().settings.port = s.port;
-    const SweepResult found = SweepForDisplay(SpeedsToTry(s.line.global, s.port));
+    s.link.settings.port = s.port;
+    const SweepResult found = SweepForDisplay(s.link, SpeedsToTry(s.line.global, s.port));
     if (found.Found()) {
         s.baud = found.baud;
         s.model = found.model;
@@ -146,15 +146,15 @@ int NoDisplayFound(Session& s, const SweepResult& found) {
 // With -b a command that needs no model sends at once; the port is opened and closed first so
 // that a missing or busy port is told apart from a display that failed the command.
 int CheckPortUsable(Session& s) {
-    ProcessLine().settings.port = s.port;
-    ProcessLine().settings.baudRate = *s.line.global.baud;
-    s.baud = ProcessLine().settings.baudRate;
+    s.link.settings.port = s.port;
+    s.link.settings.baudRate = *s.line.global.baud;
+    s.baud = s.link.settings.baudRate;
     CommHandle handle = nullptr;
-    const std::uint8_t code = CommOpen(handle, s.port, ProcessLine().settings.baudRate);
+    const std::uint8_t code = CommOpen(handle, s.port, s.link.settings.baudRate);
     if (code != kCommOpened) {
-        std::u16string text = CommErrorText(ProcessLine().settings.language, code);
-        const std::u16string hint =
-            CommOpenFailureHint(ProcessLine().settings.language, CommLastOpenFailure());
+        std::u16string text = CommErrorText(s.link.settings.language, code);
+        const std::u16string hint = CommOpenFailureHint(s.link.settings.language,
+                                                        CommLastOpenFailure(), Utf16ToUtf8(s.port));
         if (!hint.empty()) {
             text += u" " + hint;
         }

@@ -11,7 +11,6 @@
 
 #include "app/cli/CliSession.h"
 #include "app/cli/CliSettings.h"
-#include "comm/Connection.h"
 #include "core/SettingsForm.h"
 #include "core/SettingsJson.h"
 #include "core/Utf.h"
@@ -49,10 +48,10 @@ std::vector<Difference> DifferencesOf(const TDisplayInfo& display, const TDispla
 
 }  // namespace
 
-Result<TDisplayInfo> QueryDisplaySettings(std::vector<std::string_view>* membersRead) {
+Result<TDisplayInfo> QueryDisplaySettings(Line& link, std::vector<std::string_view>* membersRead) {
     std::u16string errText;
     std::u16string json;
-    LcdGetConfiguration(ProcessLine(), errText, json);
+    LcdGetConfiguration(link, errText, json);
     if (json.empty()) {
         return Result<TDisplayInfo>::Fail(u"Get Settings Error! " + errText);
     }
@@ -66,7 +65,7 @@ Result<TDisplayInfo> QueryDisplaySettings(std::vector<std::string_view>* members
 // A display that does not answer the request, or answers what cannot be read, has no settings
 // to give.
 int ReadDisplaySettings(Session& s, TDisplayInfo& settings) {
-    const Result<TDisplayInfo> record = QueryDisplaySettings(nullptr);
+    const Result<TDisplayInfo> record = QueryDisplaySettings(s.link, nullptr);
     if (!record) {
         return s.Fail(kExitNoDisplay, record.error());
     }

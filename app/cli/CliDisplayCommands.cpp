@@ -8,7 +8,6 @@
 #include "app/cli/CliPicture.h"
 #include "app/cli/CliSession.h"
 #include "comm/Comm.h"
-#include "comm/Connection.h"
 #include "comm/PortList.h"
 #include "comm/Vfd.h"
 #include "core/Catalogues.h"
@@ -141,7 +140,7 @@ int RunIdentify(Session& s) {
     s.result["model_row"] = s.model;
     s.result["baud"] = s.baud;
     s.result["firmware"] = nullptr;
-    LineConnectCommands onLine(ProcessLine());
+    LineConnectCommands onLine(s.link);
     const std::optional<std::uint32_t> version = LcdConnectFollowUp(s.model, onLine, [&] {
         s.reporter.Message(ConnectedText(s.model), MsgIcon::Information);
         s.reporter.Line("model: " + name);
@@ -241,30 +240,30 @@ int RunText(Session& s) {
     std::u16string errText;
     const bool ok =
         s.plan.textRow > 0
-            ? VfdSendTextAt(ProcessLine(), static_cast<std::uint8_t>(s.plan.textRow),
+            ? VfdSendTextAt(s.link, static_cast<std::uint8_t>(s.plan.textRow),
                             static_cast<std::uint8_t>(s.plan.textColumn), s.plan.bytes, errText)
-            : VfdSendText(ProcessLine(), s.plan.bytes, errText);
+            : VfdSendText(s.link, s.plan.bytes, errText);
     return Done(s, ok, errText);
 }
 
 int RunClear(Session& s) {
     std::u16string errText;
-    return Done(s, VfdClearDisplay(ProcessLine(), kClearFormFeed, errText), errText);
+    return Done(s, VfdClearDisplay(s.link, kClearFormFeed, errText), errText);
 }
 
 int RunRestart(Session& s) {
     std::u16string errText;
-    return Done(s, VfdRestart(ProcessLine(), errText), errText);
+    return Done(s, VfdRestart(s.link, errText), errText);
 }
 
 int RunFactoryReset(Session& s) {
     std::u16string errText;
-    return Done(s, VfdFactoryReset(ProcessLine(), errText), errText);
+    return Done(s, VfdFactoryReset(s.link, errText), errText);
 }
 
 int RunFormat(Session& s) {
     std::u16string errText;
-    return Done(s, LcdFormatStorage(ProcessLine(), errText), errText);
+    return Done(s, LcdFormatStorage(s.link, errText), errText);
 }
 
 int PrepareBrightness(Session& s) {
@@ -279,9 +278,8 @@ int PrepareBrightness(Session& s) {
 
 int RunBrightness(Session& s) {
     std::u16string errText;
-    return Done(
-        s, VfdSetBrightness(ProcessLine(), static_cast<std::uint8_t>(s.plan.brightness), errText),
-        errText);
+    return Done(s, VfdSetBrightness(s.link, static_cast<std::uint8_t>(s.plan.brightness), errText),
+                errText);
 }
 
 int PrepareShowPicture(Session& s) {
@@ -296,8 +294,7 @@ int PrepareShowPicture(Session& s) {
 
 int RunShowPicture(Session& s) {
     std::u16string errText;
-    return Done(s,
-                LcdShowPicture(ProcessLine(), static_cast<std::uint8_t>(s.plan.pictureNo), errText),
+    return Done(s, LcdShowPicture(s.link, static_cast<std::uint8_t>(s.plan.pictureNo), errText),
                 errText);
 }
 
@@ -315,7 +312,7 @@ int PrepareCharsetTest(Session& s) {
 
 int RunCharsetTest(Session& s) {
     std::u16string errText;
-    return Done(s, VfdSendRaw(ProcessLine(), s.plan.bytes, errText), errText);
+    return Done(s, VfdSendRaw(s.link, s.plan.bytes, errText), errText);
 }
 
 int PrepareQr(Session& s) {
@@ -354,7 +351,7 @@ int PrepareQr(Session& s) {
         return kExitUsage;
     }
     const Result<std::string> bytes =
-        WideToCodePage(*text, AnsiCodePageOfLanguage(ProcessLine().settings.language));
+        WideToCodePage(*text, AnsiCodePageOfLanguage(s.link.settings.language));
     if (!bytes) {
         return s.Fail(kExitUsage, bytes.error());
     }
@@ -368,34 +365,36 @@ namespace {
 // open failure keeps its text.
 class LineQrPictureSteps : public QrPictureSteps {
   public:
-    explicit LineQrPictureSteps(const std::string& file) : file_(Utf8ToUtf16(file)) {}
-    bool IsDisplayPortOpen() override { return ProcessLine().display != nullptr; }
-    bool OpenDisplayPort() override { return LcdOpen(ProcessLine(), openText) == kLcdOpened; }
+    LineQrPictureSteps(Line& link, const std::string& file)
+        : link_(link), file_(Utf8ToUtf16(file)) {}
+    bool IsDisplayPortOpen() override { return link_.display != nullptr; }
+    bool OpenDisplayPort() override { return LcdOpen(link_, openText) == kLcdOpened; }
     void SetLinkSpeed(int baud) override {
         std::u16string ignored;
-        (void)LcdSetLinkSpeed(ProcessLine(), baud, ignored);  // the display answers nothing
+        (void)LcdSetLinkSpeed(link_, baud, ignored);  // the display answers nothing
     }
-    void SetPortBaudRate(int baud) override { CommSetBaudRate(ProcessLine().display, baud); }
+    void SetPortBaudRate(int baud) override { CommSetBaudRate(link_.display, baud); }
     int SendQrPicture(int alignment) override {
-        return LcdSendQrPicture(ProcessLine(), file_, static_cast<std::uint8_t>(alignment), 0,
+        return LcdSendQrPicture(link_, file_, static_cast<std::uint8_t>(alignment), 0,
                                 [](const std::u16string& file, int width, int height) {
                                     return PictureToMonoBitmap(file, width, height);
                                 });
     }
-    void CloseDisplayPort() override { LcdClose(ProcessLine()); }
-    int CurrentBaudRate() override { return ProcessLine().settings.baudRate; }
+    void CloseDisplayPort() override { LcdClose(link_); }
+    int CurrentBaudRate() override { return link_.settings.baudRate; }
 
     std::u16string openText;
 
   private:
+    Line& link_;
     std::u16string file_;
 };
 
 int SendQrPicture(Session& s) {
-    LineQrPictureSteps steps(s.plan.file);
+    LineQrPictureSteps steps(s.link, s.plan.file);
     // The flow switches the line to 115200 and back by itself: a signal meanwhile lets it end
     // first, so that the display is left at its own speed.
-    InterruptWatch interrupt([](int) {}, ProcessLine().settings.baudRate,
+    InterruptWatch interrupt([](int) {}, s.link.settings.baudRate,
                              s.io.stderrIsTerminal && !s.reporter.Json());
     const std::optional<int> code = LcdShowQrPictureFlow(steps, s.plan.alignment);
     interrupt.Poll();
@@ -431,9 +430,9 @@ int RunQr(Session& s) {
     const auto alignment = static_cast<std::uint8_t>(s.plan.alignment);
     const bool ok =
         s.plan.pictureNo > 0
-            ? LcdShowQrCodeAt(ProcessLine(), alignment, static_cast<std::uint8_t>(s.plan.pictureNo),
+            ? LcdShowQrCodeAt(s.link, alignment, static_cast<std::uint8_t>(s.plan.pictureNo),
                               s.plan.bytes, errText)
-            : LcdShowQrCode(ProcessLine(), alignment, 0, s.plan.bytes, errText);
+            : LcdShowQrCode(s.link, alignment, 0, s.plan.bytes, errText);
     return Done(s, ok, errText);
 }
 

@@ -6,7 +6,6 @@
 #include "app/cli/CliInterrupt.h"
 #include "app/cli/CliPicture.h"
 #include "app/cli/CliSession.h"
-#include "comm/Connection.h"
 #include "core/InputFile.h"
 #include "core/KeyFile.h"
 #include "core/Utf.h"
@@ -45,7 +44,7 @@ std::string_view EndName(JobEnd end) {
 // run ends.
 template <class Start>
 int RunJob(Session& s, Start start) {
-    Engine engine(s.host, ProcessLine());
+    Engine engine(s.host, s.link);
     InterruptWatch interrupt([&engine](int) { engine.Abort(); }, s.baud,
                              s.io.stderrIsTerminal && !s.reporter.Json());
     if (start(engine)) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/cli/CliSession.h"
-#include "comm/Connection.h"
 #include "comm/LatencyTimer.h"
 #include "core/Utf.h"
 #include "protocol/LcdConnect.h"
@@ -91,13 +90,13 @@ void ReportLatencyTimer(Session& s) {
 // at which bytes come back at all, so that it can count the garbled answers there.
 bool FindGarbledDisplay(Session& s) {
     for (const std::int32_t speed : SpeedsToTry(s.line.global, s.port)) {
-        ProcessLine().settings.baudRate = speed;
+        s.link.settings.baudRate = speed;
         std::u16string errText;
-        if (LcdOpen(ProcessLine(), errText) != 1) {
+        if (LcdOpen(s.link, errText) != 1) {
             continue;
         }
-        const TimedIdentify probe = LcdTimedIdentify(ProcessLine(), -1);
-        LcdClose(ProcessLine());
+        const TimedIdentify probe = LcdTimedIdentify(s.link, -1);
+        LcdClose(s.link);
         if (probe.outcome != TimedIdentify::Outcome::Lost) {
             s.baud = speed;
             return true;
@@ -143,12 +142,12 @@ int RunLineCheck(Session& s) {
         return status;
     }
     std::u16string errText;
-    if (LcdOpen(ProcessLine(), errText) != 1) {
+    if (LcdOpen(s.link, errText) != 1) {
         return s.Fail(kExitNoDisplay, s.port + u": " + errText);
     }
     Tally tally;
     for (int k = 1; k <= s.plan.exchanges && s.Signalled() == 0; ++k) {
-        const TimedIdentify exchange = LcdTimedIdentify(ProcessLine(), s.model);
+        const TimedIdentify exchange = LcdTimedIdentify(s.link, s.model);
         switch (exchange.outcome) {
             case TimedIdentify::Outcome::Answered:
                 ++tally.answered;
@@ -168,7 +167,7 @@ int RunLineCheck(Session& s) {
                            {"round_trip_ms", Milliseconds(exchange.roundTrip)},
                            {"in_time", AnswerInTime(exchange)}});
     }
-    LcdClose(ProcessLine());
+    LcdClose(s.link);
 
     s.reporter.Line("answered: " + std::to_string(tally.answered));
     s.reporter.Line("lost: " + std::to_string(tally.lost));

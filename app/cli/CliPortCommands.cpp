@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/cli/CliSession.h"
-#include "comm/Connection.h"
 #include "comm/LatencyTimer.h"
 #include "comm/PortDiagnosis.h"
 #include "comm/PortIdentity.h"
@@ -163,10 +162,9 @@ class PortExamination {
     }
 
     bool Display() {
-        ProcessLine().settings.port = Utf8ToUtf16(port_.path);
-        const std::vector<std::int32_t> speeds =
-            SpeedsToTry(s_.line.global, ProcessLine().settings.port);
-        const SweepResult found = SweepForDisplay(speeds);
+        s_.link.settings.port = Utf8ToUtf16(port_.path);
+        const std::vector<std::int32_t> speeds = SpeedsToTry(s_.line.global, s_.link.settings.port);
+        const SweepResult found = SweepForDisplay(s_.link, speeds);
         if (!found.Found()) {
             std::string why = Utf16ToUtf8(found.errText);
             why.erase(0, why.find_first_not_of(' '));
@@ -178,12 +176,12 @@ class PortExamination {
             Say("  display: none answered at " + SpeedList(speeds) + " (" + why + ")");
             return false;
         }
-        RememberConnectSpeed(ProcessLine().settings.port, found.baud);
+        RememberConnectSpeed(s_.link.settings.port, found.baud);
         const std::string model(DisplayModels[static_cast<std::size_t>(found.model)]);
         nlohmann::ordered_json display = {{"model", model}, {"baud", found.baud}};
         std::string line = "  display: " + model + " at " + std::to_string(found.baud) + " baud";
         if (ModelStoresFilesByName(found.model)) {
-            const std::uint32_t version = LineConnectCommands(ProcessLine()).GetFirmwareVersion();
+            const std::uint32_t version = LineConnectCommands(s_.link).GetFirmwareVersion();
             display["firmware"] = version;
             line += ", firmware V" + std::to_string(version);
         }

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "app/cli/CliSession.h"
-#include "comm/Connection.h"
 #include "comm/Vfd.h"
 #include "core/Log.h"
 #include "core/SystemLanguage.h"
@@ -116,29 +115,6 @@ int RunSession(Session& s) {
     return status;
 }
 
-// The connection values and the ports as they were before the run.
-class ConnectionGuard {
-  public:
-    ConnectionGuard()
-        : port_(ProcessLine().settings.port),
-          baud_(ProcessLine().settings.baudRate),
-          language_(ProcessLine().settings.language) {}
-    ~ConnectionGuard() {
-        LcdClose(ProcessLine());
-        VfdClose(ProcessLine());
-        ProcessLine().settings.port = port_;
-        ProcessLine().settings.baudRate = baud_;
-        ProcessLine().settings.language = language_;
-    }
-    ConnectionGuard(const ConnectionGuard&) = delete;
-    ConnectionGuard& operator=(const ConnectionGuard&) = delete;
-
-  private:
-    std::u16string port_;
-    std::int32_t baud_;
-    std::uint16_t language_;
-};
-
 // The protocol log on the error stream; the engine's worker logs too, hence the lock. Each line
 // starts with the system's monotonic clock in seconds, the clock the virtual display's --trace
 // uses, so that the two sides of an exchange can be laid side by side.
@@ -243,10 +219,9 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         return PrintVersion(line.global.json, io);
     }
     Reporter reporter(io.out, io.err, line.global.json, io.stderrIsTerminal);
-    ConnectionGuard guard;
     ScopedLogSink log(line.global.verbose ? ErrLogSink(io.err) : LogSink{});
-    ProcessLine().settings.language = SystemLanguageId();
     Session session(line, reporter, io);
+    session.link.settings.language = SystemLanguageId();
     int status = RunSession(session);
     std::string failure = OutputFailure(reporter.OutputFailure(), io);
     if (!failure.empty() && status == kExitDone) {

@@ -14,6 +14,7 @@
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliReporter.h"
 #include "app/cli/CliRun.h"
+#include "comm/Line.h"
 #include "core/DisplayInfo.h"
 #include "core/Result.h"
 #include "engine/AllDownload.h"
@@ -51,6 +52,9 @@ struct Session {
     Reporter& reporter;
     CliIo& io;
     CliHost host;
+    // The line to the display: the run's port, speed and language and its handles, closed when
+    // the run ends.
+    zoptra::Line link;
     Plan plan;
     std::u16string port;
     int baud = 0;
@@ -87,7 +91,7 @@ int ChoosePort(Session& s);
 // The sweep over speeds on the run's port. A display that answered with a name outside the family
 // at one speed is reported so ("Unknown model ! (a display answered at 38400 baud)"), not by the
 // silence of the speeds tried after it.
-SweepResult SweepForDisplay(const std::vector<std::int32_t>& speeds);
+SweepResult SweepForDisplay(Line& link, const std::vector<std::int32_t>& speeds);
 // The sweep; when it finds no display, otherwise (if given) may still find one.
 int FindDisplay(Session& s, bool (*otherwise)(Session&) = nullptr);
 // The failure of a sweep that found no display: its last text and the advice after it.
@@ -136,7 +140,7 @@ std::vector<AllDownloadCommand> ApplyCommands(const TDisplayInfo& settings, bool
 // The display's settings as it reports them (CliDiff.cpp), and the members its answer held; a
 // display that gives none fails with its text. ReadDisplaySettings reports that as
 // kExitNoDisplay.
-Result<TDisplayInfo> QueryDisplaySettings(std::vector<std::string_view>* membersRead);
+Result<TDisplayInfo> QueryDisplaySettings(Line& link, std::vector<std::string_view>* membersRead);
 int ReadDisplaySettings(Session& s, TDisplayInfo& settings);
 int RunDownloadFonts(Session& s);
 int PrepareDownload(Session& s);

@@ -4,7 +4,6 @@
 
 #include "app/cli/CliSession.h"
 #include "app/cli/CliSettings.h"
-#include "comm/Connection.h"
 #include "core/AtomicFile.h"
 #include "core/Catalogues.h"
 #include "core/SettingsForm.h"
@@ -64,7 +63,7 @@ int PrepareGetSettings(Session& s) {
 int RunGetSettings(Session& s) {
     std::u16string errText;
     std::u16string json;
-    LcdGetConfiguration(ProcessLine(), errText, json);
+    LcdGetConfiguration(s.link, errText, json);
     if (json.empty()) {
         return s.Fail(kExitFailed, u"Get Settings Error! " + errText);
     }
@@ -163,7 +162,7 @@ namespace {
 // A display whose settings cannot be read holds nothing that is known: everything is sent.
 void SkipWhatTheDisplayHolds(Session& s, std::vector<AllDownloadCommand>& commands) {
     std::vector<std::string_view> members;
-    const Result<TDisplayInfo> held = QueryDisplaySettings(&members);
+    const Result<TDisplayInfo> held = QueryDisplaySettings(s.link, &members);
     if (!held) {
         s.reporter.Warning(held.error() + u": every setting is sent");
         return;
@@ -174,7 +173,7 @@ void SkipWhatTheDisplayHolds(Session& s, std::vector<AllDownloadCommand>& comman
 // The settings one after the other. A signal lets the one in progress end with its wait (a
 // display answers it at once) and sends no further one.
 AllDownloadReport SendSettings(Session& s, std::vector<AllDownloadCommand> commands) {
-    const std::unique_ptr<DisplayLine> display = MakeProtocolLine(ProcessLine());
+    const std::unique_ptr<DisplayLine> display = MakeProtocolLine(s.link);
     AllDownloadRun run(std::move(commands), *display, s.host);
     run.Begin();
     while (!run.AtEnd() && s.Signalled() == 0) {
@@ -185,8 +184,8 @@ AllDownloadReport SendSettings(Session& s, std::vector<AllDownloadCommand> comma
 
 // After --all the display runs at the file's speed: the next run tries that one first.
 void NoteTheSpeed(Session& s) {
-    if (ProcessLine().settings.baudRate != s.baud) {
-        s.baud = ProcessLine().settings.baudRate;
+    if (s.link.settings.baudRate != s.baud) {
+        s.baud = s.link.settings.baudRate;
         RememberConnectSpeed(s.port, s.baud);
     }
     s.result["baud"] = s.baud;
