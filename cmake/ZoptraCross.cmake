@@ -2,10 +2,9 @@
 # runs on the build machine, GoogleTest is compiled from Debian's sources for the target, and the
 # header-only JSON reader is taken from the build machine without its other system headers.
 
-# The layers that build for Windows today; of protocol/ only its cryptography (zoptra_crypto, on
-# CNG) so far. engine/ joins once protocol/ builds whole (the key file and the remembered speeds
-# on Windows).
-set(ZOPTRA_WINDOWS_LAYERS core comm protocol imaging resources)
+# The layers that build for Windows: all but the window (ui/ and app/gui need Qt for Windows,
+# which the build machine lacks) and the tools of the build machine.
+set(ZOPTRA_WINDOWS_LAYERS core comm protocol imaging resources engine app)
 
 # nlohmann-json is a tree of headers that does not depend on the system; its package points at
 # /usr/include, which would put the build machine's C library before mingw's. A folder holding

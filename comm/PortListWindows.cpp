@@ -189,6 +189,17 @@ std::optional<unsigned long> PortDeviceParameter(const std::string& comName,
     return found;
 }
 
+PortIdentity IdentifyPort(const std::string& portPath) {
+    std::string name = portPath;
+    if (name.rfind("\\\\.\\", 0) == 0)
+        name.erase(0, 4);
+    const std::map<std::string, SetupApiPort> known = SetupApiPorts();
+    const auto it = known.find(Upper(name));
+    PortIdentity port = it != known.end() ? IdentityOfSetupApiPort(it->second) : PortIdentity();
+    port.path = portPath;
+    return port;
+}
+
 bool ListSerialPorts(std::vector<PortIdentity>& ports, std::u16string& errText) {
     std::vector<std::string> names;
     if (!ReadComNames(names)) {

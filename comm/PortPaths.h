@@ -7,7 +7,8 @@
 namespace zoptra {
 
 // The device path of a port name: a bare name such as ttyUSB0 means /dev/ttyUSB0; any path
-// stays as it is.
+// stays as it is. On Windows a port name (COM3) is its own device path; the two functions
+// below are Linux's only.
 std::string DevicePathOf(const std::string& portName);
 
 // The path that the links of path lead to (at most 16 links followed; relative links resolved

@@ -1,22 +1,13 @@
 #include "comm/SpeedMemory.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
-#include "comm/PortIdentity.h"
-#include "comm/PortPaths.h"
-#include "core/Accounts.h"
+#include "comm/SpeedMemoryLock.h"
 #include "core/AtomicFile.h"
-#include "core/Clock.h"
-#include "core/Descriptor.h"
 #include "core/InputFile.h"
+#include "core/UserFolders.h"
 
 namespace zoptra {
 namespace {
@@ -29,17 +20,8 @@ constexpr long long kMaxBaud = 4'000'000;
 // The file is an object of ports, each a number: two levels. Deeper nesting is not ours, and a
 // file written back with it grew with the square of its depth.
 constexpr int kMaxDepth = 8;
-// Other runs hold the lock for one read and one write; one that holds it longer (stopped in a
-// debugger, say) costs this wait and the speed is not remembered this time.
-constexpr auto kLockPause = std::chrono::milliseconds(10);
-constexpr int kLockTries = 200;
 
 using Ports = std::map<std::string, std::int32_t>;
-
-std::string EnvOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 bool IsSpeed(const nlohmann::json& value) {
     if (!value.is_number_integer())
@@ -84,47 +66,10 @@ std::string MemoryText(const Ports& ports) {
     return memory.dump(2) + "\n";
 }
 
-// The lock beside the file, held while it is read, changed and written, so that runs at the
-// same time on other ports do not undo each other's speeds. Invalid when it cannot be had.
-Descriptor LockMemory(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.parent_path();
-    std::error_code ec;
-    std::filesystem::create_directories(folder.parent_path(), ec);
-    (void)::mkdir(folder.c_str(), 0700);
-    const std::string lockPath = file.string() + ".lock";
-    Descriptor lock(
-        ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    struct stat st {};
-    if (!lock.valid() || ::fstat(lock.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Descriptor();
-    for (int attempt = 0; attempt < kLockTries; ++attempt) {
-        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0)
-            return lock;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            break;
-        SleepFor(kLockPause);
-    }
-    return Descriptor();
-}
-
 }  // namespace
 
 std::filesystem::path SpeedMemoryFile() {
-    std::filesystem::path state = EnvOrEmpty("XDG_STATE_HOME");
-    if (state.empty() || !state.is_absolute()) {
-        state = std::filesystem::path(HomeFolder()) / ".local" / "state";
-    }
-    return state / "zoptra" / "port-speeds.json";
-}
-
-std::string SpeedMemoryKey(const std::string& portPath) {
-    std::string path = DevicePathOf(portPath);
-    if (path.rfind("/dev/serial/by-id/", 0) == 0)
-        return std::filesystem::path(path).filename().string();
-    const PortIdentity port = IdentifyPort(path);
-    if (!port.byIdLink.empty())
-        return std::filesystem::path(port.byIdLink).filename().string();
-    return path;
+    return StateFolder() / "port-speeds.json";
 }
 
 std::optional<std::int32_t> RememberedSpeed(const std::string& portPath) {
@@ -140,8 +85,8 @@ void RememberSpeed(const std::string& portPath, std::int32_t baudRate) {
         return;
     const std::string key = SpeedMemoryKey(portPath);
     const std::filesystem::path file = SpeedMemoryFile();
-    const Descriptor lock = LockMemory(file);
-    if (!lock.valid())
+    const std::shared_ptr<void> lock = LockSpeedMemory(file);
+    if (!lock)
         return;  // a cache: not remembering costs a sweep
     Ports ports = ReadMemory();
     const auto it = ports.find(key);

@@ -41,26 +41,26 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
 
 // What a name leads to: nothing yet, a file on a disk (its final path, links followed), or a
 // device or pipe (NUL, CON, a named pipe) that takes the bytes as they come.
-enum class Kind { Missing, DiskFile, Folder, Stream, Unknown };
+enum class TargetKind { Missing, DiskFile, Folder, Stream, Unknown };
 
-Kind KindOf(const fs::path& path, fs::path& finalPath, DWORD& error) {
+TargetKind KindOf(const fs::path& path, fs::path& finalPath, DWORD& error) {
     WindowsHandle probe(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!probe.Valid()) {
         error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? Kind::Missing : Kind::Unknown;
+        return error == ERROR_FILE_NOT_FOUND ? TargetKind::Missing : TargetKind::Unknown;
     }
     const DWORD type = ::GetFileType(probe.Get());
     if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE)
-        return Kind::Stream;
+        return TargetKind::Stream;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(probe.Get(), &info)) {
         error = ::GetLastError();
-        return Kind::Unknown;
+        return TargetKind::Unknown;
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return Kind::Folder;
+        return TargetKind::Folder;
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = ::GetFinalPathNameByHandleW(probe.Get(), final.data(),
@@ -76,7 +76,7 @@ Kind KindOf(const fs::path& path, fs::path& finalPath, DWORD& error) {
         }
         final.resize(n + 1);
     }
-    return Kind::DiskFile;
+    return TargetKind::DiskFile;
 }
 
 Status WriteDirectly(const fs::path& path, std::string_view bytes) {
@@ -141,14 +141,14 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes, FileRig
     fs::path target = path;
     DWORD error = ERROR_SUCCESS;
     switch (KindOf(path, target, error)) {
-        case Kind::Stream:
+        case TargetKind::Stream:
             return WriteDirectly(path, bytes);
-        case Kind::Folder:
+        case TargetKind::Folder:
             return Refused(path, "is a folder");
-        case Kind::Unknown:
+        case TargetKind::Unknown:
             return Failed(path, "cannot follow it", error);
-        case Kind::Missing:
-        case Kind::DiskFile:
+        case TargetKind::Missing:
+        case TargetKind::DiskFile:
             break;
     }
     fs::path temp;

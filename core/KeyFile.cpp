@@ -1,97 +1,26 @@
 #include "core/KeyFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdlib>
 #include <optional>
 
-#include "core/Accounts.h"
-#include "core/SystemError.h"
+#include "core/KeyFileBytes.h"
+#include "core/UserFolders.h"
 #include "core/Utf.h"
 
 namespace zoptra {
 namespace {
 
-constexpr std::size_t kMaxKeyFileSize = std::size_t{64} * 1024;
 // Key files written for earlier versions carry this line; nothing needs it, so it is skipped.
 constexpr std::string_view kRetiredName = "firmware_key";
 
-std::string EnvOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
 std::u16string InFile(const std::filesystem::path& path, std::string_view problem) {
-    return u"Key file " + Utf8ToUtf16(path.string()) + u": " + Utf8ToUtf16(problem);
-}
-
-// The file's bytes, or the reason it cannot be had; also whether group/others may read it.
-struct FileBytes {
-    std::string bytes;
-    bool readableByOthers = false;
-    ~FileBytes() { WipeText(bytes); }
-};
-
-// Keys that another user could have put there are not the display's: a file of another user
-// (root's aside, which an administrator may provide) or one that others may change is refused.
-std::optional<std::string> UntrustedBecause(const struct stat& st) {
-    if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return "belongs to " + UserName(st.st_uid) + ", not to this user";
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return std::string("can be changed by other users; restrict it with chmod 600");
-    return std::nullopt;
-}
-
-Result<FileBytes> ReadSmallFile(const std::filesystem::path& path) {
-    // Without blocking: a FIFO or a device in the key file's place would otherwise hold the
-    // open until someone writes to it. What is not a regular file is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        return Result<FileBytes>::Fail(
-            InFile(path, std::string("cannot be opened (") + SystemErrorText(errno) + ")"));
-    }
-    struct stat st {};
-    FileBytes file;
-    std::optional<std::string> problem;
-    if (::fstat(fd, &st) != 0) {
-        problem = std::string("cannot be examined (") + SystemErrorText(errno) + ")";
-    } else if (!S_ISREG(st.st_mode)) {
-        problem = "is not a regular file";
-    } else if (auto untrusted = UntrustedBecause(st)) {
-        problem = std::move(untrusted);
-    } else {
-        file.readableByOthers = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
-        // Room for the whole file at once: a string that grew would leave copies of the keys
-        // in memory it gave back.
-        file.bytes.reserve(kMaxKeyFileSize + 1);
-        std::array<char, 4096> buffer;
-        while (!problem) {
-            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                problem = std::string("cannot be read (") + SystemErrorText(errno) + ")";
-            if (n <= 0)
-                break;
-            if (file.bytes.size() + static_cast<std::size_t>(n) > kMaxKeyFileSize + 1) {
-                problem = "is larger than 64 KiB";
-                break;
-            }
-            file.bytes.append(buffer.data(), static_cast<std::size_t>(n));
-            if (file.bytes.size() > kMaxKeyFileSize)
-                problem = "is larger than 64 KiB";
-        }
-        WipeBytes(buffer.data(), buffer.size());
-    }
-    ::close(fd);
-    if (problem)
-        return Result<FileBytes>::Fail(InFile(path, *problem));
-    return Result<FileBytes>::Ok(std::move(file));
+#if defined(_WIN32)
+    const std::u16string name = path.u16string();  // the name's own UTF-16
+#else
+    const std::u16string name = Utf8ToUtf16(path.string());
+#endif
+    return u"Key file " + name + u": " + Utf8ToUtf16(problem);
 }
 
 bool IsPrintableAscii(std::string_view value) {
@@ -189,26 +118,23 @@ Result<DisplayKeys> ParseKeys(const std::filesystem::path& path, std::string_vie
 }  // namespace
 
 std::filesystem::path KeyFilePath() {
-    if (auto explicitFile = EnvOrEmpty("ZOPTRA_KEY_FILE"); !explicitFile.empty()) {
+    if (std::filesystem::path explicitFile = EnvironmentPath("ZOPTRA_KEY_FILE");
+        !explicitFile.empty()) {
         return explicitFile;
     }
-    std::filesystem::path config = EnvOrEmpty("XDG_CONFIG_HOME");
-    if (config.empty() || !config.is_absolute()) {
-        config = std::filesystem::path(HomeFolder()) / ".config";
-    }
-    return config / "zoptra" / "display-keys.conf";
+    return ConfigFolder() / "display-keys.conf";
 }
 
 Result<DisplayKeys> ReadKeyFile(const std::filesystem::path& path) {
-    auto file = ReadSmallFile(path);
+    auto file = ReadKeyFileBytes(path);
     if (!file)
-        return Result<DisplayKeys>::Fail(file.error());
+        return Result<DisplayKeys>::Fail(InFile(path, Utf16ToUtf8(file.error())));
     auto keys = ParseKeys(path, file->bytes);
     if (!keys)
         return keys;
     DisplayKeys result = std::move(keys).value();
-    if (file->readableByOthers) {
-        result.warning = InFile(path, "is readable by other users; restrict it with chmod 600");
+    if (!file->warning.empty()) {
+        result.warning = InFile(path, file->warning);
     }
     return Result<DisplayKeys>::Ok(std::move(result));
 }

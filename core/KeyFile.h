@@ -2,10 +2,10 @@
 // The authentication keys of the displays, read from the key file. They belong to the displays
 // and are never part of the source.
 //
-// Location: $ZOPTRA_KEY_FILE, else $XDG_CONFIG_HOME/zoptra/display-keys.conf, else
-// ~/.config/zoptra/display-keys.conf. Lines "name=value": challenge_key, answer_key and iv with
-// 16 ASCII characters each. Blank lines, lines starting with "#" and the firmware_key= line of
-// older files are skipped.
+// Location: $ZOPTRA_KEY_FILE, else display-keys.conf in the configuration folder
+// (core/UserFolders.h: ~/.config/zoptra on Linux, %APPDATA%\Zoptra on Windows). Lines "name=value":
+// challenge_key, answer_key and iv with 16 ASCII characters each. Blank lines, lines starting with
+// "#" and the firmware_key= line of older files are skipped.
 
 #include <filesystem>
 #include <string>
@@ -22,7 +22,8 @@ struct DisplayKeys {
     std::string challenge_key;  // 16 ASCII characters
     std::string answer_key;     // 16 ASCII characters
     std::string iv;             // 16 ASCII characters
-    // Non-empty when the file is readable by group or others (the keys are still returned).
+    // Non-empty when other users may read the file (the keys are still returned), or, on
+    // Windows, when its access list cannot be read.
     std::u16string warning;
 
     ~DisplayKeys() {

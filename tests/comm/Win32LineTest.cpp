@@ -12,22 +12,20 @@
 
 #include "comm/Comm.h"
 #include "core/Utf.h"
+#include "tests/core/UnderWine.h"
 
 namespace zoptra {
 namespace {
 
 using namespace std::chrono_literals;
 
+using testing_support::UnderWine;
+
 const std::string kIdentify = "\x02\x07\x16\x01";
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-bool UnderWine() {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 // Reads until a reply ends with its zero byte, at most `limit` of real time.

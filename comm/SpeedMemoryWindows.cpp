@@ -1,0 +1,57 @@
+#include <windows.h>
+
+#include <cctype>
+#include <chrono>
+
+#include "comm/SpeedMemory.h"
+#include "comm/SpeedMemoryLock.h"
+#include "core/Clock.h"
+
+namespace zoptra {
+namespace {
+
+constexpr auto kLockPause = std::chrono::milliseconds(10);
+constexpr int kLockTries = 200;
+
+}  // namespace
+
+std::shared_ptr<void> LockSpeedMemory(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder.parent_path(), ec);
+    // The new folder takes the access list of %LOCALAPPDATA%, which is the user's alone.
+    (void)::CreateDirectoryW(folder.c_str(), nullptr);
+    std::filesystem::path lockPath = file;
+    lockPath += L".lock";
+    const HANDLE handle = ::CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    // Closing the handle gives the lock back.
+    std::shared_ptr<void> lock(handle, [](void* h) { ::CloseHandle(h); });
+    if (::GetFileType(handle) != FILE_TYPE_DISK)
+        return nullptr;
+    for (int attempt = 0; attempt < kLockTries; ++attempt) {
+        OVERLAPPED whole{};
+        if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &whole))
+            return lock;
+        if (::GetLastError() != ERROR_LOCK_VIOLATION)
+            break;
+        SleepFor(kLockPause);
+    }
+    return nullptr;
+}
+
+// By the COM name in capitals, whichever way it was written: com3 and \\.\COM3 are COM3.
+std::string SpeedMemoryKey(const std::string& portPath) {
+    std::string name = portPath;
+    if (name.rfind("\\\\.\\", 0) == 0)
+        name.erase(0, 4);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+}  // namespace zoptra
