@@ -277,7 +277,10 @@ PortOpenOutcome OpenWin32Port(const std::string& path, std::int32_t baudRate) {
     COMMTIMEOUTS timeouts = PortTimeouts();
     ::SetCommTimeouts(handle, &timeouts);
     ::SetCommMask(handle, EV_RXCHAR);
-    ::PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
+    // Stale input goes; output is not purged: a port just opened has sent nothing, and the bytes
+    // of the run before it have left (its close drained them), except where the other end is a
+    // pseudo-terminal that has not read them yet, whose output purge would throw them away.
+    ::PurgeComm(handle, PURGE_RXCLEAR);
 
     PortOpenOutcome out;
     auto port = std::make_unique<Win32Port>(handle, path, found);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/KeyFileBytes.h"
+#include "core/PathText.h"
 #include "core/UserFolders.h"
 #include "core/Utf.h"
 
@@ -15,12 +16,7 @@ namespace {
 constexpr std::string_view kRetiredName = "firmware_key";
 
 std::u16string InFile(const std::filesystem::path& path, std::string_view problem) {
-#if defined(_WIN32)
-    const std::u16string name = path.u16string();  // the name's own UTF-16
-#else
-    const std::u16string name = Utf8ToUtf16(path.string());
-#endif
-    return u"Key file " + name + u": " + Utf8ToUtf16(problem);
+    return u"Key file " + PathToText(path) + u": " + Utf8ToUtf16(problem);
 }
 
 bool IsPrintableAscii(std::string_view value) {

@@ -6,13 +6,14 @@
 #include <filesystem>
 
 #include "core/InputFile.h"
+#include "core/PathText.h"
 #include "core/Utf.h"
 
 namespace zoptra {
 Result<std::string> ReadFileLimited(const std::u16string& fileName, std::int64_t maxBytes) {
     Result<std::string> read = ReadInputFile(
-        std::filesystem::path(Utf16ToUtf8(fileName)),
-        static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0)), EmptyFile::Allowed);
+        PathFromText(fileName), static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0)),
+        EmptyFile::Allowed);
     if (!read) {
         return Result<std::string>::Fail(fileName + u": " + read.error());
     }

@@ -5,6 +5,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Colour.h"
+#include "core/PathText.h"
 #include "imaging/PictureBytes.h"
 
 namespace zoptra {
@@ -36,7 +37,7 @@ std::string BitmapToRgb565(const Pixels& bitmap, int width, int height) {
 Status SaveBitmapAsRgb565File(const Pixels& bitmap, int width, int height,
                               const std::u16string& fileName) {
     const std::string bytes = BitmapToRgb565(bitmap, width, height);
-    return WriteFileAtomically(std::filesystem::path(fileName), bytes);
+    return WriteFileAtomically(PathFromText(fileName), bytes);
 }
 
 }  // namespace zoptra

@@ -5,6 +5,7 @@
 
 #include "comm/Comm.h"
 #include "core/Log.h"
+#include "core/PathText.h"
 #include "core/Utf.h"
 #include "protocol/LcdPort.h"
 #include "protocol/Messages.h"
@@ -164,7 +165,7 @@ bool LcdSetWelcomeScroll(Line& line, std::uint8_t flags, std::u16string& errText
 std::uint8_t LcdSendQrPicture(Line& line, const std::u16string& fileName, std::uint8_t alignment,
                               std::uint8_t second, const MonoBitmapLoader& toMonoBitmap) {
     std::error_code ec;
-    if (!std::filesystem::exists(Utf16ToUtf8(fileName), ec))
+    if (!std::filesystem::exists(PathFromText(fileName), ec))
         return kQrNoFile;
     const CommHandle port = line.display;
     if (port == nullptr)

@@ -2,8 +2,9 @@
 # The Windows build and its tests: check-windows.sh [NATIVE_BUILD_DIR]
 # Cross-compiles with mingw-w64 (the mingw preset, in build-mingw) and runs every Windows test
 # under wine (scripts/wine-run.sh), in a prefix of the build's own; its wine server is ended
-# with the run. Given a native build, its resource generator is
-# used and the Win32 port is also tried on a line: its virtual display behind wine's COM1.
+# with the run. Given a native build, its resource generator is used, the Win32 port is also
+# tried on a line (its virtual display behind wine's COM1) and zoptra-cli.exe's session is
+# compared with its zoptra-cli's (tests/app/cli/windows-cli-test.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 native=${1:-}
@@ -15,7 +16,8 @@ args=()
 if [ -n "$native" ]; then
   args+=(-DZOPTRA_HOST_RESGEN="$native/tools/resgen/zoptra-resgen"
          -DZOPTRA_HOST_CODEPAGEGEN="$native/tools/codepagegen/zoptra-codepagegen"
-         -DZOPTRA_HOST_VDISPLAY="$native/tools/vdisplay/zoptra-vdisplay")
+         -DZOPTRA_HOST_VDISPLAY="$native/tools/vdisplay/zoptra-vdisplay"
+         -DZOPTRA_HOST_CLI="$native/app/cli/zoptra-cli")
 fi
 
 start=$(date +%s)

@@ -8,6 +8,7 @@
 #include "app/cli/CliSession.h"
 #include "core/InputFile.h"
 #include "core/KeyFile.h"
+#include "core/PathText.h"
 #include "core/Utf.h"
 #include "engine/Engine.h"
 #include "engine/ItemBytes.h"
@@ -151,7 +152,7 @@ int PrepareDownload(Session& s) {
         s.plan.picture = *picture;
         return CheckKeyFile(s);
     }
-    const Result<std::string> bytes = ReadInputFile(file, kMaxItemFileBytes);
+    const Result<std::string> bytes = ReadInputFile(PathFromUtf8(file), kMaxItemFileBytes);
     if (!bytes) {
         return s.Fail(kExitUsage, u"cannot download " + Utf8ToUtf16(file) + u": " + bytes.error());
     }

@@ -1,6 +1,7 @@
 #include "app/cli/CliSettings.h"
 
 #include "core/InputFile.h"
+#include "core/PathText.h"
 #include "core/SettingsJson.h"
 #include "core/Utf.h"
 
@@ -9,7 +10,7 @@ namespace zoptra::cli {
 namespace {
 
 std::u16string Name(const std::filesystem::path& file) {
-    return Utf8ToUtf16(file.string());
+    return PathToText(file);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/cli/CliSettings.h"
 #include "core/AtomicFile.h"
 #include "core/Catalogues.h"
+#include "core/PathText.h"
 #include "core/SettingsForm.h"
 #include "core/SettingsJson.h"
 #include "core/Utf.h"
@@ -51,7 +52,8 @@ int PrepareGetSettings(Session& s) {
             return kExitDone;  // standard output, as without -o
         }
         std::error_code ec;
-        const std::filesystem::path folder = std::filesystem::absolute(*out, ec).parent_path();
+        const std::filesystem::path folder =
+            std::filesystem::absolute(PathFromUtf8(*out), ec).parent_path();
         if (ec || !std::filesystem::is_directory(folder, ec)) {
             return s.Fail(kExitUsage, "cannot write " + *out + ": no such folder");
         }
@@ -77,7 +79,7 @@ int RunGetSettings(Session& s) {
         PrintSettings(s, fileBytes);
         return kExitDone;
     }
-    const Status written = WriteFileAtomically(s.plan.file, fileBytes);
+    const Status written = WriteFileAtomically(PathFromUtf8(s.plan.file), fileBytes);
     if (!written) {
         return s.Fail(kExitUsage,
                       u"the settings were read from the display but not saved: " + written.error());
@@ -114,7 +116,7 @@ int RefuseProblems(Session& s, const std::string& file,
 
 int ReadSettingsFile(Session& s, TDisplayInfo& settings) {
     const std::string& file = s.line.positional[0];
-    const Result<std::string> bytes = ReadSettingsFileBytes(file);
+    const Result<std::string> bytes = ReadSettingsFileBytes(PathFromUtf8(file));
     if (!bytes) {
         return s.Fail(kExitUsage, bytes.error());
     }
