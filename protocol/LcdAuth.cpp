@@ -108,29 +108,24 @@ bool CheckDeviceWithKeys(Line& line, const AuthKeys& keys, std::u16string& errTe
         return false;
     }
     const std::string command = msg::Authentication(*sealed);
-    std::u16string writeText;
-    CommWrite(port, command, writeText);
-    LogSent(command);
-
-    SleepFor(milliseconds(300));
-    const Clock::time_point start = ActiveClock().Now();
+    const ExchangeRule rule{
+        .command = command,
+        .settle = milliseconds(300),
+        .limit = kLimit2592ms,
+        .pause = milliseconds(100),
+        .hangUpEnds = true,
+        .complete = [](const std::string& reply) { return reply.size() >= kAnswerReplyLength; },
+    };
     std::string reply;
-    for (;;) {
-        ReadMore(port, reply, errText);  // an empty read is no error here
-        if (reply.size() >= kAnswerReplyLength) {
-            LogReceived(reply);
-            Result<std::string> answer =
-                AesCbcDecrypt(keys.answerKey, keys.vector, std::string_view(reply).substr(3, 32));
-            const bool good = answer && UnpadBlock16(*answer, false) == challenge;
-            errText = good ? u"OK" : u"Check failed !";
-            return good;
-        }
-        SleepFor(milliseconds(100));
-        if (Late(start, kLimit2592ms) || CommIsHungUp(port)) {
-            errText = u"Check failed : Time out !";
-            return false;
-        }
+    if (RunExchange(port, rule, reply, errText) != ExchangeEnd::Complete) {
+        errText = u"Check failed : Time out !";
+        return false;
     }
+    Result<std::string> answer =
+        AesCbcDecrypt(keys.answerKey, keys.vector, std::string_view(reply).substr(3, 32));
+    const bool good = answer && UnpadBlock16(*answer, false) == challenge;
+    errText = good ? u"OK" : u"Check failed !";
+    return good;
 }
 
 }  // namespace detail

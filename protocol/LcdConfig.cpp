@@ -15,13 +15,20 @@ void LcdGetConfiguration(Line& line, std::u16string& errText, std::u16string& js
     if (!OpenIfNeeded(line, errText))
         return;
     CloseAfter closeAfter(line);
-    const CommHandle port = line.display;
-    std::u16string writeText;
-    CommWrite(port, msg::ReadConfiguration(), writeText);
-    SleepFor(milliseconds(100));
-    const Clock::time_point start = ActiveClock().Now();
+    const std::string command = msg::ReadConfiguration();
+    // Neither the request nor the settings text goes to the log.
+    const ExchangeRule rule{
+        .command = command,
+        .logCommand = false,
+        .settle = milliseconds(100),
+        .limit = kLimit1296ms,
+        .between = Between::AwaitBytes,
+        .cap = kConfigurationReplyCap,
+        .logReply = false,
+        .complete = EndsWith('\0'),
+    };
     std::string reply;
-    if (!CollectUntil(port, '\0', start, kLimit1296ms, kConfigurationReplyCap, reply, errText)) {
+    if (RunExchange(line.display, rule, reply, errText) != ExchangeEnd::Complete) {
         errText = u"Get configuration: Time out !";
         return;
     }

@@ -30,17 +30,22 @@ int LcdFindDevice(Line& line, std::u16string& errText) {
     if (!OpenIfNeeded(line, errText))
         return -1;
     CloseAfter closeAfter(line);
-    const CommHandle port = line.display;
-    std::u16string writeText;
-    CommWrite(port, msg::Identify(), writeText);
-    SleepFor(milliseconds(100));
-    const Clock::time_point start = ActiveClock().Now();
+    const std::string command = msg::Identify();
+    // Only the reply goes to the log.
+    const ExchangeRule rule{
+        .command = command,
+        .logCommand = false,
+        .settle = milliseconds(100),
+        .limit = kLimit86_4ms,
+        .between = Between::AwaitBytes,
+        .cap = kIdentifyReplyCap,
+        .complete = EndsWith('\0'),
+    };
     std::string reply;
-    if (!CollectUntil(port, '\0', start, kLimit86_4ms, kIdentifyReplyCap, reply, errText)) {
+    if (RunExchange(line.display, rule, reply, errText) != ExchangeEnd::Complete) {
         errText = kTimeOut;
         return -1;
     }
-    LogReceived(reply);
     const int model = ModelOfReply(reply);
     errText = model < 0 ? std::u16string(kUnknownModel) : u"OK";
     return model;
@@ -53,30 +58,32 @@ bool LcdProbeDevice(Line& line, std::u16string& errText) {
         return false;
     }
     const std::string command = msg::Identify();
-    if (!CommWrite(port, command, errText))
-        return false;
-    LogSent(command);
-    SleepFor(milliseconds(100));
-    const Clock::time_point start = ActiveClock().Now();
+    const ExchangeRule rule{
+        .command = command,
+        .writeFailureEnds = true,
+        .settle = milliseconds(100),
+        .limit = kLimit172_8ms,
+        .between = Between::Nothing,
+        .emptyReadEnds = true,
+        .cap = kIdentifyReplyCap,
+        .complete = EndsWith('\0'),
+    };
     std::string reply;
-    for (;;) {
-        if (!ReadMore(port, reply, errText))
-            return false;  // "Failed to read data"
-        if (reply.back() != '\0') {
-            if (reply.size() > kIdentifyReplyCap || Late(start, kLimit172_8ms)) {
-                errText = kTimeOut;
-                return false;
-            }
-            continue;
-        }
-        LogReceived(reply);
-        if (ModelOfReply(reply) < 0) {
-            errText = kUnknownModel;
+    switch (RunExchange(port, rule, reply, errText)) {
+        case ExchangeEnd::Complete:
+            break;
+        case ExchangeEnd::Late:
+            errText = kTimeOut;
             return false;
-        }
-        errText = u"OK";
-        return true;
+        default:
+            return false;  // the write's text, or "Failed to read data"
     }
+    if (ModelOfReply(reply) < 0) {
+        errText = kUnknownModel;
+        return false;
+    }
+    errText = u"OK";
+    return true;
 }
 
 TimedIdentify LcdTimedIdentify(Line& line, int expectedModel) {
@@ -88,16 +95,30 @@ TimedIdentify LcdTimedIdentify(Line& line, int expectedModel) {
     CommPurgeInput(port);
     const std::string command = msg::Identify();
     const Clock::time_point sent = ActiveClock().Now();
+    bool firstLook = true;
+    const auto arrived = [&](const std::string& reply) {
+        if (firstLook) {  // the reply has begun by the first read after the wait
+            result.beganInTime = !reply.empty();
+            firstLook = false;
+        }
+        return !reply.empty() && reply.back() == '\0';
+    };
+    // What came is logged below, complete or not.
+    const ExchangeRule rule{
+        .command = command,
+        .writeFailureEnds = true,
+        .settle = milliseconds(100),
+        .limit = kLimit172_8ms,
+        .between = Between::AwaitBytes,
+        .cap = kIdentifyReplyCap,
+        .logReply = false,
+        .complete = arrived,
+    };
     std::u16string errText;
-    if (!CommWrite(port, command, errText))
+    const ExchangeEnd end = RunExchange(port, rule, result.reply, errText);
+    if (end == ExchangeEnd::WriteFailed)
         return result;
-    LogSent(command);
-    SleepFor(milliseconds(100));
-    const Clock::time_point start = ActiveClock().Now();
-    ReadMore(port, result.reply, errText);
-    result.beganInTime = !result.reply.empty();
-    const bool complete =
-        CollectUntil(port, '\0', start, kLimit172_8ms, kIdentifyReplyCap, result.reply, errText);
+    const bool complete = end == ExchangeEnd::Complete;
     result.roundTrip = ActiveClock().Now() - sent;
     if (!result.reply.empty())
         LogReceived(result.reply);
@@ -137,11 +158,18 @@ std::uint32_t LcdGetFirmwareVersion(Line& line) {
     if (!OpenIfNeeded(line, errText))
         return 0;
     CloseAfter closeAfter(line);
-    const CommHandle port = line.display;
-    CommWrite(port, msg::FirmwareVersion(), errText);
-    SleepFor(milliseconds(100));
+    const std::string command = msg::FirmwareVersion();
+    // One read after the wait: the version has come by then, or none comes.
+    const ExchangeRule rule{
+        .command = command,
+        .logCommand = false,
+        .settle = milliseconds(100),
+        .emptyReadEnds = true,
+        .logReply = false,
+        .complete = [](const std::string&) { return true; },
+    };
     std::string reply;
-    if (!CommRead(port, reply, errText))
+    if (RunExchange(line.display, rule, reply, errText) != ExchangeEnd::Complete)
         return 0;
     std::uint32_t version = 0;
     for (const char byte : reply)

@@ -27,27 +27,22 @@ bool EchoExchange(Line& line, const std::string& command, std::u16string_view wr
         errText = wrongText;
         return false;
     }
-    const CommHandle port = line.display;
-    std::u16string writeText;
-    CommWrite(port, command, writeText);
-    LogSent(command);
-    SleepFor(milliseconds(500));
-    const Clock::time_point start = ActiveClock().Now();
+    const ExchangeRule rule{
+        .command = command,
+        .settle = milliseconds(500),
+        .limit = kLimit1728ms,
+        .pause = milliseconds(100),
+        .hangUpEnds = true,
+        .complete = [&](const std::string& reply) { return reply.size() >= command.size(); },
+    };
     std::string reply;
-    for (;;) {
-        ReadMore(port, reply, errText);
-        if (reply.size() >= command.size()) {
-            LogReceived(reply);
-            const bool good = reply == command;
-            errText = good ? std::u16string(u"OK") : std::u16string(wrongText);
-            return good;
-        }
-        SleepFor(milliseconds(100));
-        if (Late(start, kLimit1728ms) || CommIsHungUp(port)) {
-            errText = timeOutText;
-            return false;
-        }
+    if (RunExchange(line.display, rule, reply, errText) != ExchangeEnd::Complete) {
+        errText = timeOutText;
+        return false;
     }
+    const bool good = reply == command;
+    errText = good ? std::u16string(u"OK") : std::u16string(wrongText);
+    return good;
 }
 
 // Open if needed, send, close after; the result and text of the write.
@@ -91,18 +86,19 @@ bool LcdSetMainTextLines(Line& line, std::uint8_t lineMode, std::u16string& errT
     if (!OpenIfNeeded(line, errText))
         return false;
     CloseAfter closeAfter(line);
-    const CommHandle port = line.display;
     const std::string command = msg::MainTextLines(lineMode);
-    std::u16string writeText;
-    CommWrite(port, command, writeText);
-    LogSent(command);
-    SleepFor(milliseconds(500));
+    // One read after the wait: the echo has come by then, or none comes.
+    const ExchangeRule rule{
+        .command = command,
+        .settle = milliseconds(500),
+        .emptyReadEnds = true,
+        .complete = [](const std::string&) { return true; },
+    };
     std::string reply;
-    if (!CommRead(port, reply, errText)) {
+    if (RunExchange(line.display, rule, reply, errText) != ExchangeEnd::Complete) {
         errText = u"Set Main Text Lines Error!";
         return false;
     }
-    LogReceived(reply);
     const bool good = reply == command;
     errText = good ? u"OK" : u"Set Main Text Lines Error!";
     return good;

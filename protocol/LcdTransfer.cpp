@@ -50,28 +50,28 @@ bool LcdStartDownload(Line& line, std::string_view addressHex, std::string_view 
         return false;
     }
     const std::string command = msg::StartDownload(*address, *size);
-    if (!CommWrite(port, command, errText))
-        return false;
-    LogSent(command);
-    SleepFor(milliseconds(200));
-    const Clock::time_point start = ActiveClock().Now();
+    const ExchangeRule rule{
+        .command = command,
+        .writeFailureEnds = true,
+        .settle = milliseconds(200),
+        .limit = kLimit4320ms,
+        .pause = milliseconds(100),
+        .emptyReadEnds = true,  // the echo must have begun within the waits
+        .complete = [&](const std::string& reply) { return reply.size() >= command.size(); },
+    };
     std::string reply;
-    for (;;) {
-        // The echo must have begun within the waits: a read that brings nothing ends it.
-        if (!ReadMore(port, reply, errText))
-            return false;
-        if (reply.size() >= command.size()) {
-            LogReceived(reply);
-            const bool good = reply == command;
-            errText = good ? u"OK" : u"Download service setup failed !";
-            return good;
-        }
-        SleepFor(milliseconds(100));
-        if (Late(start, kLimit4320ms)) {
+    switch (RunExchange(port, rule, reply, errText)) {
+        case ExchangeEnd::Complete:
+            break;
+        case ExchangeEnd::Late:
             errText = u"Download service setup failed : Time out !";
             return false;
-        }
+        default:
+            return false;  // the write's or the read's text
     }
+    const bool good = reply == command;
+    errText = good ? u"OK" : u"Download service setup failed !";
+    return good;
 }
 
 bool LcdSendBlock(Line& line, std::string_view blockField, std::string_view block,
@@ -93,52 +93,54 @@ bool LcdMakeFile(Line& line, std::string_view fileName, std::string_view sizeDec
     if (port == nullptr)
         return false;
     const std::string command = msg::MakeFile(fileName, sizeDecimal, crcDecimal);
-    if (!CommWrite(port, command, errText))
-        return false;
-    LogSent(command);
-    SleepFor(milliseconds(50));
-    const Clock::time_point start = ActiveClock().Now();
+    const ExchangeRule rule{
+        .command = command,
+        .writeFailureEnds = true,
+        .settle = milliseconds(50),
+        .limit = kLimit864ms,
+        .pause = milliseconds(50),
+        .hangUpEnds = true,
+        .complete = [](const std::string& reply) { return reply.size() >= 3; },
+    };
     std::string reply;
-    for (;;) {
-        ReadMore(port, reply, errText);  // an empty read is no error here
-        if (reply.size() >= 3) {
-            LogReceived(reply);
-            const bool good = reply.compare(0, 2, "OK") == 0;
-            errText = good ? u"OK" : u"Make Flie failed !";
-            CommPurgeInput(port);
-            return good;
-        }
-        SleepFor(milliseconds(50));
-        if (Late(start, kLimit864ms) || CommIsHungUp(port)) {
-            errText = u"Make File failed : Time out !";
-            CommPurgeInput(port);
-            return false;
-        }
+    const ExchangeEnd end = RunExchange(port, rule, reply, errText);
+    if (end == ExchangeEnd::WriteFailed)
+        return false;
+    CommPurgeInput(port);
+    if (end != ExchangeEnd::Complete) {
+        errText = u"Make File failed : Time out !";
+        return false;
     }
+    const bool good = reply.compare(0, 2, "OK") == 0;
+    errText = good ? u"OK" : u"Make Flie failed !";
+    return good;
 }
 
 bool LcdWaitCrcReport(Line& line, std::string_view expectedDecimal, std::u16string& errText) {
     const CommHandle port = OpenPortOr(line, errText);
     if (port == nullptr)
         return false;
-    const Clock::time_point start = ActiveClock().Now();
+    const ExchangeRule rule{
+        .command = {},  // nothing written: the display reports once the file is in
+        .limit = kLimit259_2ms,
+        .pause = milliseconds(100),
+        .emptyReadEnds = true,
+        .cap = kCrcReportCap,
+        .complete = [](const std::string& reply) { return reply.back() == '\n'; },
+    };
     std::string reply;
-    for (;;) {
-        if (!ReadMore(port, reply, errText))
-            return false;  // "Failed to read data"
-        if (reply.back() == '\n') {
-            LogReceived(reply);
-            const bool good =
-                std::string_view(reply).substr(0, reply.size() - 1) == expectedDecimal;
-            errText = good ? u"OK" : u"Download failed : Crc";
-            return good;
-        }
-        SleepFor(milliseconds(100));
-        if (reply.size() > kCrcReportCap || Late(start, kLimit259_2ms)) {
+    switch (RunExchange(port, rule, reply, errText)) {
+        case ExchangeEnd::Complete:
+            break;
+        case ExchangeEnd::Late:
             errText = u"Download failed : Time out !";
             return false;
-        }
+        default:
+            return false;  // "Failed to read data"
     }
+    const bool good = std::string_view(reply).substr(0, reply.size() - 1) == expectedDecimal;
+    errText = good ? u"OK" : u"Download failed : Crc";
+    return good;
 }
 
 bool LcdSetLinkSpeed(Line& line, std::int32_t baudRate, std::u16string& errText) {

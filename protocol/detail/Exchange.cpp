@@ -1,6 +1,7 @@
 #include "protocol/detail/Exchange.h"
 
 #include "comm/Comm.h"
+#include "core/Log.h"
 #include "protocol/LcdPort.h"
 
 namespace zoptra::detail {
@@ -35,15 +36,41 @@ bool AwaitBytes(CommHandle handle, Clock::time_point start, std::chrono::nanosec
     return CommWaitReceive(handle, left) != PortWaitResult::HungUp;
 }
 
-bool CollectUntil(CommHandle handle, char terminator, Clock::time_point start,
-                  std::chrono::nanoseconds limit, std::size_t cap, std::string& reply,
-                  std::u16string& errText) {
+std::function<bool(const std::string& reply)> EndsWith(char terminator) {
+    return [terminator](const std::string& reply) {
+        return !reply.empty() && reply.back() == terminator;
+    };
+}
+
+ExchangeEnd RunExchange(CommHandle handle, const ExchangeRule& rule, std::string& reply,
+                        std::u16string& errText) {
+    if (!rule.command.empty()) {
+        std::u16string writeText;
+        const bool written =
+            CommWrite(handle, rule.command, rule.writeFailureEnds ? errText : writeText);
+        if (!written && rule.writeFailureEnds)
+            return ExchangeEnd::WriteFailed;
+        if (rule.logCommand)
+            LogSent(rule.command);
+    }
+    if (rule.settle > std::chrono::nanoseconds::zero())
+        SleepFor(rule.settle);
+    const Clock::time_point start = ActiveClock().Now();
     for (;;) {
-        ReadMore(handle, reply, errText);
-        if (!reply.empty() && reply.back() == terminator)
-            return true;
-        if (reply.size() > cap || Late(start, limit) || !AwaitBytes(handle, start, limit))
-            return false;
+        if (!ReadMore(handle, reply, errText) && rule.emptyReadEnds)
+            return ExchangeEnd::ReadFailed;
+        if (rule.complete(reply)) {
+            if (rule.logReply)
+                LogReceived(reply);
+            return ExchangeEnd::Complete;
+        }
+        if (rule.between == Between::Pause)
+            SleepFor(rule.pause);
+        if (reply.size() > rule.cap || Late(start, rule.limit) ||
+            (rule.hangUpEnds && CommIsHungUp(handle)))
+            return ExchangeEnd::Late;
+        if (rule.between == Between::AwaitBytes && !AwaitBytes(handle, start, rule.limit))
+            return ExchangeEnd::Late;
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-// What every exchange with the display shares: the exact time limits, reading into a bounded
-// reply buffer, and the closes-after guard.
+// What every exchange with the display shares: the exact time limits, the one exchange loop
+// (write, log, wait, read until the reply is complete, late or failed), and the closes-after
+// guard.
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "comm/Line.h"
 #include "core/Clock.h"
@@ -56,11 +60,43 @@ bool ReadMore(CommHandle handle, std::string& reply, std::u16string& errText);
 // from start is exceeded. False when the line has hung up: nothing more will come.
 bool AwaitBytes(CommHandle handle, Clock::time_point start, std::chrono::nanoseconds limit);
 
-// Collects a reply that ends with terminator, reading without pause (an empty read is no error
-// here). True once its last byte is the terminator; false when it is late, longer than cap, or
-// the line has hung up.
-bool CollectUntil(CommHandle handle, char terminator, Clock::time_point start,
-                  std::chrono::nanoseconds limit, std::size_t cap, std::string& reply,
-                  std::u16string& errText);
+// How an exchange waits between two reads of a reply that is not complete yet.
+enum class Between {
+    Nothing,     // reads again at once (with emptyReadEnds: the reply must be under way)
+    Pause,       // sleeps `pause`, then looks at the clock
+    AwaitBytes,  // waits for the next bytes without spinning, but not past the limit
+};
+
+// One exchange: the command written as one write, the wait that lets the display answer, then
+// the reply read until it is complete, late or failed. The limit counts from the end of the
+// settling wait; a reply is late once more than the limit has passed.
+struct ExchangeRule {
+    std::string_view command;           // empty: nothing is written (a report is awaited)
+    bool writeFailureEnds = false;      // a failed write ends it with the write's text
+    bool logCommand = true;             // the command goes to the protocol log once written
+    std::chrono::nanoseconds settle{};  // the wait after the write
+    std::chrono::nanoseconds limit{};
+    Between between = Between::Pause;
+    std::chrono::nanoseconds pause{};
+    bool emptyReadEnds = false;  // a read that brings nothing ends it
+    bool hangUpEnds = false;     // a line that hung up ends it (AwaitBytes always sees one)
+    std::size_t cap = std::numeric_limits<std::size_t>::max();  // a longer reply is late
+    bool logReply = true;  // a complete reply goes to the protocol log
+    std::function<bool(const std::string& reply)> complete;
+};
+
+enum class ExchangeEnd {
+    Complete,     // the reply is complete
+    WriteFailed,  // errText holds the write's text
+    ReadFailed,   // a read brought nothing: errText holds the read's text
+    Late,         // the limit passed, the reply outgrew its cap, or the line hung up
+};
+
+// The completion of a reply that ends with terminator.
+std::function<bool(const std::string& reply)> EndsWith(char terminator);
+
+// The exchange loop of every exchange. reply collects what came (also when it is not complete).
+ExchangeEnd RunExchange(CommHandle handle, const ExchangeRule& rule, std::string& reply,
+                        std::u16string& errText);
 
 }  // namespace zoptra::detail
