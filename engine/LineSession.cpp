@@ -65,6 +65,7 @@ void LineSession::Finish(std::uint64_t job) {
         stopped = stopping_;
         busy_ = false;
         stopping_ = false;
+        idle_.notify_all();
     }
     if (listener_ != nullptr) {
         listener_->JobFinished(name, stopped);
@@ -86,6 +87,29 @@ void LineSession::Stop() {
             }
         });
     }
+}
+
+bool LineSession::WaitUntilIdle(std::chrono::milliseconds longest) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, longest, [this] { return !busy_; });
+}
+
+void LineSession::CallOnLine(const std::function<void()>& work) {
+    if (OnLineThread()) {
+        work();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    loop_.Post([&] {
+        work();
+        const std::lock_guard lock(mutex);
+        done = true;
+        doneChanged.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    doneChanged.wait(lock, [&] { return done; });
 }
 
 LineSettings LineSession::Settings() const {

@@ -11,6 +11,8 @@
 // thread. Plain C++: the front end needs no event loop of the session's kind.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -52,6 +54,9 @@ class LineSession {
     void Stop();
     bool Stopping() const { return stopping_.load(); }
     bool Busy() const { return busy_.load(); }
+    // Any thread but the line thread: waits until no job runs, at most `longest`; true when
+    // none runs. What the job did on the line thread is seen by the caller once it is true.
+    bool WaitUntilIdle(std::chrono::milliseconds longest);
 
     // Runs on the line thread when Stop is asked while a job runs (set it before any job).
     void SetStopHandler(std::function<void()> onStop) { onStop_ = std::move(onStop); }
@@ -60,6 +65,9 @@ class LineSession {
     // results and watchdog, and the objects that live there being made and destroyed.
     TaskLoop& Loop() { return loop_; }
     bool OnLineThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    // Runs work on the line thread and waits for it (at once on the line thread): only for work
+    // that never waits for the caller, such as making and destroying what lives there.
+    void CallOnLine(const std::function<void()>& work);
 
     // The line's settings as the front end last gave them; a job takes them by value when it
     // is submitted, and finds them on JobLine() while it runs.
@@ -79,6 +87,7 @@ class LineSession {
     std::function<void()> onStop_;
     TaskLoop loop_;  // the line thread's loop
     mutable std::mutex mutex_;
+    std::condition_variable idle_;  // under mutex_: the job has finished
     std::string jobName_;
     std::uint64_t lastJob_ = 0;     // the number of the job submitted last
     std::uint64_t runningJob_ = 0;  // the line thread's: the job whose function runs or ran last

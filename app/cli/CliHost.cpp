@@ -1,19 +1,6 @@
 #include "app/cli/CliHost.h"
 
-#include <chrono>
-
-#include "engine/TaskLoop.h"
-
 namespace zoptra::cli {
-
-void CliHost::WaitForJob(const std::function<void()>& between) {
-    while (!finished_) {
-        ThreadTaskLoop().RunFor(std::chrono::milliseconds(20));
-        if (between) {
-            between();
-        }
-    }
-}
 
 void CliHost::BeginProgress(const std::u16string& stepText, int maximum, ProgressKind) {
     step_ = stepText;
@@ -65,6 +52,9 @@ std::optional<Pixels> CliHost::SlotPicture(int slot) {
 
 void CliHost::JobFinished(const JobResult& result) {
     finished_ = result;
+    if (line_ != nullptr) {
+        line_->EndJob();
+    }
 }
 
 }  // namespace zoptra::cli

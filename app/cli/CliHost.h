@@ -1,9 +1,10 @@
 #pragma once
 // The engine's front end on a terminal: progress and log lines go to the reporter, message
 // boxes become lines, the question of a job is answered by the confirmation the command got
-// before it started, and the picture and file of a job are what the command line named.
+// before it started, and the picture and file of a job are what the command line named. A
+// transfer runs on the line thread of a LineSession: the host is called there, and the end of
+// the transfer ends the session's job.
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/cli/CliReporter.h"
 #include "engine/EngineHost.h"
+#include "engine/LineSession.h"
 
 namespace zoptra::cli {
 
@@ -24,9 +26,8 @@ class CliHost : public EngineHost {
     void SetChosenFile(std::string file) { chosenFile_ = std::move(file); }
     void SetSlotPicture(int slot, Pixels picture) { pictures_[slot] = std::move(picture); }
 
-    // Runs the engine's loop (the calling thread's, where the engine lives) until the engine
-    // reports the end of the job it started; `between` runs every 20 ms meanwhile.
-    void WaitForJob(const std::function<void()>& between = {});
+    // The session whose job the engine's transfer is: JobFinished ends that job (null: none).
+    void SetLine(LineSession* line) { line_ = line; }
     // The end of the last job, once JobFinished was called.
     const std::optional<JobResult>& Finished() const { return finished_; }
 
@@ -46,6 +47,7 @@ class CliHost : public EngineHost {
 
   private:
     Reporter& reporter_;
+    LineSession* line_ = nullptr;
     bool confirmed_ = false;
     std::string chosenFile_;
     std::map<int, Pixels> pictures_;

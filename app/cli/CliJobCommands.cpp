@@ -1,6 +1,7 @@
-// The transfer jobs: fonts, one item, a picture, the firmware. The engine runs them on the
-// event loop; the command waits for its end and turns it into the exit status.
+// The transfer jobs: fonts, one item, a picture, the firmware. Each runs as a job of a line
+// session; the command waits for its end and turns it into the exit status.
 
+#include <chrono>
 #include <memory>
 
 #include "app/cli/CliInterrupt.h"
@@ -12,6 +13,7 @@
 #include "core/Utf.h"
 #include "engine/Engine.h"
 #include "engine/ItemBytes.h"
+#include "engine/LineSession.h"
 #include "engine/QueueRules.h"
 #include "imaging/CropLayout.h"
 #include "protocol/DisplayModels.h"
@@ -40,17 +42,26 @@ std::string_view EndName(JobEnd end) {
     return "failed";
 }
 
-// Starts a job on a fresh engine and waits for its end. A signal meanwhile (SIGINT, SIGTERM,
-// SIGHUP, SIGPIPE) breaks the job off, which brings the display back to its own speed before the
-// run ends.
+// Runs a job as the window does: on a line session whose thread holds a fresh engine, the
+// session's job ending with the engine's JobFinished. A signal meanwhile (SIGINT, SIGTERM,
+// SIGHUP, SIGPIPE) asks the session to stop, whose stop handler breaks the transfer off, which
+// brings the display back to its own speed before the run ends.
 template <class Start>
-int RunJob(Session& s, Start start) {
-    Engine engine(s.host, s.link);
-    InterruptWatch interrupt([&engine](int) { engine.Abort(); }, s.baud,
+int RunJob(Session& s, const char* name, Start start) {
+    LineSession line;
+    std::unique_ptr<Engine> engine;
+    line.CallOnLine([&] { engine = std::make_unique<Engine>(s.host, s.link); });
+    line.SetStopHandler([&engine] { engine->Abort(); });
+    s.host.SetLine(&line);
+    InterruptWatch interrupt([&line](int) { line.Stop(); }, s.baud,
                              s.io.stderrIsTerminal && !s.reporter.Json());
-    if (start(engine)) {
-        s.host.WaitForJob([&interrupt] { interrupt.Poll(); });
+    // The job is over at once when the start says it does not go on.
+    line.Submit(name, [&] { return !start(*engine); });
+    while (!line.WaitUntilIdle(std::chrono::milliseconds(20))) {
+        interrupt.Poll();
     }
+    line.CallOnLine([&] { engine.reset(); });
+    s.host.SetLine(nullptr);
     const std::optional<JobResult>& finished = s.host.Finished();
     if (finished) {
         s.result["end"] = EndName(finished->end);
@@ -133,7 +144,7 @@ int PrepareJob(Session& s) {
 }
 
 int RunDownloadFonts(Session& s) {
-    return RunJob(s, [&](Engine& e) { return e.StartFontDownload(s.model); });
+    return RunJob(s, "fonts", [&](Engine& e) { return e.StartFontDownload(s.model); });
 }
 
 int PrepareDownload(Session& s) {
@@ -173,7 +184,8 @@ int RunDownload(Session& s) {
         }
     }
     s.host.SetChosenFile(s.plan.file);
-    return RunJob(s, [&](Engine& e) { return e.StartSingleDownload(s.model, s.plan.itemRow); });
+    return RunJob(s, "download",
+                  [&](Engine& e) { return e.StartSingleDownload(s.model, s.plan.itemRow); });
 }
 
 int PrepareDownloadPicture(Session& s) {
@@ -194,12 +206,13 @@ int RunDownloadPicture(Session& s) {
     if (const int status = PutPictureIntoSlot(s, s.plan.slot); status != kExitDone) {
         return status;
     }
-    return RunJob(s, [&](Engine& e) { return e.StartPictureDownload(s.model, {s.plan.slot}); });
+    return RunJob(s, "pictures",
+                  [&](Engine& e) { return e.StartPictureDownload(s.model, {s.plan.slot}); });
 }
 
 int RunUpdateFirmware(Session& s) {
     s.host.SetConfirmed(true);  // asked before the line was touched
-    return RunJob(s, [&](Engine& e) { return e.StartFirmwareUpdate(s.model); });
+    return RunJob(s, "firmware", [&](Engine& e) { return e.StartFirmwareUpdate(s.model); });
 }
 
 }  // namespace zoptra::cli

@@ -188,6 +188,35 @@ TEST(LineSessionTest, DestroyedDuringAJobStopsItAndRunsWhatWasPosted) {
               (std::vector<std::string>{"started picture", "finished picture stopped"}));
 }
 
+// A front end without an event loop (the command line) makes what lives on the line thread
+// there, and waits for the job's end, seeing what the job wrote once the wait says it is over.
+TEST(LineSessionTest, AWaitForTheLineEndsWithTheJobAndCallsRunOnTheLineThread) {
+    LineSession session;
+    std::thread::id madeOn;
+    session.CallOnLine([&] { madeOn = std::this_thread::get_id(); });
+    EXPECT_NE(madeOn, std::this_thread::get_id());
+    EXPECT_TRUE(session.WaitUntilIdle(std::chrono::milliseconds(0)));  // no job: at once
+
+    Gate gate;
+    std::thread::id ranOn;
+    int result = 0;
+    ASSERT_TRUE(session.Submit("fonts", [&] {
+        ranOn = std::this_thread::get_id();
+        gate.Wait();
+        return false;  // goes on until EndJob
+    }));
+    EXPECT_FALSE(session.WaitUntilIdle(std::chrono::milliseconds(1)));
+    gate.Open();
+    EXPECT_FALSE(session.WaitUntilIdle(std::chrono::milliseconds(1)));  // still going on
+    session.Loop().Post([&] {
+        result = 42;
+        session.EndJob();
+    });
+    EXPECT_TRUE(session.WaitUntilIdle(std::chrono::hours(1)));
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(ranOn, madeOn);
+}
+
 TEST(TaskLoopTest, RunsTasksInTheirOrderThenDueTimersAndNotCancelledOnes) {
     TaskLoop loop;
     std::vector<int> ran;

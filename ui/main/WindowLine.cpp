@@ -1,6 +1,5 @@
 #include "ui/main/WindowLine.h"
 
-#include <condition_variable>
 #include <mutex>
 
 namespace zoptra {
@@ -80,21 +79,7 @@ void WindowLine::ToLine(std::function<void()> work) {
 }
 
 void WindowLine::CallOnLine(const std::function<void()>& work) {
-    if (session_.OnLineThread()) {
-        work();
-        return;
-    }
-    std::mutex mutex;
-    std::condition_variable doneChanged;
-    bool done = false;
-    session_.Loop().Post([&] {
-        work();
-        const std::lock_guard lock(mutex);
-        done = true;
-        doneChanged.notify_all();
-    });
-    std::unique_lock lock(mutex);
-    doneChanged.wait(lock, [&] { return done; });
+    session_.CallOnLine(work);
 }
 
 void WindowLine::JobStarted(const std::string& name) {
