@@ -2,10 +2,13 @@
 // A QR code on a display that draws none: the picture goes out as 192 x 192 black-and-white
 // pixels at 115200 baud, and the line is switched back to the operator's speed whatever the
 // result, so that a file that is no picture does not strand display and port at 115200. The
-// test tab's Show QrCode and zoptra-cli's "qr --image" both run this flow.
+// test tab's Show QrCode and zoptra-cli's "qr --image" both run this flow on the display port
+// (LcdShowQrPicture).
 
 #include <optional>
 #include <string>
+
+#include "protocol/LcdSettings.h"
 
 namespace zoptra {
 
@@ -28,6 +31,12 @@ class QrPictureSteps {
 // display 115200, waits 500 ms, switches the port, waits 100 ms, sends the picture, tells the
 // display the operator's speed again, waits 300 ms, closes the port; the send's code.
 std::optional<int> LcdShowQrPictureFlow(QrPictureSteps& steps, int alignment);
+
+// The flow on the line's display handle: opened at the line's port and speed, switched with
+// CommSetBaudRate, the picture file made into its bitmap by toMonoBitmap. A port that will not
+// open gives nullopt and its text in openText.
+std::optional<int> LcdShowQrPicture(Line& line, const std::u16string& fileName, int alignment,
+                                    const MonoBitmapLoader& toMonoBitmap, std::u16string& openText);
 
 // "Error：" (full-width colon) and the code, shown when the code is not 0.
 std::u16string QrPictureErrorText(int code);

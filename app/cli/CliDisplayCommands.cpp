@@ -361,49 +361,25 @@ int PrepareQr(Session& s) {
 
 namespace {
 
-// The QR picture flow (protocol/LcdQrPicture.h) on the line, with the file of --image; an
-// open failure keeps its text.
-class LineQrPictureSteps : public QrPictureSteps {
-  public:
-    LineQrPictureSteps(Line& link, const std::string& file)
-        : link_(link), file_(Utf8ToUtf16(file)) {}
-    bool IsDisplayPortOpen() override { return link_.display != nullptr; }
-    bool OpenDisplayPort() override { return LcdOpen(link_, openText) == kLcdOpened; }
-    void SetLinkSpeed(int baud) override {
-        std::u16string ignored;
-        (void)LcdSetLinkSpeed(link_, baud, ignored);  // the display answers nothing
-    }
-    void SetPortBaudRate(int baud) override { CommSetBaudRate(link_.display, baud); }
-    int SendQrPicture(int alignment) override {
-        return LcdSendQrPicture(link_, file_, static_cast<std::uint8_t>(alignment), 0,
-                                [](const std::u16string& file, int width, int height) {
-                                    return PictureToMonoBitmap(file, width, height);
-                                });
-    }
-    void CloseDisplayPort() override { LcdClose(link_); }
-    int CurrentBaudRate() override { return link_.settings.baudRate; }
-
-    std::u16string openText;
-
-  private:
-    Line& link_;
-    std::u16string file_;
-};
-
 int SendQrPicture(Session& s) {
-    LineQrPictureSteps steps(s.link, s.plan.file);
     // The flow switches the line to 115200 and back by itself: a signal meanwhile lets it end
     // first, so that the display is left at its own speed.
     InterruptWatch interrupt([](int) {}, s.link.settings.baudRate,
                              s.io.stderrIsTerminal && !s.reporter.Json());
-    const std::optional<int> code = LcdShowQrPictureFlow(steps, s.plan.alignment);
+    std::u16string openText;
+    const std::optional<int> code = LcdShowQrPicture(
+        s.link, Utf8ToUtf16(s.plan.file), s.plan.alignment,
+        [](const std::u16string& file, int width, int height) {
+            return PictureToMonoBitmap(file, width, height);
+        },
+        openText);
     interrupt.Poll();
     if (interrupt.Signal() != 0) {
         s.result["interrupted"] = SignalName(interrupt.Signal());
         return s.Fail(kExitFailed, std::string("interrupted by ") + SignalName(interrupt.Signal()));
     }
     if (!code) {
-        return s.Fail(kExitNoDisplay, steps.openText);
+        return s.Fail(kExitNoDisplay, openText);
     }
     s.result["code"] = *code;
     if (*code != kQrDone) {

@@ -1,6 +1,5 @@
 #include "ui/main/StoppingCommands.h"
 
-#include "protocol/LcdSettings.h"
 #include "ui/main/QtText.h"
 
 namespace zoptra {
@@ -139,25 +138,8 @@ class StoppingTabCommandsImpl final : public TabCommands {
     CommandResult ShowQrCodeAt(int alignment, int pictureNo, const std::string& text) override {
         return Result([&] { return inner_.ShowQrCodeAt(alignment, pictureNo, text); });
     }
-    bool IsDisplayPortOpen() override {
-        return Unless(stopping_, false, [&] { return inner_.IsDisplayPortOpen(); });
-    }
-    bool OpenDisplayPort() override {
-        return Unless(stopping_, false, [&] { return inner_.OpenDisplayPort(); });
-    }
-    void SetLinkSpeed(int baud) override {
-        // Also while closing: the display must get back to the operator's speed.
-        inner_.SetLinkSpeed(baud);
-    }
-    void SetPortBaudRate(int baud) override { inner_.SetPortBaudRate(baud); }
-    int SendQrPicture(const QString& fileName, int alignment) override {
-        // Refused while closing as a start that failed: nothing went out.
-        return Unless(stopping_, static_cast<int>(kQrStartFailed),
-                      [&] { return inner_.SendQrPicture(fileName, alignment); });
-    }
-    void CloseDisplayPort() override { inner_.CloseDisplayPort(); }
-    int CurrentBaudRate() override { return inner_.CurrentBaudRate(); }
-    // The flow as a whole, its pauses included; its steps on the inner commands.
+    // The flow as a whole, its pauses included: once begun it ends, so that the display gets
+    // back to the operator's speed.
     std::optional<int> ShowQrPictureFlow(const QString& fileName, int alignment) override {
         return Unless(stopping_, std::optional<int>(),
                       [&] { return inner_.ShowQrPictureFlow(fileName, alignment); });

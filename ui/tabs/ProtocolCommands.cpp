@@ -3,12 +3,10 @@
 
 #include <QString>
 
-#include "comm/Comm.h"
 #include "comm/Vfd.h"
 #include "imaging/PictureBytes.h"
-#include "protocol/LcdPort.h"
+#include "protocol/LcdQrPicture.h"
 #include "protocol/LcdSettings.h"
-#include "protocol/LcdTransfer.h"
 #include "ui/tabs/TabCommands.h"
 
 namespace zoptra {
@@ -71,24 +69,15 @@ class LineCommands final : public TabCommands {
             return LcdShowQrCodeAt(line_, Byte(alignment), Byte(pictureNo), text, e);
         });
     }
-    bool IsDisplayPortOpen() override { return line_.display != nullptr; }
-    bool OpenDisplayPort() override {
-        std::u16string errText;
-        return LcdOpen(line_, errText) == kLcdOpened;
+    std::optional<int> ShowQrPictureFlow(const QString& fileName, int alignment) override {
+        std::u16string openText;
+        return LcdShowQrPicture(
+            line_, ToU16(fileName), alignment,
+            [](const std::u16string& file, int width, int height) {
+                return PictureToMonoBitmap(file, width, height);
+            },
+            openText);
     }
-    void SetLinkSpeed(int baud) override {
-        std::u16string errText;
-        (void)LcdSetLinkSpeed(line_, baud, errText);  // the display answers nothing
-    }
-    void SetPortBaudRate(int baud) override { CommSetBaudRate(line_.display, baud); }
-    int SendQrPicture(const QString& fileName, int alignment) override {
-        return LcdSendQrPicture(line_, ToU16(fileName), Byte(alignment), 0,
-                                [](const std::u16string& file, int width, int height) {
-                                    return PictureToMonoBitmap(file, width, height);
-                                });
-    }
-    void CloseDisplayPort() override { LcdClose(line_); }
-    int CurrentBaudRate() override { return line_.settings.baudRate; }
     CommandResult FormatStorage() override {
         return Run([&](auto& e) { return LcdFormatStorage(line_, e); });
     }

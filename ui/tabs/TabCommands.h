@@ -38,17 +38,9 @@ class TabCommands {
     virtual CommandResult ShowQrCode(int alignment, const std::string& text) = 0;
     virtual CommandResult ShowQrCodeAt(int alignment, int pictureNo, const std::string& text) = 0;
 
-    // The QR picture flow: the display port stays open between these calls.
-    virtual bool IsDisplayPortOpen() = 0;
-    virtual bool OpenDisplayPort() = 0;          // at the current port name and baud rate
-    virtual void SetLinkSpeed(int baud) = 0;     // tells the display
-    virtual void SetPortBaudRate(int baud) = 0;  // switches the PC side of the open port
-    virtual int SendQrPicture(const QString& fileName, int alignment) = 0;  // result code, 0 done
-    virtual void CloseDisplayPort() = 0;
-    virtual int CurrentBaudRate() = 0;  // the operator's speed the port opens at
-    // The whole QR picture flow (LcdShowQrPictureFlow) on the steps above, its pauses
+    // The QR picture flow of a display that draws no QR codes (LcdShowQrPicture), its pauses
     // included: the result code, or nothing when the port could not be opened.
-    virtual std::optional<int> ShowQrPictureFlow(const QString& fileName, int alignment);
+    virtual std::optional<int> ShowQrPictureFlow(const QString& fileName, int alignment) = 0;
 
     // Service tab.
     virtual CommandResult FormatStorage() = 0;

@@ -196,13 +196,7 @@ class ProbingTabCommands : public TabCommands {
     CommandResult SendRaw(const std::string&) override { return Ok("SendRaw"); }
     CommandResult ShowQrCode(int, const std::string&) override { return Ok("ShowQrCode"); }
     CommandResult ShowQrCodeAt(int, int, const std::string&) override { return Ok("ShowQrCodeAt"); }
-    bool IsDisplayPortOpen() override { return false; }
-    bool OpenDisplayPort() override { return true; }
-    void SetLinkSpeed(int) override {}
-    void SetPortBaudRate(int) override {}
-    int SendQrPicture(const QString&, int) override { return 0; }
-    void CloseDisplayPort() override {}
-    int CurrentBaudRate() override { return 9600; }
+    std::optional<int> ShowQrPictureFlow(const QString&, int) override { return 0; }
     CommandResult FormatStorage() override { return Ok("FormatStorage"); }
 
   private:

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+#include "protocol/LcdQrPicture.h"
 #include "ui/tabs/TabCommands.h"
 #include "ui/tabs/TabContext.h"
 
@@ -111,26 +112,41 @@ class RecordingCommands : public TabCommands {
     CommandResult ShowQrCodeAt(int a, int p, const std::string& t) override {
         return Bytes("ShowQrCodeAt " + Num(a) + " " + Num(p), t);
     }
-    bool IsDisplayPortOpen() override { return portOpen; }
-    bool OpenDisplayPort() override {
-        calls.push_back("Open");
-        portOpen = openSucceeds;
-        return openSucceeds;
+    // The flow itself, on steps that record themselves.
+    std::optional<int> ShowQrPictureFlow(const QString& file, int alignment) override {
+        RecordingQrSteps steps(*this, file);
+        return LcdShowQrPictureFlow(steps, alignment);
     }
-    void SetLinkSpeed(int b) override { calls.push_back("SetLinkSpeed " + Num(b)); }
-    void SetPortBaudRate(int b) override { calls.push_back("SetPortBaudRate " + Num(b)); }
-    int SendQrPicture(const QString& file, int a) override {
-        calls.push_back("SendQrPicture " + file.toStdString() + " " + Num(a));
-        return qrResult;
-    }
-    void CloseDisplayPort() override {
-        calls.push_back("Close");
-        portOpen = false;
-    }
-    int CurrentBaudRate() override { return baud; }
     CommandResult FormatStorage() override { return Record("FormatStorage"); }
 
   private:
+    class RecordingQrSteps : public QrPictureSteps {
+      public:
+        RecordingQrSteps(RecordingCommands& commands, const QString& file)
+            : c_(commands), file_(file) {}
+        bool IsDisplayPortOpen() override { return c_.portOpen; }
+        bool OpenDisplayPort() override {
+            c_.calls.push_back("Open");
+            c_.portOpen = c_.openSucceeds;
+            return c_.openSucceeds;
+        }
+        void SetLinkSpeed(int b) override { c_.calls.push_back("SetLinkSpeed " + Num(b)); }
+        void SetPortBaudRate(int b) override { c_.calls.push_back("SetPortBaudRate " + Num(b)); }
+        int SendQrPicture(int a) override {
+            c_.calls.push_back("SendQrPicture " + file_.toStdString() + " " + Num(a));
+            return c_.qrResult;
+        }
+        void CloseDisplayPort() override {
+            c_.calls.push_back("Close");
+            c_.portOpen = false;
+        }
+        int CurrentBaudRate() override { return c_.baud; }
+
+      private:
+        RecordingCommands& c_;
+        const QString& file_;
+    };
+
     static std::string Num(int v) { return std::to_string(v); }
     CommandResult Bytes(const std::string& call, const std::string& b) {
         rawBytes.push_back(b);
