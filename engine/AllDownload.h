@@ -9,7 +9,9 @@
 // all inside the call.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,31 @@
 namespace zoptra {
 
 class DisplayLine;
+class SettingSender;
 struct TDisplayInfo;
 
 inline constexpr int kProgressUnchanged = -1;
+
+// The window's "Setting" button that sends a command of the record (with the commands of its
+// group, in their order).
+enum class SettingGroup : std::uint8_t {
+    Brightness,
+    Header,
+    Main,  // with MainText: the main text's button
+    Footer,
+    Welcome,
+    CodePage,
+    MainText,
+    PictureShow,  // the picture tab's
+    Basic,        // command set and baud rate, each a button of its own
+};
+
+// What a "Setting" button does after a command of its group that went out.
+enum class GroupWait : std::uint8_t {
+    None,
+    Display,  // waits for the display; no answer fails the button ("Not found the devies:")
+    Pause,    // 1000 ms, so that the display has taken the code page before "Done!"
+};
 
 struct AllDownloadCommand {
     std::u16string section;  // shown before the first command of a section; empty otherwise
@@ -29,6 +53,8 @@ struct AllDownloadCommand {
     SettingCommand command;
     int progressAfter = kProgressUnchanged;
     bool waitAfter = true;  // the display is waited for (LcdWaitDevice) after the command
+    SettingGroup group = SettingGroup::Basic;
+    GroupWait groupWait = GroupWait::None;  // a "Setting" button's wait after it
     // Not sent, because the display holds its value already: its report line says "Skipped ".
     // The wait after it still runs when a command before it waits for its confirmation.
     bool skip = false;
@@ -42,6 +68,17 @@ std::vector<AllDownloadCommand> AllDownloadCommands(const TDisplayInfo& info);
 // and the baud rate last, whose wait finds the display at its new speed (and so confirms it).
 // A command set or a baud code in no row of its list has no command: it is left out.
 std::vector<AllDownloadCommand> RestOfSettingsCommands(const TDisplayInfo& info);
+
+// The commands of these groups, in the order of the two lists above: what a group's "Setting"
+// button sends.
+std::vector<AllDownloadCommand> SettingGroupCommands(const TDisplayInfo& info,
+                                                     std::initializer_list<SettingGroup> groups);
+
+// A "Setting" button's run: each command only when the one before went out, each followed by
+// its groupWait (waitDisplay waits for the display); false with the first failure's text.
+bool SendSettingGroup(const std::vector<AllDownloadCommand>& commands, SettingSender& sender,
+                      const std::function<bool(std::u16string&)>& waitDisplay,
+                      std::u16string& errText);
 
 struct AllDownloadReport {
     // "Download: \r\n\r\n" followed by every line and its CR LF: the job report that a later

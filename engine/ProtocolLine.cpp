@@ -9,6 +9,7 @@
 #include "core/Utf.h"
 #include "engine/DisplayLine.h"
 #include "engine/Engine.h"
+#include "engine/SettingSender.h"
 #include "protocol/LcdAuth.h"
 #include "protocol/LcdConnect.h"
 #include "protocol/LcdDiscovery.h"
@@ -27,68 +28,33 @@ Status FromBool(bool ok, std::u16string errText) {
 // for a while, so that the next command is not taken for more text.
 constexpr std::chrono::milliseconds kMainTextPause{100};
 
-bool SendMainText(Line& line, const std::string& text, std::u16string& err) {
-    const bool sent = LcdSetMainText(line, text, err);
-    SleepFor(kMainTextPause);
-    return sent;
-}
-
 // The display takes its new speed once the command is in: the port is opened at the new speed
 // only after a pause that lets the command's bytes leave at the old one. Every later exchange
 // opens the port at the new speed, as after the window's baud-rate button.
 constexpr std::chrono::milliseconds kSpeedChangePause{100};
 
-bool SendBaudRate(Line& line, std::uint8_t row, std::u16string& err) {
-    const std::vector<std::int32_t> speeds = ConnectSpeeds();
-    if (row >= speeds.size()) {
-        err = u"No such baud rate";
-        return false;
+// A setting command of All Download or apply: the one dispatch, and the pauses the line needs
+// after a main text and after a speed change.
+bool SendSettingOnLine(Line& line, const SettingCommand& c, std::u16string& err) {
+    ProtocolSettingSender sender(line);
+    if (c.kind == SettingKind::BaudRate) {
+        const std::vector<std::int32_t> speeds = ConnectSpeeds();
+        if (c.number >= speeds.size()) {
+            err = u"No such baud rate";
+            return false;
+        }
+        if (!SendSettingCommand(sender, c, err)) {
+            return false;
+        }
+        SleepFor(kSpeedChangePause);
+        line.settings.baudRate = speeds[c.number];
+        return true;
     }
-    if (!LcdSetBaudRate(line, row, err)) {
-        return false;
+    const bool sent = SendSettingCommand(sender, c, err);
+    if (c.kind == SettingKind::MainText) {
+        SleepFor(kMainTextPause);
     }
-    SleepFor(kSpeedChangePause);
-    line.settings.baudRate = speeds[row];
-    return true;
-}
-
-bool SendSettingCommand(Line& line, const SettingCommand& c, std::u16string& err) {
-    switch (c.kind) {
-        case SettingKind::Brightness:
-            return VfdSetBrightness(line, c.number, err);
-        case SettingKind::TextColour:
-            return LcdSetTextColor(line, c.area, c.red, c.green, c.blue, err);
-        case SettingKind::BackColour:
-            return LcdSetBackColor(line, c.area, c.red, c.green, c.blue, err);
-        case SettingKind::TitleMode:
-            return LcdSetTitleMode(line, c.number, err);
-        case SettingKind::MainTextLines:
-            return LcdSetMainTextLines(line, c.number, err);
-        case SettingKind::WelcomeLine1:
-            return LcdSetWelcomeLine1(line, c.text, err);
-        case SettingKind::WelcomeLine2:
-            return LcdSetWelcomeLine2(line, c.text, err);
-        case SettingKind::WelcomeScroll:
-            return LcdSetWelcomeScroll(line, c.number, err);
-        case SettingKind::InterChar:
-            return VfdSelectInterChar(line, c.number, 1, err);  // the form 02 05
-        case SettingKind::CodePage:
-            return VfdSelectCodePage(line, c.number, 1, err);  // the form 02 06
-        case SettingKind::MainText:
-            return SendMainText(line, c.text, err);
-        case SettingKind::PlaySelection:
-            return LcdSetPlaySelection(line, c.mask, err);
-        case SettingKind::StandbySeconds:
-            return LcdSetStandbySeconds(line, c.number, err);
-        case SettingKind::IntervalSeconds:
-            return LcdSetIntervalSeconds(line, c.number, err);
-        case SettingKind::CommandMode:
-            return LcdSetCommandMode(line, c.number, err);
-        case SettingKind::BaudRate:
-            return SendBaudRate(line, c.number, err);
-    }
-    err = u"Unknown setting command";
-    return false;
+    return sent;
 }
 
 class ProtocolLine final : public DisplayLine {
@@ -156,7 +122,7 @@ class ProtocolLine final : public DisplayLine {
     std::uint32_t FirmwareVersion() override { return LcdGetFirmwareVersion(line_); }
     Status SendSetting(const SettingCommand& command) override {
         std::u16string err;
-        const bool ok = SendSettingCommand(line_, command, err);
+        const bool ok = SendSettingOnLine(line_, command, err);
         return FromBool(ok, std::move(err));
     }
     void SendBlock(std::string_view blockField, std::string_view block) override {
@@ -192,6 +158,57 @@ class ProtocolLine final : public DisplayLine {
 };
 
 }  // namespace
+
+bool ProtocolSettingSender::SetCommandMode(int row, std::u16string& e) {
+    return LcdSetCommandMode(line_, row, e);
+}
+bool ProtocolSettingSender::SetBaudRate(int row, std::u16string& e) {
+    return LcdSetBaudRate(line_, row, e);
+}
+bool ProtocolSettingSender::SetTextColor(int area, std::uint8_t red, std::uint8_t green,
+                                         std::uint8_t blue, std::u16string& e) {
+    return LcdSetTextColor(line_, static_cast<std::uint8_t>(area), red, green, blue, e);
+}
+bool ProtocolSettingSender::SetBackColor(int area, std::uint8_t red, std::uint8_t green,
+                                         std::uint8_t blue, std::u16string& e) {
+    return LcdSetBackColor(line_, static_cast<std::uint8_t>(area), red, green, blue, e);
+}
+bool ProtocolSettingSender::SetTitleMode(std::uint8_t mode, std::u16string& e) {
+    return LcdSetTitleMode(line_, mode, e);
+}
+bool ProtocolSettingSender::SetMainTextLines(std::uint8_t lineMode, std::u16string& e) {
+    return LcdSetMainTextLines(line_, lineMode, e);
+}
+bool ProtocolSettingSender::SetMainText(const std::string& text, std::u16string& e) {
+    return LcdSetMainText(line_, text, e);
+}
+bool ProtocolSettingSender::SetWelcomeLine1(const std::string& text, std::u16string& e) {
+    return LcdSetWelcomeLine1(line_, text, e);
+}
+bool ProtocolSettingSender::SetWelcomeLine2(const std::string& text, std::u16string& e) {
+    return LcdSetWelcomeLine2(line_, text, e);
+}
+bool ProtocolSettingSender::SetWelcomeScroll(std::uint8_t flags, std::u16string& e) {
+    return LcdSetWelcomeScroll(line_, flags, e);
+}
+bool ProtocolSettingSender::SetPlaySelection(std::uint16_t mask, std::u16string& e) {
+    return LcdSetPlaySelection(line_, mask, e);
+}
+bool ProtocolSettingSender::SetStandbySeconds(std::uint8_t seconds, std::u16string& e) {
+    return LcdSetStandbySeconds(line_, seconds, e);
+}
+bool ProtocolSettingSender::SetIntervalSeconds(std::uint8_t seconds, std::u16string& e) {
+    return LcdSetIntervalSeconds(line_, seconds, e);
+}
+bool ProtocolSettingSender::SetBrightness(std::uint8_t level, std::u16string& e) {
+    return VfdSetBrightness(line_, level, e);
+}
+bool ProtocolSettingSender::SelectInterChar(std::uint8_t number, std::u16string& e) {
+    return VfdSelectInterChar(line_, number, 1, e);  // the form 02 05
+}
+bool ProtocolSettingSender::SelectCodePage(std::uint8_t number, std::u16string& e) {
+    return VfdSelectCodePage(line_, number, 1, e);  // the form 02 06
+}
 
 std::unique_ptr<DisplayLine> MakeProtocolLine(Line& line) {
     return std::make_unique<ProtocolLine>(line);

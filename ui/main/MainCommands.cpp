@@ -1,17 +1,16 @@
 // The window's buttons that talk to the display: the "Setting" buttons of the setting tabs,
 // the two group buttons, "Get Setting", "All Download", "Restore Display", "Restart Display".
-// Each sends its commands in a fixed order and stops at the first failure. A button submits its
-// commands as one job of the window's line and returns; the box comes once the job is over.
+// Each sends its commands in a fixed order and stops at the first failure; a setting group sends
+// the commands of All Download's lists (SettingGroupCommands) with the waits of its button. A
+// button submits its commands as one job of the window's line and returns; the box comes once
+// the job is over.
 
 #include <memory>
 
 #include "comm/Vfd.h"
 #include "core/Catalogues.h"
-#include "core/Clock.h"
-#include "core/Colour.h"
 #include "core/DisplayInfo.h"
 #include "engine/Engine.h"
-#include "protocol/LcdSettings.h"
 #include "ui/main/QtText.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfrmZoptraMain.h"
@@ -30,16 +29,6 @@ struct Outcome {
     bool ok = true;
     std::u16string errText;
 };
-
-// The text colour, then the back colour of one area; false with the failure's text.
-bool SendColourPair(WindowCommands& commands, int area, std::int32_t text, std::int32_t back,
-                    std::u16string& errText) {
-    const auto a = static_cast<std::uint8_t>(area);
-    const ColourChannels t = ChannelsOfColour(text);
-    const ColourChannels b = ChannelsOfColour(back);
-    return commands.SetTextColor(a, t.red, t.green, t.blue, errText) &&
-           commands.SetBackColor(a, b.red, b.green, b.blue, errText);
-}
 
 }  // namespace
 
@@ -109,78 +98,50 @@ void TfrmZoptraMain::btn_baudrateSetClick() {
         });
 }
 
-void TfrmZoptraMain::btn_HeaderSetClick() {
+void TfrmZoptraMain::SendSettingGroups(std::string name, std::initializer_list<SettingGroup> groups,
+                                       bool doneBox) {
     GatherSettings();
-    const TDisplayInfo info = *info_;  // the line thread reads its own copy
-    SendGroup("header", [this, info](std::u16string& e) {
-        return SendColourPair(*commands_, kAreaHeader, info.tp_font_rgb_888, info.tp_back_rgb_888,
-                              e) &&
-               commands_->SetTitleMode(info.tp_mode, e);
-    });
+    // The line thread sends its own copy of the commands.
+    std::vector<AllDownloadCommand> commands = SettingGroupCommands(*info_, groups);
+    SendGroup(
+        std::move(name),
+        [this, commands = std::move(commands)](std::u16string& e) {
+            return SendSettingGroup(
+                commands, *commands_,
+                [this](std::u16string& waitText) { return commands_->WaitDevice(waitText, false); },
+                e);
+        },
+        doneBox);
+}
+
+void TfrmZoptraMain::btn_HeaderSetClick() {
+    SendSettingGroups("header", {SettingGroup::Header});
 }
 
 void TfrmZoptraMain::btn_TextSetClick() {
     if (!MaySendLostCharacters(false, true)) {
         return;
     }
-    GatherSettings();
-    const TDisplayInfo info = *info_;
-    SendGroup("main text", [this, info](std::u16string& e) {
-        return SendColourPair(*commands_, kAreaMainText, info.font_Foreground_color_888,
-                              info.font_Background_color_888, e) &&
-               commands_->SetMainTextLines(info.line_mode, e) &&
-               commands_->SetMainText(info.main_str, e);
-    });
+    SendSettingGroups("main text", {SettingGroup::Main, SettingGroup::MainText});
 }
 
 void TfrmZoptraMain::btn_FooterSetClick() {
-    GatherSettings();
-    const TDisplayInfo info = *info_;
-    SendGroup("footer", [this, info](std::u16string& e) {
-        return SendColourPair(*commands_, kAreaFooter, info.bm_font_rgb_888, info.bm_back_rgb_888,
-                              e);
-    });
+    SendSettingGroups("footer", {SettingGroup::Footer});
 }
 
 void TfrmZoptraMain::btn_brightness_setClick() {
-    GatherSettings();
-    const std::uint8_t level = info_->back_light_set;
-    SendGroup(
-        "brightness",
-        [this, level](std::u16string& e) { return commands_->SetBrightness(level, e); }, false);
+    SendSettingGroups("brightness", {SettingGroup::Brightness}, false);
 }
 
 void TfrmZoptraMain::btn_DownloadSettingClick() {
     if (!MaySendLostCharacters(true, false)) {
         return;
     }
-    GatherSettings();
-    const TDisplayInfo info = *info_;
-    SendGroup("welcome message", [this, info](std::u16string& e) {
-        const auto waitDisplay = [&] {
-            if (commands_->WaitDevice(e, false)) {
-                return true;
-            }
-            e = u"Not found the devies:" + e;
-            return false;
-        };
-        return commands_->SetWelcomeLine1(info.wel_mess1, e) && waitDisplay() &&
-               commands_->SetWelcomeLine2(info.wel_mess2, e) && waitDisplay() &&
-               commands_->SetWelcomeScroll(info.temp2, e);
-    });
+    SendSettingGroups("welcome message", {SettingGroup::Welcome});
 }
 
 void TfrmZoptraMain::btn_DownloadCodePageClick() {
-    GatherSettings();
-    const TDisplayInfo info = *info_;
-    SendGroup("code page", [this, info](std::u16string& e) {
-        if (!commands_->SelectInterChar(info.Char_No, e) ||
-            !commands_->SelectCodePage(info.Expand_Char_No, e)) {
-            return false;
-        }
-        SleepFor(std::chrono::milliseconds(1000));
-        return true;
-    });
+    SendSettingGroups("code page", {SettingGroup::CodePage});
 }
 
 void TfrmZoptraMain::btn_GetSettingClick() {

@@ -15,6 +15,7 @@
 #include "comm/Line.h"
 #include "comm/PortIdentity.h"
 #include "engine/EngineHost.h"
+#include "engine/SettingSender.h"
 #include "protocol/LcdConnect.h"
 
 class QImage;
@@ -54,29 +55,14 @@ class Dialogs {
 
 // The display commands of the window's own handlers, named after the operations they stand
 // for. Each opens the port at its line's port and speed and closes it again. The exchanges
-// of Connect come from ConnectCommands (protocol/LcdConnect.h).
-class WindowCommands : public ConnectCommands {
+// of Connect come from ConnectCommands (protocol/LcdConnect.h), the setting commands from
+// SettingSender (engine/SettingSender.h), through which the "Setting" buttons send.
+class WindowCommands : public ConnectCommands, public virtual SettingSender {
   public:
     virtual void GetConfiguration(std::u16string& errText, std::u16string& json) = 0;
     virtual bool WaitDevice(std::u16string& errText, bool keepOpen) = 0;
 
-    virtual bool SetCommandMode(int row, std::u16string& errText) = 0;
-    virtual bool SetBaudRate(int row, std::u16string& errText) = 0;
-    virtual bool SetTextColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                              std::u16string& errText) = 0;
-    virtual bool SetBackColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                              std::u16string& errText) = 0;
-    virtual bool SetTitleMode(std::uint8_t mode, std::u16string& errText) = 0;
-    virtual bool SetMainTextLines(std::uint8_t lineMode, std::u16string& errText) = 0;
-    virtual bool SetMainText(const std::string& text, std::u16string& errText) = 0;
-    virtual bool SetWelcomeLine1(const std::string& text, std::u16string& errText) = 0;
-    virtual bool SetWelcomeLine2(const std::string& text, std::u16string& errText) = 0;
-    virtual bool SetWelcomeScroll(std::uint8_t flags, std::u16string& errText) = 0;
-
-    // Direct commands (their own handle, first form of the code-page commands).
-    virtual bool SetBrightness(std::uint8_t level, std::u16string& errText) = 0;
-    virtual bool SelectInterChar(std::uint8_t number, std::u16string& errText) = 0;
-    virtual bool SelectCodePage(std::uint8_t number, std::u16string& errText) = 0;
+    // Direct commands (their own handle).
     virtual bool FactoryReset(std::u16string& errText) = 0;
     virtual bool Restart(std::u16string& errText) = 0;
 };

@@ -139,9 +139,11 @@ class WidgetDialogs : public Dialogs {
     }
 };
 
-class ProtocolWindowCommands : public WindowCommands {
+// The setting commands are the protocol's (ProtocolSettingSender).
+class ProtocolWindowCommands final : public WindowCommands, public ProtocolSettingSender {
   public:
-    explicit ProtocolWindowCommands(Line& line) : line_(line), connect_(line) {}
+    explicit ProtocolWindowCommands(Line& line)
+        : ProtocolSettingSender(line), line_(line), connect_(line) {}
     int FindDevice(std::u16string& errText) override { return connect_.FindDevice(errText); }
     std::uint32_t GetFirmwareVersion() override { return connect_.GetFirmwareVersion(); }
     bool ClearDisplay(std::u16string& errText) override { return connect_.ClearDisplay(errText); }
@@ -151,47 +153,6 @@ class ProtocolWindowCommands : public WindowCommands {
     }
     bool WaitDevice(std::u16string& errText, bool keepOpen) override {
         return LcdWaitDevice(line_, errText, keepOpen);
-    }
-    bool SetCommandMode(int row, std::u16string& errText) override {
-        return LcdSetCommandMode(line_, row, errText);
-    }
-    bool SetBaudRate(int row, std::u16string& errText) override {
-        return LcdSetBaudRate(line_, row, errText);
-    }
-    bool SetTextColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                      std::u16string& errText) override {
-        return LcdSetTextColor(line_, static_cast<std::uint8_t>(area), red, green, blue, errText);
-    }
-    bool SetBackColor(int area, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                      std::u16string& errText) override {
-        return LcdSetBackColor(line_, static_cast<std::uint8_t>(area), red, green, blue, errText);
-    }
-    bool SetTitleMode(std::uint8_t mode, std::u16string& errText) override {
-        return LcdSetTitleMode(line_, mode, errText);
-    }
-    bool SetMainTextLines(std::uint8_t lineMode, std::u16string& errText) override {
-        return LcdSetMainTextLines(line_, lineMode, errText);
-    }
-    bool SetMainText(const std::string& text, std::u16string& errText) override {
-        return LcdSetMainText(line_, text, errText);
-    }
-    bool SetWelcomeLine1(const std::string& text, std::u16string& errText) override {
-        return LcdSetWelcomeLine1(line_, text, errText);
-    }
-    bool SetWelcomeLine2(const std::string& text, std::u16string& errText) override {
-        return LcdSetWelcomeLine2(line_, text, errText);
-    }
-    bool SetWelcomeScroll(std::uint8_t flags, std::u16string& errText) override {
-        return LcdSetWelcomeScroll(line_, flags, errText);
-    }
-    bool SetBrightness(std::uint8_t level, std::u16string& errText) override {
-        return VfdSetBrightness(line_, level, errText);
-    }
-    bool SelectInterChar(std::uint8_t number, std::u16string& errText) override {
-        return VfdSelectInterChar(line_, number, 1, errText);
-    }
-    bool SelectCodePage(std::uint8_t number, std::u16string& errText) override {
-        return VfdSelectCodePage(line_, number, 1, errText);
     }
     bool FactoryReset(std::u16string& errText) override { return VfdFactoryReset(line_, errText); }
     bool Restart(std::u16string& errText) override { return VfdRestart(line_, errText); }

@@ -72,6 +72,15 @@ class StoppingWindowCommandsImpl final : public WindowCommands {
     bool SetWelcomeScroll(std::uint8_t flags, std::u16string& e) override {
         return Bool(e, [&] { return inner_.SetWelcomeScroll(flags, e); });
     }
+    bool SetPlaySelection(std::uint16_t mask, std::u16string& e) override {
+        return Bool(e, [&] { return inner_.SetPlaySelection(mask, e); });
+    }
+    bool SetStandbySeconds(std::uint8_t seconds, std::u16string& e) override {
+        return Bool(e, [&] { return inner_.SetStandbySeconds(seconds, e); });
+    }
+    bool SetIntervalSeconds(std::uint8_t seconds, std::u16string& e) override {
+        return Bool(e, [&] { return inner_.SetIntervalSeconds(seconds, e); });
+    }
     bool SetBrightness(std::uint8_t level, std::u16string& e) override {
         return Bool(e, [&] { return inner_.SetBrightness(level, e); });
     }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "core/Clock.h"
 #include "core/SettingsJson.h"
+#include "engine/AllDownload.h"
 #include "engine/EngineHost.h"
 #include "ui/main/ControlLock.h"
 #include "ui/main/MainWindowSeams.h"
@@ -201,6 +203,10 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void ShowCommandResult(bool ok, const std::u16string& errText);
     void SendGroup(std::string name, std::function<bool(std::u16string&)> group,
                    bool doneBox = true);
+    // A "Setting" button: the commands of its groups of the settings record
+    // (SettingGroupCommands), sent as one group.
+    void SendSettingGroups(std::string name, std::initializer_list<SettingGroup> groups,
+                           bool doneBox = true);
     void ConnectSwept(const SweepResult& found);
     void ShowFirmwareVersion(int model, std::uint32_t version);
     MsgAnswer Msg(const QString& text, MsgIcon icon);

@@ -147,6 +147,15 @@ class RecordingCommands : public WindowCommands {
     bool SetWelcomeScroll(std::uint8_t f, std::u16string& e) override {
         return Done("SetWelcomeScroll " + Nums({f}), e);
     }
+    bool SetPlaySelection(std::uint16_t m, std::u16string& e) override {
+        return Done("SetPlaySelection " + Nums({m}), e);
+    }
+    bool SetStandbySeconds(std::uint8_t s, std::u16string& e) override {
+        return Done("SetStandbySeconds " + Nums({s}), e);
+    }
+    bool SetIntervalSeconds(std::uint8_t s, std::u16string& e) override {
+        return Done("SetIntervalSeconds " + Nums({s}), e);
+    }
     bool SetBrightness(std::uint8_t l, std::u16string& e) override {
         return Done("SetBrightness " + Nums({l}), e);
     }
