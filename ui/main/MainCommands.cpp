@@ -184,7 +184,8 @@ void TfrmZoptraMain::btn_AllDownloadClick() {
             *report = engine_->AllDownload(info, [this] { return line_->Stopping(); });
         },
         [this, report] {
-            if (!closing_) {  // the operator who closed the window is not shown the report
+            if (!controls_
+                     ->Closing()) {  // the operator who closed the window is not shown the report
                 messages_->ShowColumns(this, QStringLiteral("Zoptra"), Q(report->jobReport),
                                        report->icon);
             }

@@ -150,6 +150,9 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
     progressPaint_.setSingleShot(true);
     connect(&progressPaint_, &QTimer::timeout, this, &TfrmZoptraMain::PaintProgressNow);
 
+    controls_ = std::make_unique<WindowControls>(
+        ui_->PageControl1, ui_->grp_Settings, ButtonRow(),
+        [this](bool clicks) { pictureTab_->SetShowClicksEnabled(clicks); });
     EmbedTabs();
     WireHandlers();
     FormCreate();
@@ -207,35 +210,23 @@ void TfrmZoptraMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    if (closing_) {
+    if (controls_->Closing()) {
         return;
     }
-    closing_ = true;
+    controls_->SetClosing();
     panelStep_->setText(StoppingText());
     line_->Stop();
 }
 
 void TfrmZoptraMain::CloseWhenIdle() {
-    if (closing_ && !IsWaitingOnLine()) {
+    if (controls_->Closing() && !IsWaitingOnLine()) {
         // After the handler that waited has returned.
         QTimer::singleShot(0, this, [this] { close(); });
     }
 }
 
 void TfrmZoptraMain::LineBusyChanged(bool busy) {
-    if (busy) {
-        enabledAfterLine_.reset();
-        lineLock_.Lock(ui_->PageControl1);
-        lineLock_.Lock(ui_->grp_Settings);
-        lineLock_.LockControls(ButtonRow());
-        pictureTab_->SetShowClicksEnabled(false);
-        return;
-    }
-    lineLock_.Unlock();
-    pictureTab_->SetShowClicksEnabled(windowEnabled_);
-    if (enabledAfterLine_) {
-        ApplyWindowEnabled(*enabledAfterLine_);
-    }
+    controls_->SetBusy(busy);
 }
 
 void TfrmZoptraMain::JobFinished(const JobResult& result) {
@@ -294,7 +285,7 @@ void TfrmZoptraMain::FormCreate() {
     line_->Settings().baudRate = ui_->cbb_BaudRate->currentText().toInt();
     // Until Connect finds a display only the connection controls work.
     actBtnDisable();
-    connectionLock_.Unlock();
+    controls_->FreeConnection();
     ui_->cbb_BaudRate->setEnabled(false);
     ui_->cbbDisplayMode->setEnabled(false);
     // The first welcome line offers no scrolling, and the text boxes take no more characters
@@ -429,26 +420,7 @@ std::vector<QWidget*> TfrmZoptraMain::ButtonRow() const {
 }
 
 void TfrmZoptraMain::SetWindowEnabled(bool enabled) {
-    if (IsWaitingOnLine()) {
-        enabledAfterLine_ = enabled;  // once the line work is over
-        return;
-    }
-    ApplyWindowEnabled(enabled);
-}
-
-void TfrmZoptraMain::ApplyWindowEnabled(bool enabled) {
-    windowEnabled_ = enabled;
-    if (enabled) {
-        tabsLock_.Unlock();
-        connectionLock_.Unlock();
-    } else {
-        tabsLock_.Lock(ui_->PageControl1);
-        connectionLock_.Lock(ui_->grp_Settings);
-    }
-    pictureTab_->SetShowClicksEnabled(enabled);
-    for (QWidget* button : ButtonRow()) {
-        button->setEnabled(enabled);
-    }
+    controls_->SetConnected(enabled);
 }
 
 void TfrmZoptraMain::SetTabVisible(QWidget* page, bool visible) {
@@ -572,7 +544,7 @@ void TfrmZoptraMain::ClearSlotsNotFitting(int modelRow) {
 }
 
 MsgAnswer TfrmZoptraMain::Msg(const QString& text, MsgIcon icon) {
-    if (closing_) {
+    if (controls_->Closing()) {
         // The operator has closed the window: nothing more is asked or shown.
         return icon == MsgIcon::Question ? MsgAnswer::No : MsgAnswer::Ok;
     }

@@ -21,9 +21,9 @@
 #include "core/SettingsJson.h"
 #include "engine/AllDownload.h"
 #include "engine/EngineHost.h"
-#include "ui/main/ControlLock.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/PortComboBox.h"
+#include "ui/main/WindowControls.h"
 #include "ui/tabs/TabContext.h"
 
 class QLabel;
@@ -158,7 +158,6 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     void SetTabVisible(QWidget* page, bool visible);
     // The button row's buttons that actBtnDisable disables ("Exit" is never disabled).
     std::vector<QWidget*> ButtonRow() const;
-    void ApplyWindowEnabled(bool enabled);
     void CatchUpSeconds();
     void PaintProgressSoon();
     void PaintProgressNow();
@@ -236,12 +235,8 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     TabCommands* tabCommands_;
     TDisplayInfo* info_;
     std::unique_ptr<HostOnWindow> engineHost_;  // the window, called from the line thread
-    // While the window waits on the line, its own lock holds the controls and an enabling or
-    // disabling asked for meanwhile waits here until the line work is over.
-    ControlLock lineLock_;
-    std::optional<bool> enabledAfterLine_;
-    bool windowEnabled_ = true;  // as actBtnEnable / actBtnDisable last left it
-    bool closing_ = false;
+    // What the controls follow: a display connected, a job on the line, the window closing.
+    std::unique_ptr<WindowControls> controls_;
 
     PictureTab* pictureTab_ = nullptr;
     TestTab* testTab_ = nullptr;
@@ -258,10 +253,6 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     Clock::time_point progressStart_{};
     QTimer progressPaint_;  // paints a progress change held back by the interval
     Clock::time_point lastProgressPaint_{};
-
-    // The controls disabled while no display is connected or a job runs.
-    ControlLock tabsLock_;
-    ControlLock connectionLock_;
 
     QTranslator translator_;
     bool translatorInstalled_ = false;
