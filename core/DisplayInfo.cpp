@@ -6,8 +6,6 @@
 
 namespace zoptra {
 
-TDisplayInfo DisplayInfo;
-
 int BackLightOfBrightnessRow(int row) {
     constexpr std::array<int, 4> kBackLight{6, 5, 4, 3};  // 20 %, 40 %, 60 %, 100 %
     if (row < 0 || row >= static_cast<int>(kBackLight.size()))

@@ -43,9 +43,6 @@ struct TDisplayInfo {
     bool operator==(const TDisplayInfo&) const = default;
 };
 
-// The one instance; written on the user-interface thread only.
-extern TDisplayInfo DisplayInfo;
-
 // temp2 flag values.
 inline constexpr std::uint8_t kTemp2Line1NoScroll = 1;
 inline constexpr std::uint8_t kTemp2Line2NoScroll = 2;

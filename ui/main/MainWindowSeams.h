@@ -73,8 +73,9 @@ Dialogs& StandardDialogs();
 std::unique_ptr<WindowCommands> MakeDisplayWindowCommands(Line& line);
 
 // What a window is built with. Null members take the defaults above; languageId defaults to
-// SystemLanguageId(), portList to ListSerialPorts, info to the one DisplayInfo, imageConvert
-// to the image conversion dialog (true with the picture in the bitmap when one was confirmed).
+// SystemLanguageId(), portList to ListSerialPorts, info to a record of the window's own,
+// imageConvert to the image conversion dialog (true with the picture in the bitmap when one was
+// confirmed).
 struct MainWindowSeams {
     MessageBoxes* messages = nullptr;
     Dialogs* dialogs = nullptr;

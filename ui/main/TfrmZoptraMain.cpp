@@ -82,7 +82,7 @@ TfrmZoptraMain::TfrmZoptraMain(MainWindowSeams seams, QWidget* parent)
       messages_(seams_.messages ? seams_.messages : &StandardMessageBoxes()),
       dialogs_(seams_.dialogs ? seams_.dialogs : &StandardDialogs()),
       line_(std::make_unique<WindowLine>([this](bool busy) { LineBusyChanged(busy); })),
-      info_(seams_.info ? seams_.info : &DisplayInfo),
+      info_(seams_.info ? seams_.info : &ownInfo_),
       engineHost_(std::make_unique<HostOnWindow>(*this, *line_)) {
     // The real commands talk on the line of the window's jobs.
     if (seams_.commands == nullptr) {

@@ -233,6 +233,7 @@ class TfrmZoptraMain : public QMainWindow, public EngineHost, public TabContext 
     std::unique_ptr<TabCommands> stoppingTabCommands_;
     WindowCommands* commands_;  // what the jobs call on the line thread: stoppingCommands_
     TabCommands* tabCommands_;
+    TDisplayInfo ownInfo_;  // the window's settings record, without a seam
     TDisplayInfo* info_;
     std::unique_ptr<HostOnWindow> engineHost_;  // the window, called from the line thread
     // What the controls follow: a display connected, a job on the line, the window closing.
