@@ -30,7 +30,7 @@ TEST_F(WindowTest, AFontDownloadBrokenOffEndsItsLogWithWhatWasNotSent) {
         QElapsedTimer guard;  // the window's handlers may return before their job ends
         guard.start();
         while (messages.shown.size() < count && guard.elapsed() < 120000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            WaitForEvents(20);
         }
         return messages.shown.size() >= count;
     };
@@ -46,7 +46,7 @@ TEST_F(WindowTest, AFontDownloadBrokenOffEndsItsLogWithWhatWasNotSent) {
     QElapsedTimer guard;  // the job's last reports come after its box
     guard.start();
     while (!window->Service()->LogText().contains("Job broken off") && guard.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitForEvents(20);
     }
     const QStringList log = window->Service()->LogText().split('\n');
     ASSERT_FALSE(log.isEmpty());

@@ -47,7 +47,7 @@ class FoundSpeedWindowTest : public WindowTest {
         QElapsedTimer guard;
         guard.start();
         while (messages.shown.size() < count && guard.elapsed() < 60000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            WaitForEvents(20);
         }
         return messages.shown.size() >= count;
     }
@@ -137,7 +137,7 @@ TEST_F(FoundSpeedWindowTest, DisplayTextArrives) {
         QElapsedTimer guard;  // the window's handler may return before the text is sent
         guard.start();
         while (display->Screen().text != "ABC" && guard.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            WaitForEvents(20);
         }
         return display->WaitQuiet() && display->Screen().text == "ABC" ? "" : "the text was lost";
     });

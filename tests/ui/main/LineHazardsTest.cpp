@@ -22,7 +22,7 @@ bool LoopUntil(const std::function<bool()>& done) {
     QElapsedTimer guard;
     guard.start();
     while (!done() && guard.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitForEvents(20);
     }
     return done();
 }

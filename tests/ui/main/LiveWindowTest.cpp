@@ -67,7 +67,7 @@ bool RunUntil(const std::function<bool()>& done) {
     QElapsedTimer guard;  // against a hang only
     guard.start();
     while (!done() && guard.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitForEvents(20);
     }
     return done();
 }

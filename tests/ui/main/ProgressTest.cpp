@@ -182,7 +182,7 @@ class KeyedDisplayTest : public WindowTest {
         QElapsedTimer guard;
         guard.start();
         while (!done() && guard.elapsed() < 120000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            WaitForEvents(20);
         }
         return done();
     }

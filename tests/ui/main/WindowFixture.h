@@ -23,6 +23,7 @@
 #include "core/Clock.h"
 #include "core/DisplayInfo.h"
 #include "core/Utf.h"
+#include "tests/ui/EventWait.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/RadioGroup.h"
 #include "ui/main/TfrmZoptraMain.h"
@@ -199,7 +200,7 @@ inline void Settle(QWidget& widget) {
     QElapsedTimer guard;
     guard.start();
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        WaitForEvents(10);
     } while (window != nullptr && window->IsWaitingOnLine() && guard.elapsed() < 60000);
     QCoreApplication::processEvents();
 }
