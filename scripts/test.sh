@@ -5,6 +5,8 @@
 # UndefinedBehaviorSanitizer (their build also treats warnings as errors); and the engine and
 # fault-matrix tests under ThreadSanitizer. The builds are unoptimised and take their settings
 # from CMakePresets.json (ci, asan, tsan).
+# The test build starts first, in the background at the lowest priority, and takes what the
+# checks before the tests leave of the machine.
 # The package's build compiles the programs only: compiling the tests there as well and running
 # them once more without the sanitizers took a third of the suite's time on two cores and found
 # nothing the sanitizer run does not. ZOPTRA_SKIP_SANITIZERS=1 runs the tests in a plain build
@@ -16,6 +18,24 @@ jobs=$(nproc)
 # busy; on many, one a core, as a virtual display slowed down further would answer late.
 parallel=$((jobs < 4 ? jobs * 2 : jobs))
 
+"$top/scripts/ensure-deps.sh"
+# The test build (ASan, or the plain one) is started at once, in the background at the lowest
+# priority: the checks before the tests leave a core idle for long stretches (the package's
+# checks, making the wine prefix, the wine tests), which it takes without slowing them. It is
+# waited for before any test of it runs; its output follows when it is done.
+if [ "${ZOPTRA_SKIP_SANITIZERS:-0}" = 1 ]; then
+  test_build=$top/build-tests test_preset=ci
+else
+  test_build=$top/build-asan test_preset=asan
+fi
+test_build_log=$(mktemp)
+set -m  # a process group of its own, ended with the run whatever becomes of it
+nice -n 19 "$top/scripts/build.sh" "$test_build" --preset "$test_preset" >"$test_build_log" 2>&1 &
+test_build_pid=$!
+set +m
+# shellcheck disable=SC2064  # the process group and the log are known now
+trap "kill -- -$test_build_pid 2>/dev/null || true; rm -f '$test_build_log'" EXIT
+
 "$top/scripts/check-format.sh"
 "$top/scripts/check-translations.sh"
 
@@ -24,13 +44,16 @@ parallel=$((jobs < 4 ? jobs * 2 : jobs))
 # The Windows build, its tests under wine, the Win32 port against the package build's display.
 "$top/scripts/check-windows.sh" "$top/build-package"
 
+test_build_status=0
+wait "$test_build_pid" || test_build_status=$?
+cat "$test_build_log"
+[ "$test_build_status" = 0 ] || { echo "the build in $test_build failed" >&2; exit 1; }
+
 if [ "${ZOPTRA_SKIP_SANITIZERS:-0}" = 1 ]; then
-  "$top/scripts/build.sh" "$top/build-tests" --preset ci
   (cd "$top/build-tests" && ctest --output-on-failure --parallel "$((jobs * 2))" --timeout 300)
   exit 0
 fi
 
-"$top/scripts/build.sh" "$top/build-asan" --preset asan
 (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure --parallel "$parallel" --timeout 600)
 "$top/scripts/check-threads.sh"
