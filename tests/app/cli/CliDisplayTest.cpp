@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -428,6 +430,69 @@ TEST_F(CliDisplay, ARefusedOpenTellsItsAdviceOnStderr) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
+}
+
+// zoptra-cli in a child process of another user than root (nobody) when the test runs as root:
+// its exit status and its standard error.
+CliRun RunCliAsNobody(const std::vector<std::string>& args) {
+    CliRun run;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return run;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(2);
+        }
+        const CliRun inChild = RunCliInProcess(args);
+        const std::string text = std::to_string(inChild.status) + "\n" + inChild.err;
+        const ssize_t written = ::write(fds[1], text.data(), text.size());
+        ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::size_t newline = text.find('\n');
+    if (newline != std::string::npos) {
+        run.status = std::stoi(text.substr(0, newline));
+        run.err = text.substr(newline + 1);
+    }
+    return run;
+}
+
+// A refused port that is a device of root's, mode 0600: joining a group would not help, so
+// both the sweep and the open check of -b name its owner and mode instead of the dialout advice.
+TEST_F(CliDisplay, ARefusedDeviceNoGroupOpensIsNamedWithItsOwnerAndMode) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making the device node and running as another user need root";
+    }
+    ManualClock clock;
+    ScopedClock useClock(clock);
+    char folder[] = "/tmp/zoptra-cli-device-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    ASSERT_EQ(::chmod(folder, 0755), 0);
+    const std::string device = std::string(folder) + "/ttyUSB9";
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0);
+    ScopedFakePorts ports;
+    ports.Add(device).FailOpens(PortOpenFailure::PermissionDenied);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"-p", device, "identify"}, {"-p", device, "-b", "9600", "clear"}}) {
+        const CliRun run = RunCliAsNobody(args);
+        EXPECT_EQ(run.status, 3) << args.back();
+        EXPECT_TRUE(Contains(run.err, device + " belongs to root, group root, mode crw-------"))
+            << args.back() << ": " << run.err;
+        EXPECT_FALSE(Contains(run.err, "usermod")) << args.back() << ": " << run.err;
+    }
+    ::unlink(device.c_str());
+    ::rmdir(folder);
 }
 
 struct BadInputCase {
