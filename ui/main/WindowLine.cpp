@@ -89,8 +89,8 @@ void WindowLine::JobStarted(const std::string& name) {
 void WindowLine::JobFinished(const std::string& name, bool stopped) {
     (void)name;
     (void)stopped;
-    // A job that moved the line's speed (Connect's sweep, the baud rate command, All Download)
-    // leaves the window's line at it, as the next job's speed.
+    // A job that moved the line's speed (Connect's sweep, a speed command of the setting
+    // dispatch) leaves the window's line at it, as the next job's speed.
     const std::int32_t speed = session_.JobLine().settings.baudRate;
     // After every report the job posted: the window sees them first.
     ToWindow([this, speed] {
