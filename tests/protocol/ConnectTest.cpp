@@ -103,20 +103,39 @@ TEST_P(SweepOpenFailure, GivesTheOpenTextAndItsAdvice) {
     EXPECT_TRUE(line.Writes().empty());
 }
 
+// What a user can do differs per system (comm/CommOpenHintPosix.cpp, CommOpenHintWindows.cpp).
+#if defined(_WIN32)
+const auto kSystemHintCases = ::testing::Values(
+    HintCase{"Busy", PortOpenFailure::Busy, 0x0409, u" Error opening serial port!",
+             u"Another program holds this port (a till program or a terminal, for example): "
+             u"close it first."},
+    HintCase{"BusyChinese", PortOpenFailure::Busy, 0x0804, u" 打开串口出错，此串口不存在或被占用!",
+             u"此串口正被其他程序占用（例如收银程序或终端程序），请先关闭它。"},
+    HintCase{"NotACommName", PortOpenFailure::NotATerminal, 0x0409, u" Error opening serial port!",
+             u"This name is not a serial port (COM1, COM2 ...)."});
+// A failure the system has advice for.
+constexpr PortOpenFailure kAdvisedFailure = PortOpenFailure::Busy;
+#else
+const auto kSystemHintCases = ::testing::Values(
+    HintCase{"PermissionDenied", PortOpenFailure::PermissionDenied, 0x0409,
+             u" Error opening serial port!",
+             u"Permission denied: add your user to the dialout group "
+             u"(sudo usermod -aG dialout $USER), then log out and in again."},
+    HintCase{"PermissionDeniedChinese", PortOpenFailure::PermissionDenied, 0x0804,
+             u" 打开串口出错，此串口不存在或被占用!",
+             u"没有打开此串口的权限：请把当前用户加入 dialout 组"
+             u"（sudo usermod -aG dialout $USER），然后重新登录。"},
+    HintCase{"Busy", PortOpenFailure::Busy, 0x0409, u" Error opening serial port!",
+             u"Another program holds this port (ModemManager, for example)."});
+constexpr PortOpenFailure kAdvisedFailure = PortOpenFailure::PermissionDenied;
+#endif
+
+INSTANTIATE_TEST_SUITE_P(SystemFailures, SweepOpenFailure, kSystemHintCases,
+                         [](const auto& param) { return std::string(param.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, SweepOpenFailure,
-    ::testing::Values(HintCase{"PermissionDenied", PortOpenFailure::PermissionDenied, 0x0409,
-                               u" Error opening serial port!",
-                               u"Permission denied: add your user to the dialout group "
-                               u"(sudo usermod -aG dialout $USER), then log out and in again."},
-                      HintCase{"PermissionDeniedChinese", PortOpenFailure::PermissionDenied, 0x0804,
-                               u" 打开串口出错，此串口不存在或被占用!",
-                               u"没有打开此串口的权限：请把当前用户加入 dialout 组"
-                               u"（sudo usermod -aG dialout $USER），然后重新登录。"},
-                      HintCase{"Busy", PortOpenFailure::Busy, 0x0409,
-                               u" Error opening serial port!",
-                               u"Another program holds this port (ModemManager, for example)."},
-                      HintCase{"NotFound", PortOpenFailure::NotFound, 0x0409,
+    ::testing::Values(HintCase{"NotFound", PortOpenFailure::NotFound, 0x0409,
                                u" Error opening serial port!",
                                u"There is no such port (was the adapter unplugged?)."},
                       HintCase{"OtherHasNoAdvice", PortOpenFailure::Other, 0x0409,
@@ -126,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Sweep, AdviceBelongsToTheLastTryOnly) {
-    line.FailOpens(PortOpenFailure::PermissionDenied);
+    line.FailOpens(kAdvisedFailure);
     ASSERT_FALSE(LcdSweepSpeeds(link.settings, {9600}, onLine).hint.empty());
     // the port opens again but stays silent: a time-out, with nothing to advise
     line.FailOpens(PortOpenFailure::None);
@@ -134,7 +153,7 @@ TEST_F(Sweep, AdviceBelongsToTheLastTryOnly) {
     EXPECT_EQ(silent.errText, u"Not found Device : Time out !");
     EXPECT_TRUE(silent.hint.empty());
     // no port name: nothing was opened, so nothing to advise either
-    line.FailOpens(PortOpenFailure::PermissionDenied);
+    line.FailOpens(kAdvisedFailure);
     ASSERT_FALSE(LcdSweepSpeeds(link.settings, {9600}, onLine).hint.empty());
     link.settings.port.clear();
     const SweepResult unnamed = LcdSweepSpeeds(link.settings, {9600}, onLine);

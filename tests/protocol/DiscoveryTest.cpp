@@ -85,7 +85,7 @@ TEST_F(FindDevice, OpenFailuresGiveTheOpenTextAndSendNothing) {
     link.settings.language = 0x0804;
     EXPECT_EQ(LcdFindDevice(link, err), -1);
     EXPECT_EQ(err, u" 打开串口出错，此串口不存在或被占用!");
-    link.settings.port = u"/dev/ttyFAKE0";
+    link.settings.port = kFakePortName;
     line.FailOpens(PortOpenFailure::SetupFailed);
     link.settings.language = 0x0409;
     EXPECT_EQ(LcdFindDevice(link, err), -1);

@@ -21,13 +21,22 @@ namespace zoptra::test {
 using namespace std::chrono_literals;
 using Piece = std::pair<std::chrono::nanoseconds, std::string>;  // delay after the write, bytes
 
+// The fake port as the tool names it and as its opener is given it, on each system.
+#if defined(_WIN32)
+inline constexpr char16_t kFakePortName[] = u"COM9";
+inline constexpr char kFakePortPath[] = "\\\\.\\COM9";
+#else
+inline constexpr char16_t kFakePortName[] = u"/dev/ttyFAKE0";
+inline constexpr char kFakePortPath[] = "/dev/ttyFAKE0";
+#endif
+
 // The identify command, as the display expects it.
 inline const std::string kIdentify = Hex("02 07 16 01");
 
 class ProtocolTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        link.settings.port = u"/dev/ttyFAKE0";
+        link.settings.port = kFakePortName;
         link.settings.baudRate = 9600;
         link.settings.language = 0x0409;
         line.OnWrite([this](FakeSerialLine& l, std::string_view written) {
@@ -64,7 +73,7 @@ class ProtocolTest : public ::testing::Test {
     ScopedClock useClock{clock};
     Clock::time_point begin = clock.Now();
     ScopedFakePorts ports;
-    FakeSerialLine& line = ports.Add("/dev/ttyFAKE0");
+    FakeSerialLine& line = ports.Add(kFakePortPath);
     Line link;  // the tool's side of the line, on the fake port
     std::vector<std::u16string> log;
     ScopedLogSink sink{[this](std::u16string_view l) { log.emplace_back(l); }};
