@@ -1,12 +1,12 @@
 #pragma once
 // The transfer engine: the download queue, its receive path and worker, the watchdog and the
-// jobs that start the queue. Lives on the thread that creates it, which must run a Qt event
-// loop (QCoreApplication is enough): the receive thread and the worker hand their results to
-// that thread through queued invocations, and the watchdog is a timer of that thread.
+// jobs that start the queue. Lives on the thread that creates it, which must run that thread's
+// TaskLoop (engine/TaskLoop.h; a line session's thread does): the receive thread and the worker
+// post their results to that loop, and the watchdog is a timer of that loop.
 //
 // A job start returns false when the job ended at once (the host has then already seen the
 // box and JobFinished); true when the queue runs, and JobFinished follows later from the
-// event loop. One job at a time: a start while a job runs, a picture job without slots and an
+// loop. One job at a time: a start while a job runs, a picture job without slots and an
 // unknown model or item row return false and do nothing (no box, no JobFinished).
 
 #include <chrono>
