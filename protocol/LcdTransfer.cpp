@@ -159,7 +159,7 @@ bool LcdWaitUpgradeReady(Line& line, std::u16string& errText) {
     const CommHandle port = OpenPortOr(line, errText);
     if (port == nullptr)
         return false;
-    constexpr std::u16string_view kTimeOut = u"Upgrade Failed: Time out 1!";
+    constexpr std::u16string_view kUpgradeTimeOut = u"Upgrade Failed: Time out 1!";
     const std::string wakeUp = msg::UpgradeWakeUp();
     const Clock::time_point start = ActiveClock().Now();
     std::string reply;
@@ -172,7 +172,7 @@ bool LcdWaitUpgradeReady(Line& line, std::u16string& errText) {
         if (reply.empty()) {
             SleepFor(milliseconds(100));
             if (Late(start, kLimit8640ms) || CommIsHungUp(port)) {
-                errText = kTimeOut;
+                errText = kUpgradeTimeOut;
                 return false;
             }
             continue;
@@ -184,7 +184,7 @@ bool LcdWaitUpgradeReady(Line& line, std::u16string& errText) {
         reply.erase(0, 1);
         // Junk that never stops still ends at the limit.
         if (Late(start, kLimit8640ms) || CommIsHungUp(port)) {
-            errText = kTimeOut;
+            errText = kUpgradeTimeOut;
             return false;
         }
     }

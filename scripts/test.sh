@@ -4,7 +4,8 @@
 # wine (scripts/check-windows.sh); every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer (their build also treats warnings as errors); and the engine and
 # fault-matrix tests under ThreadSanitizer. The builds are unoptimised and take their settings
-# from CMakePresets.json (ci, asan, tsan).
+# from CMakePresets.json (ci, asan, tsan); the ASan build is compiled by clang (an eighth
+# quicker on two cores, and its warnings beside gcc's of the other builds), the others by gcc.
 # The test build starts first, in the background at the lowest priority, and takes what the
 # checks before the tests leave of the machine.
 # The package's build compiles the programs only: compiling the tests there as well and running
