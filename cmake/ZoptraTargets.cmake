@@ -64,6 +64,13 @@ function(zoptra_add_test name)
   if(ARG_SERIAL)
     set(serial RUN_SERIAL TRUE)
   endif()
+  if(CMAKE_CROSSCOMPILING)
+    # Under the emulator (wine) every case of its own would be a program start of its own, which
+    # costs more than most cases: the program runs once, all its cases in it.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${serial})
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${ARG_LABELS}"
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                        ENVIRONMENT_MODIFICATION "XDG_STATE_HOME=set:/dev/null/zoptra-test-state"
