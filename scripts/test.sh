@@ -30,7 +30,7 @@ else
   test_build=$top/build-asan test_preset=asan
 fi
 test_build_log=$(mktemp)
-set -m  # a process group of its own, ended with the run whatever becomes of it
+set -m  # a process group of its own, ended if the run stops before it is waited for
 nice -n 19 "$top/scripts/build.sh" "$test_build" --preset "$test_preset" >"$test_build_log" 2>&1 &
 test_build_pid=$!
 set +m
@@ -47,6 +47,9 @@ trap "kill -- -$test_build_pid 2>/dev/null || true; rm -f '$test_build_log'" EXI
 
 test_build_status=0
 wait "$test_build_pid" || test_build_status=$?
+# Reaped: its number may soon be another process group's, which the trap must not kill.
+# shellcheck disable=SC2064
+trap "rm -f '$test_build_log'" EXIT
 cat "$test_build_log"
 [ "$test_build_status" = 0 ] || { echo "the build in $test_build failed" >&2; exit 1; }
 
