@@ -15,8 +15,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../../scripts/vdisplay.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zoptra-fleet-test.XXXXXX")
 pids=()
+# Stops a display this script started, only while it is still this script's child: one that
+# ended by itself (till 4's drops its line) has been reaped, and its number may by now be
+# another process's.
+stop_display() {
+  local stat ppid
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  read -r _ ppid _ <<<"${stat##*) }"
+  [ "$ppid" = "$$" ] && kill "$1" 2>/dev/null
+  return 0
+}
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do stop_display "$pid"; done
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -186,7 +196,7 @@ check "the real run changes what check mode said" equals "$(tills_with after-che
 # The faults removed: keys for till 1, slot 86 dropped for till 2, new displays for 3 and 4,
 # till 5 reachable.
 for n in 3 4; do
-  kill "$(sed -n 's/^link=.*-\([0-9]*\)$/\1/p' "$work/till-$n.out")" 2>/dev/null
+  stop_display "$(sed -n 's/^link=.*-\([0-9]*\)$/\1/p' "$work/till-$n.out")"
   start_till "$n" || echo "till $n's new display did not start"
 done
 inventory 1
