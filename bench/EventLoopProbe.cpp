@@ -312,8 +312,12 @@ int Run(int silentSeconds, bool fonts) {
         bool closed = false;
         probe.Start();
         QTimer::singleShot(0, [&] { Button(*window, "btn_AllDownload")->click(); });
-        QTimer::singleShot(std::chrono::seconds(silentSeconds), [&] { window->close(); });
-        const Steady::time_point closeAsked = Steady::now() + std::chrono::seconds(silentSeconds);
+        // Taken when the close is asked, not reckoned ahead: a coarse timer may fire 5 % early.
+        Steady::time_point closeAsked = Steady::now();
+        QTimer::singleShot(std::chrono::seconds(silentSeconds), [&] {
+            closeAsked = Steady::now();
+            window->close();
+        });
         RunUntil([&] { return closed = !window->isVisible(); }, std::chrono::seconds(300));
         const double allDownload = probe.Stop();
         Report("All Download, then the window closed", allDownload);
