@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -39,8 +38,6 @@ class EngineThreadClock : public Clock {
 
 class EngineAbort : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
-
     void SetUp() override {
         auto owned = std::make_unique<ScriptedLine>();
         line = owned.get();

@@ -63,7 +63,6 @@ TDisplayInfo SomeSettings() {
 
 class AllDownloadJob : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
     void TearDown() override {
         LcdClose(link);
         display.reset();

@@ -2,31 +2,20 @@
 #include "engine/TaskLoop.h"
 
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <chrono>
 #include <fstream>
 
 #include "tests/core/TempDir.h"
 
 namespace zoptra::testing {
 
-void EnsureCoreApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "engine_tests";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-}
-
 bool RunUntilFinished(const RecordingHost& host, int guardMs) {
     return RunUntil([&host] { return host.Finished(); }, guardMs);
 }
 
 bool RunUntil(const std::function<bool()>& condition, int guardMs) {
-    QElapsedTimer guard;
-    guard.start();
-    while (!condition() && guard.elapsed() < guardMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
+    while (!condition() && std::chrono::steady_clock::now() < until) {
         ThreadTaskLoop().RunFor(std::chrono::milliseconds(20));
     }
     return condition();

@@ -1,5 +1,5 @@
 #pragma once
-// What the engine's tests share: the Qt event loop and a wait for the end of a job.
+// What the engine's tests share: a wait on the test thread's task loop for the end of a job.
 
 #include <filesystem>
 #include <functional>
@@ -12,13 +12,10 @@ namespace zoptra::testing {
 // Item row of "CP850": position 6, flash address 00032000, file 850_80x40.bin.
 inline constexpr int kCp850Row = 5;
 
-// The application object of the test program (created on first use).
-void EnsureCoreApplication();
-
-// Runs the event loop until the host has seen the end of the job; false when it did not end
+// Runs the thread's task loop until the host has seen the end of the job; false when it did not end
 // within the guard (a hang).
 bool RunUntilFinished(const RecordingHost& host, int guardMs = 120000);
-// Runs the event loop until the condition holds; false when it did not within the guard.
+// Runs the thread's task loop until the condition holds; false when it did not within the guard.
 bool RunUntil(const std::function<bool()>& condition, int guardMs = 120000);
 
 // A file of the test's own in a fresh temporary folder.

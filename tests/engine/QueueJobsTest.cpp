@@ -19,8 +19,6 @@ using namespace std::string_literals;
 
 class QueueJobs : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
-
     void SetUp() override {
         auto owned = std::make_unique<ScriptedLine>();
         line = owned.get();

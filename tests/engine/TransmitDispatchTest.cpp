@@ -19,8 +19,6 @@ std::string EndFrame(std::uint16_t crc) {
 
 class TransmitDispatch : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
-
     // The queue in the middle of the item at pos, the end mark next.
     void InItem(int pos, std::string data) {
         DownloadState& s = queue.State();

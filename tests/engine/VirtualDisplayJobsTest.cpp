@@ -26,8 +26,6 @@ constexpr int kCp850Row = 5;  // position 6, flash address 00032000, file 850_80
 
 class VirtualDisplayJobs : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
-
     void TearDown() override {
         engine.reset();
         LcdClose(link);
