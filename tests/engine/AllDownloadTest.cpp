@@ -126,7 +126,7 @@ TEST_F(AllDownloadJob, EveryCommandReachesTheDisplay) {
 }
 
 TEST_F(AllDownloadJob, ASilentDisplayFailsEveryCommand) {
-    StepClock clock;  // 13 waits of 51 probes each run at once
+    ManualClock clock;  // 13 waits of 51 probes each run at once
     ScopedClock useClock(clock);
     DisplayFaults faults;
     faults.silent = true;
@@ -143,7 +143,7 @@ TEST_F(AllDownloadJob, ASilentDisplayFailsEveryCommand) {
 }
 
 TEST_F(AllDownloadJob, NoDisplayOnTheLineGivesFourteenFailedLines) {
-    StepClock clock;
+    ManualClock clock;
     ScopedClock useClock(clock);
     link.settings.port = u"/dev/zoptra-no-such-port";
     link.settings.baudRate = 9600;
@@ -173,7 +173,7 @@ class BreakingOffHost : public RecordingHost {
 };
 
 TEST_F(AllDownloadJob, BrokenOffDuringAWaitItGivesUpAtOnce) {
-    StepClock clock;  // moves only with the sleeps of the waits
+    ManualClock clock;  // moves only with the sleeps of the waits
     ScopedClock useClock(clock);
     DisplayFaults faults;
     faults.silent = true;

@@ -2,7 +2,6 @@
 // Test doubles of the engine's two seams: a host that records what the engine shows, and a
 // scripted line that plays the display's side of the three transfer flows in memory.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -18,16 +17,6 @@
 #include "engine/Watchdog.h"
 
 namespace zoptra::testing {
-
-// A clock whose sleeps only move it on; safe to use from the engine's threads at once.
-class StepClock : public Clock {
-  public:
-    time_point Now() const override { return time_point(duration(ticks_.load())); }
-    void SleepFor(duration d) override { ticks_ += d.count(); }
-
-  private:
-    std::atomic<duration::rep> ticks_{0};
-};
 
 // A watchdog that runs out only when the test says so.
 class ManualWatchdog : public WatchdogTimer {

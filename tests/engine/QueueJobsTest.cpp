@@ -43,7 +43,7 @@ class QueueJobs : public ::testing::Test {
         return std::find(events.begin(), events.end(), event) != events.end();
     }
 
-    StepClock clock;
+    ManualClock clock;
     ScopedClock useClock{clock};
     RecordingHost host;
     ScriptedLine* line = nullptr;

@@ -30,7 +30,7 @@ class TransmitDispatch : public ::testing::Test {
         s.DownloadData = std::move(data);
     }
 
-    StepClock clock;
+    ManualClock clock;
     ScopedClock useClock{clock};
     RecordingHost host;
     ScriptedLine line;

@@ -245,7 +245,7 @@ DisplaySimulatorOptions DisplayFor(Flow flow, const DisplayFaults& faults) {
 }
 
 Outcome RunFlow(Flow flow, const FlowSetup& setup) {
-    StepClock clock;
+    ManualClock clock;
     ScopedClock useClock(clock);
     SimulatedLine line(kPort, DisplayFor(flow, setup.faults));
     std::string error;

@@ -57,7 +57,7 @@ class JobsInARow : public ::testing::Test {
         return line;
     }
 
-    StepClock clock;
+    ManualClock clock;
     ScopedClock useClock{clock};
     testing_support::TempDir folderOfTheTest{"zoptra-jobs-in-a-row"};
     const std::filesystem::path& folder = folderOfTheTest.path();

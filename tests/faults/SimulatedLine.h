@@ -7,7 +7,6 @@
 //
 // Time is whatever clock the test installed, so time-outs of seconds take microseconds.
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -22,16 +21,6 @@
 #include "tools/vdisplay/DisplaySimulator.h"
 
 namespace zoptra::faults {
-
-// A clock that only moves when the code sleeps; safe from several threads at once.
-class StepClock : public Clock {
-  public:
-    time_point Now() const override { return time_point(duration(ticks_.load())); }
-    void SleepFor(duration d) override { ticks_ += d.count(); }
-
-  private:
-    std::atomic<duration::rep> ticks_{0};
-};
 
 class SimulatedLine {
   public:
