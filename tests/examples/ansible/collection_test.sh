@@ -3,7 +3,7 @@
 # built with ansible-galaxy and installed by path, ansible-doc reads every module and filter of
 # the installed copy, ansible-test runs the sanity tests that need no network, pycodestyle
 # stands in for the pep8 test (with its settings: lines up to 160, imports after the
-# documentation), and the module's unit tests run.
+# documentation), and the unit tests of the module and the filters run.
 # ansible-test's ansible-doc, import, pep8, pylint, runtime-metadata, validate-modules and
 # yamllint tests are skipped: each installs its pinned tools with pip into a virtual
 # environment of its own, which needs the network.
@@ -36,7 +36,8 @@ docs() { # every module and filter of the installed collection has its documenta
     role:zoptra.display.till; do
     ANSIBLE_COLLECTIONS_PATH=$work/installed ansible-doc -t "${plugin%%:*}" "${plugin#*:}" >"$work/doc.txt" ||
       return 1
-    grep -q "zoptra.display" "$work/doc.txt" || { echo "${plugin#*:}: no documentation"; return 1; }
+    # its own documentation: a file that holds several filters must not lend one's to the others
+    grep -q -i "^> ${plugin#*:} " "$work/doc.txt" || { echo "${plugin#*:}: not its own documentation"; head -3 "$work/doc.txt"; return 1; }
   done
 }
 check "ansible-doc reads every module, filter and the role" docs
@@ -54,9 +55,10 @@ check "pycodestyle" /usr/bin/python3 -m pycodestyle --max-line-length 160 --igno
 
 units() {
   cd "$collection/../../.." &&
-    /usr/bin/python3 -B -m unittest -v ansible_collections.zoptra.display.tests.unit.plugins.modules.test_display
+    /usr/bin/python3 -B -m unittest -v ansible_collections.zoptra.display.tests.unit.plugins.modules.test_display \
+      ansible_collections.zoptra.display.tests.unit.plugins.filter.test_summary
 }
-check "the module's unit tests" units
+check "the unit tests of the module and the filters" units
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

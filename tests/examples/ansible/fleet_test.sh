@@ -3,10 +3,11 @@
 # display: seven models at the five speeds, some found by port discovery, some with faults.
 #   fleet_test.sh ZOPTRA_CLI ZOPTRA_VDISPLAY PLAYBOOK_DIR [TILLS] [FORKS]
 # Runs the roll-out: first run (everything sent, each fault ends with its own message), second
-# run (nothing changed), check mode after three displays were changed behind its back (exactly
-# those reported, nothing sent: the displays' logs show only reads), the real run that follows
-# (the same three changed) and, with the faults removed, the healing run (what had gone in is
-# not sent again). Prints the figures of each run (tills, models, speeds, forks, seconds).
+# run (nothing changed, the faults fail again). Then the faults are removed, one display is
+# changed behind the role's back, one till gets another picture and one another settings file:
+# check mode names exactly the tills the real run that follows changes, item by item, and sends
+# nothing (the displays' logs show only reads); that real run heals the faults without sending
+# again what had gone in. Prints the figures of each run (tills, models, speeds, forks, seconds).
 set -uo pipefail
 cli=$(realpath "$1") vdisplay=$(realpath "$2") playbook_dir=$(realpath "$3")
 tills=${4:-20} forks=${5:-10}
@@ -81,7 +82,10 @@ inventory() { # inventory HEALED: the tills, with the faults unless HEALED is 1
       [ "$healed" = 0 ] && [ "$n" = 1 ] && key=$work/no-such-keys.conf
       pictures="[{slot: 76, file: \"$shop/shop logo.png\"}]"
       [ "$healed" = 0 ] && [ "$n" = 2 ] && pictures="[{slot: 76, file: \"$shop/shop logo.png\"}, {slot: 86, file: \"$shop/shop logo.png\"}]"
+      # once healed, till 9 shows another logo and till 13 takes another settings file
+      [ "$healed" = 1 ] && [ "$n" = 9 ] && pictures="[{slot: 76, file: \"$shop/other logo.png\"}]"
       echo "    till-$n:"
+      [ "$healed" = 1 ] && [ "$n" = 13 ] && echo "      zoptra_settings_file: \"$shop/other settings.ini\""
       echo "      zoptra_key_file: \"$key\""
       echo "      zoptra_work_dir: \"$work/till work $n\""
       echo "      zoptra_pictures: $pictures"
@@ -175,33 +179,44 @@ check "a model without a firmware image is left with a note" \
 run_playbook second
 check "the second run changes nothing" equals "$(tills_with second changed)" ""
 check "the second run: the good tills ok" equals "$(tills_with second ok) " "$(good_tills)"
-
-# Three displays are changed behind the role's back: another header colour.
-sed 's/"tp_font_rgb": [0-9]*/"tp_font_rgb": 2016/' "$shop/shop settings.ini" > "$work/other.ini"
-for n in 6 9 13; do
-  XDG_RUNTIME_DIR="$work/run $n" "$cli" -p "$(vdisplay_value "$work/till-$n.out" link)" apply "$work/other.ini" >/dev/null ||
-    echo "could not change till-$n's display"
-done
-sizes=$(log_sizes)
-run_playbook check --check --diff
-# Tills 1 and 2 still wait for a picture, which check mode does not try; the real run fails them.
-check "check mode names exactly the changed displays and the tills still waiting for a picture" \
-  equals "$(tills_with check changed)" "till-1 till-2 till-6 till-9 till-13"
-check "check mode sent nothing (the displays' logs hold reads only)" equals "$(writes_since "$sizes")" ""
-check "check mode shows the display's value against the file's" contains "$(cat "$work/check.log")" "-tp_font_rgb: 2016"
-run_playbook after-check
-check "the real run changes what check mode said" equals "$(tills_with after-check changed) | $(tills_with after-check failed)" \
-  "till-6 till-9 till-13 | till-1 till-2 till-3 till-4"
+check "the second run fails the faulty tills again" equals "$(tills_with second failed) | $(tills_with second unreachable)" "till-1 till-2 till-3 till-4 | till-5"
+check "the second run: each fault its own message again, nothing went in" equals \
+  "$(for n in 1 2 3; do field second "till-$n" detail; done)" \
+  "$(for n in 1 2 3; do field first "till-$n" detail | sed 's/ (went in before: [^)]*)//'; done)"
 
 # The faults removed: keys for till 1, slot 86 dropped for till 2, new displays for 3 and 4,
-# till 5 reachable.
+# till 5 reachable (its work folder not made yet). Till 6's display is changed behind the role's
+# back (another header colour); till 9 gets another logo, till 13 another settings file.
 for n in 3 4; do
   stop_display "$(sed -n 's/^link=.*-\([0-9]*\)$/\1/p' "$work/till-$n.out")"
   start_till "$n" || echo "till $n's new display did not start"
 done
+sed 's/"tp_font_rgb": [0-9]*/"tp_font_rgb": 2016/' "$shop/shop settings.ini" > "$shop/other settings.ini"
+XDG_RUNTIME_DIR="$work/run 6" "$cli" -p "$(vdisplay_value "$work/till-6.out" link)" apply "$shop/other settings.ini" >/dev/null ||
+  echo "could not change till-6's display"
+python3 - "$shop/other logo.png" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = b"".join(b"\0" + b"\x20\x80\xc0" * 160 for _ in range(80))
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 160, 80, 8, 2, 0, 0, 0))
+                              + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
 inventory 1
 sizes=$(log_sizes)
+run_playbook check --check --diff
+check "check mode names exactly the tills the real run changes" \
+  equals "$(tills_with check changed)" "till-1 till-2 till-3 till-4 till-5 till-6 till-9 till-13"
+check "check mode sent nothing (the displays' logs hold reads only)" equals "$(writes_since "$sizes")" ""
+check "check mode shows the display's value against the file's" contains "$(grep -e "tp_font_rgb" "$work/check.log")" "-tp_font_rgb: 2016"
+check "check mode compares with the controller's settings file, not the till's old copy" \
+  contains "$(grep -e "tp_font_rgb" "$work/check.log")" "+tp_font_rgb: 2016"
+
+sizes=$(log_sizes)
 run_playbook healing
+check "the real run after check mode sends what check mode named, till by till" \
+  equals "$(for n in $(seq 0 $((tills - 1))); do field healing "till-$n" detail; done)" \
+  "$(for n in $(seq 0 $((tills - 1))); do field check "till-$n" detail; done)"
 check "the healing run fails nobody" equals "$(tills_with healing failed)$(tills_with healing unreachable)" ""
 # What had gone in before the fault is not sent again; what the fault kept back is.
 check "no key file healed: the picture and the firmware went in, not the settings" \
@@ -210,8 +225,12 @@ check "slot 86 healed: only the firmware it never reached" equals "$(field heali
 check "the new displays and the reached till got everything" \
   equals "$(field healing till-3 detail) / $(field healing till-4 detail) / $(field healing till-5 detail)" \
   "settings, picture 76 / settings, picture 76; no firmware image for TQ630--MK: the firmware is left as it is / settings, picture 76"
+check "the changed display, the new logo and the new settings file: only those went in" \
+  equals "$(field healing till-6 detail) / $(field healing till-9 detail) / $(field healing till-13 detail)" \
+  "settings; no firmware image for TQ630-MK: the firmware is left as it is / picture 76 / settings"
 declare -a before; read -r -a before <<<"$sizes"
-check "the good tills' displays got nothing in the healing run" equals "$(for n in $(good_tills | sed 's/till-//g'); do tail -n +$((before[n] + 1)) "$work/till-$n.log"; done | grep -v -c -E '^02 07 16 0[125] \(4 bytes\)$')" "0"
+check "the other good tills' displays got nothing in the healing run" equals "$(for n in $(good_tills | sed 's/till-//g'); do
+  case $n in 6 | 9 | 13) continue ;; esac; tail -n +$((before[n] + 1)) "$work/till-$n.log"; done | grep -v -c -E '^02 07 16 0[125] \(4 bytes\)$')" "0"
 
 echo "figures: $tills tills, ${#models[@]} models, speeds ${speeds[*]}, $((tills / 4)) found by discovery, forks $forks;" \
   "first run $(cat "$work/first.seconds") s, second run $(cat "$work/second.seconds") s, check mode $(cat "$work/check.seconds") s"

@@ -70,11 +70,13 @@ tills:
     zoptra_pictures: [{slot: 76, file: "$playbook_dir/files/shop-logo.png"}]
 INV
 
-run_playbook() { # run_playbook N [PLAYBOOK [INVENTORY]]: the Nth run, its log and summary in $work
-  ansible-playbook -i "${3:-$work/inventory.yml}" "$playbook_dir/${2:-rollout.yml}" \
-    -e "zoptra_summary_file=$work/summary-$1.jsonl" > "$work/run-$1.log" 2>&1
-  echo $? > "$work/run-$1.rc"
-  cat "$work/run-$1.log"
+run_playbook() { # run_playbook N [PLAYBOOK [INVENTORY [ARGS...]]]: the Nth run, its log and summary in $work
+  local n=$1 playbook=${2:-rollout.yml} inventory=${3:-$work/inventory.yml}
+  shift $(($# < 3 ? $# : 3))
+  ansible-playbook -i "$inventory" "$playbook_dir/$playbook" \
+    -e "zoptra_summary_file=$work/summary-$n.jsonl" "$@" > "$work/run-$n.log" 2>&1
+  echo $? > "$work/run-$n.rc"
+  cat "$work/run-$n.log"
 }
 
 # summary_field N TILL FIELD: one field of a till's row in the Nth run's summary
@@ -117,6 +119,15 @@ check "the second run fails the silent till again" equals "$(cat "$work/run-2.rc
 check "nothing changed on till-1" equals "$(recap 2 till-1 changed) $(summary_field 2 till-1 outcome)" "0 ok"
 check "nothing changed on till-2" equals "$(recap 2 till-2 changed) $(summary_field 2 till-2 outcome)" "0 ok"
 check "till-3 still failed" equals "$(summary_field 2 till-3 outcome)" failed
+
+echo "== one tag: the settings only"
+# till-1's display is changed behind the role's back; with --tags settings and zoptra_force the
+# settings go in again and the pictures, fonts and firmware are left alone.
+sed 's/"tp_font_rgb": [0-9]*/"tp_font_rgb": 2016/' "$playbook_dir/files/shop-settings.ini" > "$work/other.ini"
+"$cli" -p "$till1_link" apply "$work/other.ini" >/dev/null || echo "could not change till-1's display"
+run_playbook tags rollout.yml "$work/inventory.yml" --tags settings -e zoptra_force=true -e zoptra_update_firmware=true
+check "--tags settings: only the settings went in" equals "$(summary_field tags till-1 detail) / $(summary_field tags till-2 detail)" \
+  "settings / nothing to change"
 
 echo "== in batches, the silent till first"
 # The same tills with till-3 first: its batch of one fails, more than max_fail_percentage, and

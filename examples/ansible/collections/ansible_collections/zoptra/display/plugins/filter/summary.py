@@ -9,47 +9,20 @@ __metaclass__ = type
 
 import posixpath
 
-DOCUMENTATION = r"""
----
-name: summary
-short_description: One row a till of a roll-out
-version_added: "1.0.0"
-description:
-  - Turns the variables the role M(zoptra.display.till) keeps on each till into rows with
-    C(till), C(model), C(firmware), C(port), C(outcome) (C(changed), C(ok), C(failed),
-    C(unreachable)) and C(detail).
-  - A till that never ran the role (its host could not be reached) is C(unreachable).
-options:
-  _input:
-    description: The tills, for example C(ansible_play_batch).
-    type: list
-    elements: str
-    required: true
-  hostvars:
-    description: C(hostvars).
-    type: dict
-    required: true
-"""
-
-EXAMPLES = r"""
-- ansible.builtin.debug:
-    msg: "{{ ansible_play_batch | zoptra.display.summary(hostvars) | zoptra.display.summary_lines }}"
-"""
-
-RETURN = r"""
-_value:
-  description: One dict a till.
-  type: list
-  elements: dict
-"""
+# The documentation of each filter is in the file named after it (summary.yml, summary_lines.yml,
+# on_till.yml): Ansible reads a file's DOCUMENTATION for every filter the file holds.
 
 
-def summary(hosts, hostvars):
+def summary(hosts, hostvars, active=None):
+    """One row a till. A till without an outcome is unreachable when it dropped out of the play;
+    with ACTIVE (ansible_play_hosts) given, one still in it has not had its turn yet (a later
+    batch) and is left out."""
     rows = []
     for host in hosts or []:
         hv = hostvars.get(host, {}) if hostvars else {}
         outcome = hv.get("zoptra_outcome")
-        firmware = hv.get("zoptra_firmware")
+        display = hv.get("zoptra_display") or {}
+        firmware = display.get("firmware")
         if outcome:
             sent = list(hv.get("zoptra_sent") or [])
             detail = hv.get("zoptra_message") or ", ".join(sent) or "nothing to change"
@@ -58,14 +31,16 @@ def summary(hosts, hostvars):
             notes = hv.get("zoptra_notes") or []
             if notes:
                 detail = "%s; %s" % (detail, "; ".join(notes))
+        elif active is not None and host in active:
+            continue
         else:
             outcome = "unreachable"
             detail = "the till could not be reached; nothing was sent"
         rows.append({
             "till": host,
-            "model": hv.get("zoptra_model") or "-",
+            "model": display.get("model") or "-",
             "firmware": ("V%s" % firmware) if firmware not in (None, "", 0) else "-",
-            "port": hv.get("zoptra_found_port") or "-",
+            "port": display.get("port") or "-",
             "outcome": outcome,
             "detail": detail,
         })
@@ -81,16 +56,22 @@ def summary_lines(rows):
     return lines
 
 
-def on_till(pictures, work_dir):
+def on_till(pictures, work_dir, copies=None):
     """Where the role copies each picture on the till: WORK_DIR/picture-SLOT.EXT. Takes one
-    {slot, file} or a list of them."""
-    def placed(picture):
+    {slot, file} or a list of them; with COPIES, the results of the task that copied them (in
+    check mode), a picture whose copy would change the till's file is marked replaced."""
+    def placed(picture, copy=None):
         extension = posixpath.splitext(str(picture["file"]))[1]
-        return {"slot": int(picture["slot"]),
-                "file": posixpath.join(work_dir, "picture-%s%s" % (picture["slot"], extension))}
+        out = {"slot": int(picture["slot"]),
+               "file": posixpath.join(work_dir, "picture-%s%s" % (picture["slot"], extension))}
+        if copy is not None:
+            out["replaced"] = bool(copy.get("changed"))
+        return out
     if isinstance(pictures, dict):
         return placed(pictures)
-    return [placed(picture) for picture in pictures or []]
+    copies = list(copies or [])
+    return [placed(picture, copies[i] if i < len(copies) else None)
+            for i, picture in enumerate(pictures or [])]
 
 
 class FilterModule(object):

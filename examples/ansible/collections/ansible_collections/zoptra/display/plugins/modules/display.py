@@ -46,6 +46,15 @@ options:
   settings:
     description: A settings file on the till whose values the display should hold.
     type: path
+  settings_content:
+    description:
+      - The text of the settings file instead of O(settings), for instance read on the controller
+        with C(lookup('ansible.builtin.file', ...)); the module keeps it in its own temporary
+        folder on the till for zoptra-cli. The role M(zoptra.display.till) passes the shop's
+        file this way, so check mode compares the display with the file as it is now, not with
+        an older copy on the till.
+    type: str
+    version_added: "1.1.0"
   baud_rate:
     description:
       - What to do when the display's speed differs from the settings file's C(Baud_Rate).
@@ -72,6 +81,13 @@ options:
         description: A PNG, JPEG or BMP file on the till.
         type: path
         required: true
+      replaced:
+        description:
+          - In check mode, the file on the till is about to be replaced (the task that copies it
+            reports a change), so the picture counts as to be sent whatever the till holds now.
+        type: bool
+        default: false
+        version_added: "1.1.0"
   fonts:
     description:
       - Download the built-in fonts and the character table when the record does not show that
@@ -103,6 +119,13 @@ options:
       - The display's identity in the record (its port's stable name and its model), as
         M(zoptra.display.display_facts) returns it in C(zoptra_display.identity).
     type: str
+  display:
+    description:
+      - The fact C(zoptra_display) of M(zoptra.display.display_facts). Its identity stands in
+        for O(identity), and its model and firmware version are used for the firmware, so the
+        display is not identified a second time.
+    type: dict
+    version_added: "1.1.0"
   force:
     description: Send the pictures, fonts and firmware even when the record shows them sent.
     type: bool
@@ -113,8 +136,8 @@ attributes:
   diff_mode:
     support: full
 notes:
-  - Each call sends what its options name; the role M(zoptra.display.till) calls it once for
-    settings, pictures, fonts and firmware, each under its own tag.
+  - Each call sends what its options name, in this order, settings, pictures, fonts, firmware;
+    the role M(zoptra.display.till) calls it once a till and leaves out what its tags leave out.
 seealso:
   - module: zoptra.display.display_facts
 """
@@ -148,7 +171,7 @@ sent:
   sample: [settings, picture 76]
 differences:
   description: The settings that differ, before they were sent (display and file values).
-  returned: when settings is given
+  returned: when O(settings) or O(settings_content) is given
   type: list
   elements: dict
   sample: [{member: tp_font_rgb, display: 2016, file: 65535}]
@@ -160,6 +183,7 @@ notes:
 """
 
 import hashlib
+import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zoptra.display.plugins.module_utils.cli import Record, run_cli
@@ -200,39 +224,51 @@ class Converger(object):
         return run_cli(self.module, self.p["cli"], ["-p", self.p["port"]] + list(args),
                        key_file=self.p["key_file"])
 
+    def identity(self):
+        return self.p["identity"] or (self.p["display"] or {}).get("identity")
+
     def record(self):
         if self._record is None:
-            if not self.p["record"] or not self.p["identity"]:
+            if not self.p["record"] or not self.identity():
                 raise Failed("record and identity are needed for pictures, fonts and firmware")
-            self._record = Record(self.p["record"], self.p["identity"])
+            self._record = Record(self.p["record"], self.identity())
         return self._record
+
+    def settings_file(self):
+        if self.p["settings_content"] is None:
+            return self.p["settings"]
+        path = os.path.join(self.module.tmpdir, "settings.ini")
+        with open(path, "w") as stream:
+            stream.write(self.p["settings_content"])
+        return path
 
     def all_members(self):
         return ["--all"] if self.p["baud_rate"] == "converge" else []
 
-    def compare(self, what):
-        run = self.cli("diff", *(self.all_members() + [self.p["settings"]]))
+    def compare(self, what, path):
+        run = self.cli("diff", *(self.all_members() + [path]))
         if run.rc not in (0, 1):
             raise Failed("%s: %s" % (what, run.failure()))
         return sendable(run.of_type("difference"), self.p["baud_rate"])
 
     def settings(self):
-        wanted = self.compare("compare the settings")
+        path = self.settings_file()
+        wanted = self.compare("compare the settings", path)
         self.differences = wanted
         if not wanted:
             return
         self.diffs.append({"before_header": "display on %s" % self.p["port"],
-                           "after_header": self.p["settings"],
+                           "after_header": self.p["settings"] or "the settings file",
                            "before": diff_text(wanted, "display"),
                            "after": diff_text(wanted, "file")})
         if self.module.check_mode:
             self.sent.append("settings")
             return
-        run = self.cli("apply", "--changed-only", *(self.all_members() + [self.p["settings"]]))
+        run = self.cli("apply", "--changed-only", *(self.all_members() + [path]))
         if not run.ok:
             raise Failed("settings: %s" % run.failure())
         self.sent.append("settings")
-        left = self.compare("compare the settings after sending them")
+        left = self.compare("compare the settings after sending them", path)
         if left:
             raise Failed("settings: the display still differs after they were sent: %s"
                          % ", ".join(d.get("member") for d in left))
@@ -240,8 +276,13 @@ class Converger(object):
     def pictures(self):
         for picture in self.p["pictures"]:
             item = "picture %d" % picture["slot"]
-            checksum = file_checksum(picture["file"])
             held = self.record().get(item)
+            if self.module.check_mode and picture.get("replaced"):
+                checksum = "the file that replaces %s" % picture["file"]
+            elif not os.path.isfile(picture["file"]):
+                raise Failed("%s: %s: no such file on the till" % (item, picture["file"]))
+            else:
+                checksum = file_checksum(picture["file"])
             if held == checksum and not self.p["force"]:
                 continue
             self.diffs.append({"before_header": "%s on the display" % item,
@@ -286,6 +327,8 @@ class Converger(object):
         self.sent.append("firmware")
 
     def found_display(self):
+        if self.p["display"] and self.p["display"].get("model"):
+            return self.p["display"]
         run = self.cli("doctor")
         ports = run.result.get("ports") or [{}]
         display = ports[0].get("display")
@@ -300,7 +343,7 @@ class Converger(object):
         return stdout.strip()
 
     def run(self):
-        if self.p["settings"]:
+        if self.p["settings"] or self.p["settings_content"] is not None:
             self.settings()
         if self.p["pictures"]:
             self.pictures()
@@ -333,10 +376,12 @@ def main():
             cli=dict(type="str", default="zoptra-cli"),
             key_file=dict(type="path"),
             settings=dict(type="path"),
+            settings_content=dict(type="str"),
             baud_rate=dict(type="str", choices=["ignore", "converge"], default="ignore"),
             pictures=dict(type="list", elements="dict", default=[], options=dict(
                 slot=dict(type="int", required=True),
                 file=dict(type="path", required=True),
+                replaced=dict(type="bool", default=False),
             )),
             fonts=dict(type="bool", default=False),
             firmware=dict(type="bool", default=False),
@@ -346,8 +391,10 @@ def main():
                                           "TQ410-MKD", "TQ410-MK"]),
             record=dict(type="path"),
             identity=dict(type="str"),
+            display=dict(type="dict"),
             force=dict(type="bool", default=False),
         ),
+        mutually_exclusive=[("settings", "settings_content")],
         supports_check_mode=True,
     )
     converger = Converger(module)

@@ -36,19 +36,25 @@ class FakeModule(object):
     """The part of AnsibleModule the module uses; zoptra-cli answers from a script of
     (command word, rc, stdout) taken in order."""
 
-    def __init__(self, params, answers, check_mode=False, diff=False):
-        defaults = dict(cli="zoptra-cli", key_file=None, settings=None, baud_rate="ignore",
-                        pictures=[], fonts=False, firmware=False, firmware_version=14,
-                        firmware_models=["TQ410-MK"], record=None, identity=None, force=False)
+    def __init__(self, params, answers, check_mode=False, diff=False, tmpdir=None):
+        defaults = dict(cli="zoptra-cli", key_file=None, settings=None, settings_content=None,
+                        baud_rate="ignore", pictures=[], fonts=False, firmware=False,
+                        firmware_version=14, firmware_models=["TQ410-MK"], record=None,
+                        identity=None, display=None, force=False)
         defaults.update(params)
         self.params = defaults
         self.answers = list(answers)
         self.check_mode = check_mode
         self._diff = diff
+        self.tmpdir = tmpdir
         self.ran = []
+        self.settings_seen = []
 
     def run_command(self, argv, environ_update=None, check_rc=False):
         self.ran.append(argv)
+        if argv[-1].endswith(".ini") and os.path.exists(argv[-1]):
+            with open(argv[-1]) as stream:
+                self.settings_seen.append(stream.read())
         words = [a for a in argv[1:] if not a.startswith("-") and a != self.params["port"]]
         command = words[0] if words else argv[-1]
         expected, rc, stdout = self.answers.pop(0)
@@ -72,7 +78,7 @@ class ModuleTest(unittest.TestCase):
 
     def converge(self, params, answers, check_mode=False, diff=False):
         params = dict(params, port="/dev/ttyUSB0")
-        module = FakeModule(params, answers, check_mode, diff)
+        module = FakeModule(params, answers, check_mode, diff, tmpdir=self.work)
         converger = display.Converger(module)
         failure = None
         try:
@@ -154,6 +160,38 @@ class ModuleTest(unittest.TestCase):
         self.assertEqual(out["diff"][1]["before"], "not sent\n")
         self.assertFalse(os.path.exists(self.record))
 
+    def test_the_settings_text_from_the_controller_is_what_is_compared_and_sent(self):
+        text = '{"tp_font_rgb": 2016}'
+        differs = lines(difference("tp_font_rgb", 65535, 2016),
+                        result("diff", ok=False, exit_status=1, differences=1))
+        applied = lines(result("apply", succeeded=1, failed=0, skipped=13))
+        equal = lines(result("diff", differences=0))
+        cases = [(False, [("diff", 1, differs), ("apply", 0, applied), ("diff", 0, equal)], 3),
+                 (True, [("diff", 1, differs)], 1)]
+        for check_mode, answers, runs in cases:
+            module, out, failure = self.converge({"settings_content": text}, answers,
+                                                 check_mode=check_mode, diff=True)
+            self.assertIsNone(failure, check_mode)
+            self.assertEqual(out["sent"], ["settings"], check_mode)
+            self.assertEqual(module.settings_seen, [text] * runs, check_mode)
+            self.assertEqual(out["diff"][0]["after"], "tp_font_rgb: 2016\n", check_mode)
+
+    def test_check_mode_counts_a_picture_about_to_be_replaced(self):
+        missing = os.path.join(self.work, "picture-77.png")
+        params = {"pictures": [{"slot": 76, "file": self.picture},
+                               {"slot": 77, "file": missing, "replaced": True}],
+                  "record": self.record, "identity": "usb-A|TQ410-MK"}
+        with open(self.record, "w") as stream:
+            json.dump({"usb-A|TQ410-MK": {"picture 76": display.file_checksum(self.picture)}},
+                      stream)
+        module, out, failure = self.converge(params, [], check_mode=True)
+        self.assertIsNone(failure)
+        self.assertEqual(out["sent"], ["picture 77"])
+        # Outside check mode a file that is not on the till is named, not a traceback.
+        params["pictures"][1]["replaced"] = False
+        module, out, failure = self.converge(params, [])
+        self.assertEqual(failure, "picture 77: %s: no such file on the till" % missing)
+
     def test_a_failure_keeps_the_tools_message_and_what_went_in(self):
         second = os.path.join(self.work, "picture-86.png")
         shutil.copy(self.picture, second)
@@ -220,6 +258,14 @@ class ModuleTest(unittest.TestCase):
             self.assertIsNone(failure, name)
             self.assertEqual(out["sent"], sent, name)
             self.assertEqual(out["notes"], notes, name)
+        # With the display's fact the module does not identify it again; its identity keys
+        # the record.
+        found = {"identity": "usb-C|TQ410-MK", "model": "TQ410-MK", "firmware": 12}
+        module, out, failure = self.converge(
+            {"firmware": True, "record": self.record, "display": found},
+            [("update-firmware", 0, updated)])
+        self.assertEqual(out["sent"], ["firmware"])
+        self.assertEqual(Record(self.record, "usb-C|TQ410-MK").get("firmware"), 14)
 
     def test_the_failure_text_is_the_tools_own(self):
         cases = [
