@@ -6,7 +6,8 @@
 # documentation), and the unit tests of the module and the filters run.
 # ansible-test's ansible-doc, import, pep8, pylint, runtime-metadata, validate-modules and
 # yamllint tests are skipped: each installs its pinned tools with pip into a virtual
-# environment of its own, which needs the network.
+# environment of its own, which needs the network. validate-modules' own program runs instead
+# with Debian's voluptuous, and ansible-doc reads every plugin.
 #   collection_test.sh COLLECTION_DIR
 set -uo pipefail
 collection=$(realpath "$1")
@@ -51,6 +52,33 @@ sanity() {
       --skip-test runtime-metadata --skip-test validate-modules --skip-test yamllint
 }
 check "ansible-test sanity (the tests that need no network)" sanity
+# validate-modules: each module's documentation against its argument spec, and the documentation's
+# schema; the program of ansible-test with Debian's voluptuous instead of a virtual environment.
+# Errors listed in tests/sanity/ignore-2.14.txt are left out, as ansible-test leaves them out.
+validate_modules() (
+  local tests program version
+  tests=$(/usr/bin/python3 -c 'import ansible_test, os; print(os.path.dirname(ansible_test.__file__))') || return 1
+  program=$tests/_util/controller/sanity/validate-modules/validate.py
+  cd "$work/tree/ansible_collections/zoptra/display" || return 1
+  version=$(sed -n 's/^version: *//p' galaxy.yml)
+  PYTHONPATH=$work/tree /usr/bin/python3 "$program" --format json --arg-spec \
+    --collection ansible_collections/zoptra/display --collection-version "$version" plugins/modules/*.py >"$work/validate.json"
+  [ $? -le 3 ] || { cat "$work/validate.json"; return 1; }
+  /usr/bin/python3 - "$work/validate.json" tests/sanity/ignore-2.14.txt <<'PY'
+import json, sys
+ignored = set()
+for line in open(sys.argv[2]):
+    words = line.split("#")[0].split()
+    if len(words) == 2 and words[1].startswith("validate-modules:"):
+        ignored.add((words[0], words[1].split(":", 1)[1]))
+found = [(path, e["code"], e["msg"]) for path, out in json.load(open(sys.argv[1])).items()
+         for e in out["errors"] if (path, e["code"]) not in ignored]
+for path, code, msg in found:
+    print("%s: %s: %s" % (path, code, msg))
+sys.exit(1 if found else 0)
+PY
+)
+check "validate-modules (documentation against argument spec)" validate_modules
 check "pycodestyle" /usr/bin/python3 -m pycodestyle --max-line-length 160 --ignore E402,E741,W503,W504 "$collection/plugins" "$collection/tests"
 
 units() {

@@ -26,7 +26,8 @@ description:
     would send and nothing is sent. With C(--diff) the display's values are shown against the
     settings file's.
 author:
-  - The Zoptra developers
+  # no GitHub handle: Ansible's form for such an author
+  - The Zoptra developers (!UNKNOWN)
 options:
   port:
     description:
@@ -132,8 +133,10 @@ options:
     default: false
 attributes:
   check_mode:
+    description: Reads the display and reports what a run would send; sends nothing.
     support: full
   diff_mode:
+    description: Shows the display's settings against the file's, and the pictures by checksum.
     support: full
 notes:
   - Each call sends what its options name, in this order, settings, pictures, fonts, firmware;

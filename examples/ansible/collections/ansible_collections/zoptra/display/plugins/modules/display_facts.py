@@ -18,7 +18,8 @@ description:
     the display, so it runs in check mode as it does otherwise.
   - Sets the fact C(zoptra_display).
 author:
-  - The Zoptra developers
+  # no GitHub handle: Ansible's form for such an author
+  - The Zoptra developers (!UNKNOWN)
 options:
   port:
     description:
@@ -36,10 +37,13 @@ options:
     default: true
 attributes:
   check_mode:
+    description: Runs in check mode as it does otherwise; it only reads the display.
     support: full
   diff_mode:
+    description: Shows no differences; it changes nothing.
     support: none
   facts:
+    description: Sets the fact C(zoptra_display).
     support: full
 seealso:
   - module: zoptra.display.display
