@@ -4,24 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 #include "comm/PortIdentity.h"
 #include "comm/PortPaths.h"
 #include "comm/SpeedMemory.h"
 #include "comm/SpeedMemoryLock.h"
-#include "core/Clock.h"
 #include "core/Descriptor.h"
 
 namespace zoptra {
-namespace {
 
-constexpr auto kLockPause = std::chrono::milliseconds(10);
-constexpr int kLockTries = 200;
-
-}  // namespace
-
-std::shared_ptr<void> LockSpeedMemory(const std::filesystem::path& file) {
+std::shared_ptr<void> OpenSpeedMemoryLock(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder.parent_path(), ec);
@@ -32,14 +24,13 @@ std::shared_ptr<void> LockSpeedMemory(const std::filesystem::path& file) {
     struct stat st {};
     if (!lock->valid() || ::fstat(lock->get(), &st) != 0 || !S_ISREG(st.st_mode))
         return nullptr;
-    for (int attempt = 0; attempt < kLockTries; ++attempt) {
-        if (::flock(lock->get(), LOCK_EX | LOCK_NB) == 0)
-            return lock;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            break;
-        SleepFor(kLockPause);
-    }
-    return nullptr;
+    return lock;
+}
+
+LockTry TryLockSpeedMemory(void* lock) {
+    if (::flock(static_cast<Descriptor*>(lock)->get(), LOCK_EX | LOCK_NB) == 0)
+        return LockTry::Taken;
+    return errno == EWOULDBLOCK || errno == EINTR ? LockTry::Busy : LockTry::Failed;
 }
 
 // By the /dev/serial/by-id name when the port has one (the same adapter keeps it when it comes

@@ -1,21 +1,13 @@
 #include <windows.h>
 
 #include <cctype>
-#include <chrono>
 
 #include "comm/SpeedMemory.h"
 #include "comm/SpeedMemoryLock.h"
-#include "core/Clock.h"
 
 namespace zoptra {
-namespace {
 
-constexpr auto kLockPause = std::chrono::milliseconds(10);
-constexpr int kLockTries = 200;
-
-}  // namespace
-
-std::shared_ptr<void> LockSpeedMemory(const std::filesystem::path& file) {
+std::shared_ptr<void> OpenSpeedMemoryLock(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder.parent_path(), ec);
@@ -32,16 +24,14 @@ std::shared_ptr<void> LockSpeedMemory(const std::filesystem::path& file) {
     std::shared_ptr<void> lock(handle, [](void* h) { ::CloseHandle(h); });
     if (::GetFileType(handle) != FILE_TYPE_DISK)
         return nullptr;
-    for (int attempt = 0; attempt < kLockTries; ++attempt) {
-        OVERLAPPED whole{};
-        if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                         &whole))
-            return lock;
-        if (::GetLastError() != ERROR_LOCK_VIOLATION)
-            break;
-        SleepFor(kLockPause);
-    }
-    return nullptr;
+    return lock;
+}
+
+LockTry TryLockSpeedMemory(void* lock) {
+    OVERLAPPED whole{};
+    if (::LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+        return LockTry::Taken;
+    return ::GetLastError() == ERROR_LOCK_VIOLATION ? LockTry::Busy : LockTry::Failed;
 }
 
 // By the COM name in capitals, whichever way it was written: com3 and \\.\COM3 are COM3.

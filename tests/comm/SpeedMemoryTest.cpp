@@ -15,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "comm/SpeedMemoryLock.h"
 #include "core/Clock.h"
 #include "tests/core/ScopedEnvironment.h"
 #include "tests/core/TempDir.h"
@@ -132,12 +133,90 @@ TEST_F(SpeedMemoryTest, ALockHeldElsewhereIsWaitedForAWhileThenTheSpeedIsNotReme
     }
     EXPECT_EQ(RememberedSpeed("/dev/ttyUSB1"), std::nullopt);
     const auto waited = clock.Now().time_since_epoch();
-    EXPECT_GE(waited, std::chrono::seconds(1));
-    EXPECT_LE(waited, std::chrono::seconds(3));
+    EXPECT_GE(waited, kSpeedMemoryPatience);
+    EXPECT_LE(waited, kSpeedMemoryPatience + std::chrono::seconds(1));
     ::close(held);
     RememberSpeed("/dev/ttyUSB1", 19200);
     EXPECT_EQ(RememberedSpeed("/dev/ttyUSB1"), 19200);
     EXPECT_EQ(RememberedSpeed("/dev/ttyUSB0"), 9600);
+}
+
+// Runs ahead in the queue for the lock: each replaces the file while it holds it, one every
+// `every`, until the last lets go after `queue` (never when zero). A clock of the test's own,
+// so that the wait of a minute runs at once.
+class QueueAhead : public Clock {
+  public:
+    QueueAhead(int held, Clock::duration every, Clock::duration queue)
+        : held_(held), every_(every), queue_(queue), nextChange_(every) {}
+    time_point Now() const override { return time_point(elapsed_); }
+    void SleepFor(duration d) override {
+        elapsed_ += d;
+        if (elapsed_ >= nextChange_) {
+            nextChange_ += every_;
+            std::error_code ec;
+            fs::last_write_time(SpeedMemoryFile(),
+                                fs::file_time_type(std::chrono::seconds(1'000'000) + elapsed_), ec);
+        }
+        if (queue_.count() != 0 && elapsed_ >= queue_ && held_ >= 0) {
+            ::close(held_);
+            held_ = -1;
+        }
+    }
+    ~QueueAhead() override {
+        if (held_ >= 0)
+            ::close(held_);
+    }
+
+  private:
+    int held_;
+    duration every_, queue_, nextChange_;
+    duration elapsed_{};
+};
+
+struct QueueCase {
+    const char* name;
+    std::chrono::milliseconds every;  // the file changes this often while the lock is held
+    std::chrono::seconds queue;       // the lock is free after this (never: 0)
+    bool remembered;
+    std::chrono::seconds waitedAtLeast, waitedAtMost;
+};
+
+// Twenty runs started together on a disk busy with other writes (each flush half a second):
+// the last waits ten seconds, and gets its turn as long as the ones ahead keep getting through.
+// A queue that moves but never ends, or a holder that is slower than the patience, is given up.
+TEST_F(SpeedMemoryTest, ALockThatKeepsChangingHandsIsWaitedForItsTurnWithinABound) {
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    const seconds patience = kSpeedMemoryPatience, longest = kLongestSpeedMemoryWait;
+    const QueueCase cases[] = {
+        {"a queue of twenty half-second flushes", milliseconds(500), seconds(10), true, seconds(10),
+         seconds(11)},
+        {"a holder slow to flush, within the patience", patience - seconds(1), 3 * patience, true,
+         3 * patience, 3 * patience + seconds(1)},
+        {"a queue that never ends", milliseconds(500), seconds(0), false, longest,
+         longest + seconds(1)},
+        {"a holder that changes nothing for longer than the patience", patience + seconds(1),
+         seconds(0), false, patience, patience + seconds(1)},
+    };
+    const std::string lockPath = SpeedMemoryFile().string() + ".lock";
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(SpeedMemoryFile());
+        RememberSpeed("/dev/ttyUSB0", 9600);
+        const int held = ::open(lockPath.c_str(), O_RDWR);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        QueueAhead queue(held, c.every, c.queue);
+        {
+            const ScopedClock ahead(queue);
+            RememberSpeed("/dev/ttyUSB1", 19200);
+        }
+        const auto waited = queue.Now().time_since_epoch();
+        EXPECT_GE(waited, c.waitedAtLeast);
+        EXPECT_LE(waited, c.waitedAtMost);
+        EXPECT_EQ(RememberedSpeed("/dev/ttyUSB1").has_value(), c.remembered);
+        EXPECT_EQ(RememberedSpeed("/dev/ttyUSB0"), 9600);
+    }
 }
 
 }  // namespace

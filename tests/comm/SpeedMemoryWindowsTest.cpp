@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "comm/SpeedMemory.h"
+#include "comm/SpeedMemoryLock.h"
 #include "core/Clock.h"
 #include "tests/core/ScopedEnvironment.h"
 #include "tests/core/TempDir.h"
@@ -62,8 +63,8 @@ TEST_F(SpeedMemoryWindows, ALockHeldElsewhereIsWaitedForAWhileThenTheSpeedIsNotR
     }
     EXPECT_EQ(RememberedSpeed("COM4"), std::nullopt);
     const auto waited = clock.Now().time_since_epoch();
-    EXPECT_GE(waited, std::chrono::seconds(1));
-    EXPECT_LE(waited, std::chrono::seconds(3));
+    EXPECT_GE(waited, kSpeedMemoryPatience);
+    EXPECT_LE(waited, kSpeedMemoryPatience + std::chrono::seconds(1));
     ::CloseHandle(held);
     RememberSpeed("COM4", 19200);
     EXPECT_EQ(RememberedSpeed("COM4"), 19200);
