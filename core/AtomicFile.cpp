@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "core/Descriptor.h"
 #include "core/FileAt.h"
@@ -28,6 +30,12 @@ Status Failed(const std::filesystem::path& path, std::string_view what, int erro
 
 Status Refused(const std::filesystem::path& path, std::string_view what) {
     return Status::Fail(u"Cannot write " + Utf8ToUtf16(path.string()) + u": " + Utf8ToUtf16(what));
+}
+
+Status UntrustedLink(const std::filesystem::path& path, const std::filesystem::path& link) {
+    return Refused(path, (link == path ? std::string("it") : link.string()) +
+                             " is a link that another user made in a folder open to all; it is "
+                             "not followed");
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -52,12 +60,68 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 // in user space, where the kernel's rule never applies: in a folder that everybody may write to
 // and that has the sticky bit, a link counts only when it belongs to the user or to the
 // folder's owner.
-bool MayFollow(const std::filesystem::path& link, const struct stat& linkStat) {
+bool MayFollow(int folderFd, const struct stat& linkStat) {
     struct stat folder {};
-    if (::stat(FolderOf(link).c_str(), &folder) != 0)
+    if (::fstat(folderFd, &folder) != 0)
         return false;
     const bool sharedBySticky = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
     return !sharedBySticky || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid;
+}
+
+// A folder opened one name at a time, each link on the way followed only under the rule above:
+// a link another user planted in /tmp in place of a folder must not choose where a file of this
+// user goes. `refused` names such a link; `hops` counts the links followed, as the kernel does.
+struct OpenedFolder {
+    Descriptor fd;
+    std::filesystem::path refused;
+    int error = 0;
+};
+
+OpenedFolder OpenFolder(const std::filesystem::path& folder, int& hops) {
+    OpenedFolder opened;
+    const auto start = [](bool absolute) {
+        return Descriptor(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    };
+    opened.fd = start(folder.is_absolute());
+    std::filesystem::path walked = folder.is_absolute() ? "/" : "";
+    const std::filesystem::path relative = folder.relative_path();
+    std::vector<std::filesystem::path> names(relative.begin(), relative.end());
+    std::reverse(names.begin(), names.end());  // taken from the back
+    while (opened.fd.valid() && !names.empty()) {
+        const std::filesystem::path name = names.back();
+        names.pop_back();
+        if (name.empty() || name == ".")
+            continue;
+        struct stat st {};
+        if (::fstatat(opened.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode)) {
+            if (!MayFollow(opened.fd.get(), st)) {
+                opened.refused = walked / name;
+                return opened;
+            }
+            std::array<char, 4096> to{};
+            const ssize_t n = ::readlinkat(opened.fd.get(), name.c_str(), to.data(), to.size());
+            if (n < 0 || static_cast<std::size_t>(n) >= to.size() || ++hops > kMaxLinkHops) {
+                opened.error = n < 0 ? errno : ELOOP;
+                return opened;
+            }
+            const std::filesystem::path link(std::string(to.data(), static_cast<std::size_t>(n)));
+            const std::filesystem::path linkNames = link.relative_path();
+            for (auto it = linkNames.end(); it != linkNames.begin();)
+                names.push_back(*--it);
+            if (link.is_absolute()) {
+                opened.fd = start(true);
+                walked = "/";
+            }
+            continue;
+        }
+        opened.fd = Descriptor(
+            ::openat(opened.fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        walked /= name;
+    }
+    if (!opened.fd.valid() && opened.error == 0)
+        opened.error = errno;
+    return opened;
 }
 
 // Where the bytes go: the path itself, or what its links point to, so that a link stays a link.
@@ -65,13 +129,26 @@ struct Target {
     std::filesystem::path path;
     bool exists = false;
     struct stat st {};
-    bool untrustedLink = false;  // a link another user planted in a shared folder
+    std::filesystem::path untrustedLink;  // a link another user planted in a shared folder
 };
 
 Target Resolve(const std::filesystem::path& path, int& error) {
-    Target target{path};
-    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-        if (::lstat(target.path.c_str(), &target.st) != 0) {
+    Target target;
+    target.path = path;
+    int hops = 0;
+    while (hops <= kMaxLinkHops) {
+        const OpenedFolder folder = OpenFolder(FolderOf(target.path), hops);
+        const std::string name = target.path.filename().string();
+        if (!folder.refused.empty()) {
+            target.untrustedLink = folder.refused;
+            error = 0;
+            return target;
+        }
+        if (!folder.fd.valid() || name.empty()) {
+            error = folder.fd.valid() ? 0 : folder.error;
+            return target;
+        }
+        if (::fstatat(folder.fd.get(), name.c_str(), &target.st, AT_SYMLINK_NOFOLLOW) != 0) {
             error = errno == ENOENT ? 0 : errno;
             return target;
         }
@@ -80,18 +157,20 @@ Target Resolve(const std::filesystem::path& path, int& error) {
             error = 0;
             return target;
         }
-        if (!MayFollow(target.path, target.st)) {
-            target.untrustedLink = true;
+        if (!MayFollow(folder.fd.get(), target.st)) {
+            target.untrustedLink = target.path;
             error = 0;
             return target;
         }
-        std::error_code ec;
-        const std::filesystem::path to = std::filesystem::read_symlink(target.path, ec);
-        if (ec) {
-            error = ec.value();
+        std::array<char, 4096> to{};
+        const ssize_t n = ::readlinkat(folder.fd.get(), name.c_str(), to.data(), to.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= to.size()) {
+            error = n < 0 ? errno : ENAMETOOLONG;
             return target;
         }
-        target.path = to.is_absolute() ? to : target.path.parent_path() / to;
+        const std::filesystem::path link(std::string(to.data(), static_cast<std::size_t>(n)));
+        target.path = link.is_absolute() ? link : FolderOf(target.path) / link;
+        ++hops;
     }
     error = ELOOP;
     return target;
@@ -138,10 +217,13 @@ Status ReplaceInFolderOf(const std::filesystem::path& shown, const std::filesyst
     const std::string name = path.filename().string();
     if (name.empty() || name == "." || name == "..")
         return Refused(shown, "is a folder");
-    const Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        return Failed(shown, "cannot open its folder", errno);
-    return ReplaceFileAt(folder.get(), shown, name, bytes, rights);
+    int hops = 0;
+    const OpenedFolder folder = OpenFolder(FolderOf(path), hops);
+    if (!folder.refused.empty())
+        return UntrustedLink(shown, folder.refused);
+    if (!folder.fd.valid())
+        return Failed(shown, "cannot open its folder", folder.error);
+    return ReplaceFileAt(folder.fd.get(), shown, name, bytes, rights);
 }
 
 }  // namespace
@@ -185,11 +267,8 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
                            FileRights rights) {
     int error = 0;
     const Target target = Resolve(path, error);
-    if (target.untrustedLink) {
-        return Refused(path, (target.path == path ? std::string("it") : target.path.string()) +
-                                 " is a link that another user made in a folder open to all; "
-                                 "it is not followed");
-    }
+    if (!target.untrustedLink.empty())
+        return UntrustedLink(path, target.untrustedLink);
     // What the path leads to is asked of the kernel as well: a link to a descriptor
     // (/dev/stdout, /proc/self/fd/1) names no file ("pipe:[1234]") and only the kernel follows it.
     struct stat st {};

@@ -247,16 +247,21 @@ TEST(AtomicFileTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
     ZOPTRA_SECOND_USER_OR_SKIP(other);
     struct Case {
         const char* name;
-        const char* folder;  // where the link is: "shared" (1777, root's) or "his" (0755, his)
-        bool hisLink;        // the link was made by the other user (else by this one)
-        const char* target;  // in the folder "private", this user's alone
+        const char* folder;   // where the link is: "shared" (1777, root's) or "his" (0755, his)
+        bool hisLink;         // the link was made by the other user (else by this one)
+        const char* target;   // in the folder "private", this user's alone ("": that folder)
+        const char* through;  // written past the link: "" (the link itself) or "/NAME"
         bool followed;
     };
     const std::vector<Case> cases = {
-        {"his link to my file in /tmp", "shared", true, "mine.ini", false},
-        {"his dangling link in /tmp", "shared", true, "new.ini", false},
-        {"my own link in /tmp", "shared", false, "mine.ini", true},
-        {"his link in a folder of his", "his", true, "mine.ini", true},
+        {"his link to my file in /tmp", "shared", true, "mine.ini", "", false},
+        {"his dangling link in /tmp", "shared", true, "new.ini", "", false},
+        {"my own link in /tmp", "shared", false, "mine.ini", "", true},
+        {"his link in a folder of his", "his", true, "mine.ini", "", true},
+        {"his link to my folder in /tmp, my file past it", "shared", true, "", "/mine.ini", false},
+        {"his link to my folder in /tmp, a new file past it", "shared", true, "", "/new.ini",
+         false},
+        {"my own link to my folder in /tmp", "shared", false, "", "/mine.ini", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,14 +276,17 @@ TEST(AtomicFileTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
         ASSERT_EQ(::chown((dir.path() / "his").c_str(), other.uid, other.gid), 0);
 
         const std::string link = (dir.path() / c.folder / "shop-settings.ini").string();
-        const std::string target = (dir.path() / "private" / c.target).string();
+        const std::string linkTarget = (dir.path() / "private" / c.target).string();
+        const std::string target =
+            *c.through ? (dir.path() / "private").string() + c.through : linkTarget;
         if (c.hisLink) {
             ASSERT_EQ(
-                RunAsSecondUser(other, [&] { return ::symlink(target.c_str(), link.c_str()); }), 0);
+                RunAsSecondUser(other, [&] { return ::symlink(linkTarget.c_str(), link.c_str()); }),
+                0);
         } else {
-            ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+            ASSERT_EQ(::symlink(linkTarget.c_str(), link.c_str()), 0);
         }
-        const Status written = WriteFileAtomically(link, "written");
+        const Status written = WriteFileAtomically(link + c.through, "written");
         EXPECT_EQ(written.ok(), c.followed) << Utf16ToUtf8(written.error());
         const bool targetWritten = ReadAll(target) == "written";
         EXPECT_EQ(targetWritten, c.followed);
