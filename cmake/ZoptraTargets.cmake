@@ -39,6 +39,25 @@ function(zoptra_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# The sanitizer build (clang) reads GoogleTest's headers once, precompiled, for every test
+# program instead of once per batch: they were most of a test batch's compile time. Clang
+# refuses a precompiled header made with other options, so a test given other compile options
+# fails to build instead of quietly parsing the headers again.
+function(zoptra_use_test_pch name)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  if(NOT TARGET zoptra_test_pch)
+    add_library(zoptra_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/TestHeaders.cpp)
+    # -fPIC as Qt's programs have it (the header's code model must be the user's).
+    target_compile_options(zoptra_test_pch PRIVATE ${ZOPTRA_WARNINGS} -fno-sanitize=all -fPIC)
+    target_link_libraries(zoptra_test_pch PRIVATE GTest::gmock GTest::gtest)
+    target_precompile_headers(zoptra_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  endif()
+  target_compile_options(${name} PRIVATE -fPIC)
+  target_precompile_headers(${name} REUSE_FROM zoptra_test_pch)
+endfunction()
+
 # zoptra_add_test(NAME SOURCES ... [LIBS ...] [LABELS ...]): one GoogleTest executable, registered with CTest.
 function(zoptra_add_test name)
   cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -50,6 +69,7 @@ function(zoptra_add_test name)
     # The code under test is instrumented; the test sources themselves (mostly expanded
     # GoogleTest macros) are not, which halves the sanitizer build.
     target_compile_options(${name} PRIVATE -fno-sanitize=all)
+    zoptra_use_test_pch(${name})
   endif()
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
