@@ -81,9 +81,9 @@ PY
 check "validate-modules (documentation against argument spec)" validate_modules
 check "pycodestyle" /usr/bin/python3 -m pycodestyle --max-line-length 160 --ignore E402,E741,W503,W504 "$collection/plugins" "$collection/tests"
 
-units() {
+units() { # under an ASCII locale, as on a till without a UTF-8 one
   cd "$collection/../../.." &&
-    /usr/bin/python3 -B -m unittest -v ansible_collections.zoptra.display.tests.unit.plugins.modules.test_display \
+    LC_ALL=C PYTHONUTF8=0 PYTHONCOERCECLOCALE=0 /usr/bin/python3 -B -m unittest -v ansible_collections.zoptra.display.tests.unit.plugins.modules.test_display \
       ansible_collections.zoptra.display.tests.unit.plugins.filter.test_summary
 }
 check "the unit tests of the module and the filters" units

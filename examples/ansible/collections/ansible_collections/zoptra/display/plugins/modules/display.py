@@ -241,8 +241,8 @@ class Converger(object):
         if self.p["settings_content"] is None:
             return self.p["settings"]
         path = os.path.join(self.module.tmpdir, "settings.ini")
-        with open(path, "w") as stream:
-            stream.write(self.p["settings_content"])
+        with open(path, "wb") as stream:
+            stream.write(self.p["settings_content"].encode("utf-8"))
         return path
 
     def all_members(self):

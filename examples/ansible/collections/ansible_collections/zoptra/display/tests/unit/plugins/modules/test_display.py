@@ -53,8 +53,8 @@ class FakeModule(object):
     def run_command(self, argv, environ_update=None, check_rc=False):
         self.ran.append(argv)
         if argv[-1].endswith(".ini") and os.path.exists(argv[-1]):
-            with open(argv[-1]) as stream:
-                self.settings_seen.append(stream.read())
+            with open(argv[-1], "rb") as stream:
+                self.settings_seen.append(stream.read().decode("utf-8"))
         words = [a for a in argv[1:] if not a.startswith("-") and a != self.params["port"]]
         command = words[0] if words else argv[-1]
         expected, rc, stdout = self.answers.pop(0)
@@ -161,7 +161,8 @@ class ModuleTest(unittest.TestCase):
         self.assertFalse(os.path.exists(self.record))
 
     def test_the_settings_text_from_the_controller_is_what_is_compared_and_sent(self):
-        text = '{"tp_font_rgb": 2016}'
+        # UTF-8 whatever the till's locale (collection_test.sh runs these tests under an ASCII one)
+        text = u'{"tp_font_rgb": 2016, "wel_mess1": "r\u00e9glages \u8bbe\u7f6e"}'
         differs = lines(difference("tp_font_rgb", 65535, 2016),
                         result("diff", ok=False, exit_status=1, differences=1))
         applied = lines(result("apply", succeeded=1, failed=0, skipped=13))
