@@ -135,6 +135,10 @@ Result<Pixels> DecodePicture(const std::string& bytes, PictureFormat format) {
         return Result<Pixels>::Fail(u"Cannot decode picture (a damaged chunk)");
     }
     Result<Pixels> pixels = DecodePixels(bytes, std::size_t{kDecoderAllocationLimitMiB} << 20);
+    if (pixels && (pixels->width <= 0 || pixels->height <= 0)) {
+        return Result<Pixels>::Fail(u"Not a " + std::u16string(name) +
+                                    u" picture (it has no pixels)");
+    }
     if (pixels && Oversized(PixelSize(pixels->width, pixels->height))) {
         return TooLarge(PixelSize(pixels->width, pixels->height));
     }

@@ -158,9 +158,11 @@ bool PictureLooksComplete(const std::string& bytes, PictureFormat format) {
         if (!h) {
             return false;
         }
-        if (h->compression != 0 && h->compression != 3) {
+        if (h->compression == 1 || h->compression == 2) {
             return true;  // run-length data: its length is not known from the header
         }
+        // Any other code (one that names no compression too) is counted as rows of pixels,
+        // which is how the decoder reads it.
         // width < 2^32 and bits < 2^16 keep the row size far inside 64 bits; the row size
         // times the height need not be, so the rows are counted against what is there.
         const std::int64_t rowBytes = (std::llabs(h->width) * h->bits + 31) / 32 * 4;
@@ -180,19 +182,20 @@ bool PictureLooksComplete(const std::string& bytes, PictureFormat format) {
 
 bool JpegHuffmanTablesFit(const std::string& bytes) {
     constexpr std::size_t kMaxCodes = 256;
+    // As the decoder reads: 0 past the end of the bytes.
+    const auto byteAt = [&bytes](std::size_t at) {
+        return at < bytes.size() ? Byte(bytes, at) : 0u;
+    };
     for (std::size_t at = bytes.find("\xFF\xC4"); at != std::string::npos;
          at = bytes.find("\xFF\xC4", at + 2)) {
         // As the decoder reads a DHT segment: tables of a class byte, 16 counts and the codes,
-        // while the segment's length says there is more; past the end of the bytes it reads 0.
-        if (at + 4 > bytes.size()) {
-            break;
-        }
-        std::int64_t left = std::int64_t(Be16(bytes, at + 2)) - 2;
+        // while the segment's length says there is more, a table cut off by the end included.
+        std::int64_t left = std::int64_t(byteAt(at + 2) << 8 | byteAt(at + 3)) - 2;
         std::size_t table = at + 4;
-        while (left > 0 && table + 17 <= bytes.size()) {
+        while (left > 0) {
             std::size_t codes = 0;
             for (std::size_t i = 1; i <= 16; ++i) {
-                codes += Byte(bytes, table + i);
+                codes += byteAt(table + i);
             }
             if (codes > kMaxCodes) {
                 return false;

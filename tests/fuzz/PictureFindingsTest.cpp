@@ -22,6 +22,40 @@ TEST(PictureFindings, ATinyBmpClaimingHugeRowsIsNotComplete) {
     EXPECT_FALSE(zoptra::DecodePicture(kHugeBmpHeader, zoptra::PictureFormat::Bmp).ok());
 }
 
+// 62 bytes found by bench/fuzz/run-fuzz.sh (11 s a run under the sanitizers): a BMP of 1280 x
+// 16134 pixels with a compression code that names no compression; the decoder took it as rows
+// of pixels and filled 20 million of them from a file of 62 bytes.
+const std::string kBmpOfAnUnknownCompression(
+    "\x42\x4D\x66\x00\x00\x00\x01\x00\x00\x09\x36\x00\x00\x00\x28\x00\x00\x00\x00\x05\x00\x00"
+    "\x06\x3F\x00\x00\x01\x00\x18\x00\x00\x80\x03\xA9\x4B\x0A\x1A\x4B\x00\x00\x00\x00\x0D\x49"
+    "\x48\x44\x52\x00\x00\x00\x06\x00\x00\x00\x04\x08\x02\x00\x00\x00\x1E\x22",
+    62);
+
+TEST(PictureFindings, ABmpOfAnUnknownCompressionIsCountedRowByRow) {
+    EXPECT_FALSE(
+        zoptra::PictureLooksComplete(kBmpOfAnUnknownCompression, zoptra::PictureFormat::Bmp));
+    const auto picture =
+        zoptra::DecodePicture(kBmpOfAnUnknownCompression, zoptra::PictureFormat::Bmp);
+    ASSERT_FALSE(picture.ok());
+    EXPECT_EQ(picture.error(), u"Truncated picture");
+}
+
+// 105 bytes found by bench/fuzz/run-fuzz.sh: a BMP 14853 pixels wide and 0 high, which the
+// decoder took as a picture without a single pixel.
+const std::string kBmpWithoutRows(
+    "\x42\x4D\x66\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x05\x3A\x00\x00"
+    "\x00\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x30\x00\x01\x01\xF4\x00\xC8\x3C\x00\xC8"
+    "\x5A\x00\xC8\xC8\x00\x00\x31\x2E\xE1\xCD\x37\xC3\xCD\x36\x60\xA5\x32\xC8\x78\x32\xC8\x00"
+    "\x00\x64\xC8\x1E\x64\xC8\x3C\x37\xC3\xCD\x36\x60\xA5\x32\xC8\x78\x32\xC8\x00\x00\x64\xC8"
+    "\x1E\x64\xC8\x3C\x01\x33\x5A\x3B\x00\x00\x00\x64\xC8\x78\x64\xC8\x00",
+    105);
+
+TEST(PictureFindings, ABmpWithoutRowsIsNotAPicture) {
+    const auto picture = zoptra::DecodePicture(kBmpWithoutRows, zoptra::PictureFormat::Bmp);
+    ASSERT_FALSE(picture.ok()) << picture->width << " x " << picture->height;
+    EXPECT_EQ(picture.error(), u"Not a BMP picture (it has no pixels)");
+}
+
 // 258 bytes found by the fuzz run of the test command: a JPEG whose DHT segments count more than
 // 256 codes; the decoder would write past its table of code sizes.
 const std::string kJpegWithAnOverfullHuffmanTable(
@@ -39,12 +73,23 @@ const std::string kJpegWithAnOverfullHuffmanTable(
     "\x7A\x55\x2D\x75\x12\x4B\x58\x17\x5C\x6A\xBC\x1A\xF4\x7F\xFF\xD9",
     258);
 
+// 34 bytes found by bench/fuzz/run-fuzz.sh: the last DHT segment is cut off by the end of the
+// file in the middle of its 16 counts; the decoder reads the missing counts as 0 and still finds
+// 871 codes in those it has.
+const std::string kJpegCutOffInAnOverfullHuffmanTable(
+    "\xFF\xD8\xFF\xE0\x00\x10\x4A\x46\x49\x46\x00\x00\x00\x00\x00\x00\x02\x04\x17\x51\x91\xFF"
+    "\xC4\x00\x15\x01\x01\x01\x00\x1A\xF4\x7F\xFF\xD9",
+    34);
+
 TEST(PictureFindings, AJpegWithMoreThan256HuffmanCodesIsRefused) {
-    EXPECT_FALSE(zoptra::JpegHuffmanTablesFit(kJpegWithAnOverfullHuffmanTable));
-    const auto picture =
-        zoptra::DecodePicture(kJpegWithAnOverfullHuffmanTable, zoptra::PictureFormat::Jpeg);
-    ASSERT_FALSE(picture.ok());
-    EXPECT_EQ(picture.error(), u"Cannot decode picture (a damaged Huffman table)");
+    for (const std::string* jpeg :
+         {&kJpegWithAnOverfullHuffmanTable, &kJpegCutOffInAnOverfullHuffmanTable}) {
+        SCOPED_TRACE(jpeg->size());
+        EXPECT_FALSE(zoptra::JpegHuffmanTablesFit(*jpeg));
+        const auto picture = zoptra::DecodePicture(*jpeg, zoptra::PictureFormat::Jpeg);
+        ASSERT_FALSE(picture.ok());
+        EXPECT_EQ(picture.error(), u"Cannot decode picture (a damaged Huffman table)");
+    }
 }
 
 }  // namespace
