@@ -256,18 +256,22 @@ void DownloadQueue::WaitForTheDisplayToGiveUpTheFile() {
     SleepFor(kDisplayGivesUpFile);
 }
 
-void DownloadQueue::EndJobFailed(const std::u16string& text, bool byOperator) {
+void DownloadQueue::EndJobFailed(const std::u16string& failure, bool byOperator) {
     timOut_->Stop();
     StopReceiveThread();
     StopWorker();
     running_ = false;
+    // A line found gone by an exchange (its read fails) is as gone as one a write found gone.
+    const bool lineGone =
+        !byOperator && (failure == kLineClosedText || (line_.IsOpen() && line_.IsHungUp()));
+    const std::u16string text = lineGone ? std::u16string(kLineClosedText) : failure;
     SwitchLinkSpeed(line_.OperatorBaudRate());
     if (byOperator) {
         DropWhatTheDisplayStillSent();
     }
     line_.Close();
     // A display that vanished leaves the rest of the job unsent: the log ends saying how much.
-    const int notSent = text == kLineClosedText ? ItemsNotSent() : 0;
+    const int notSent = lineGone ? ItemsNotSent() : 0;
     if (byOperator) {
         host_.ShowLogOnRichEdit(text, true);
     } else {

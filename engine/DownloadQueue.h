@@ -70,7 +70,7 @@ class DownloadQueue {
 
     // The end shared by an error (a box) and an abort by the operator (a log line; what the
     // display still sent is dropped).
-    void EndJobFailed(const std::u16string& text, bool byOperator);
+    void EndJobFailed(const std::u16string& failure, bool byOperator);
     // The marked items from the one on its way on that the model takes: none of them arrived.
     int ItemsNotSent() const;
     // After a file broken off: until the display can have taken what was written and has

@@ -128,6 +128,10 @@ void ScriptedLine::SetPortBaudRate(std::int32_t baudRate) {
 
 Status ScriptedLine::StartDownload(std::string_view addressHex, std::string_view sizeHex) {
     Event("set-up " + std::string(addressHex) + " " + std::string(sizeHex));
+    if (setUps_++ == hangUpAtSetUp) {
+        HangUp();
+        return Status::Fail(u"Failed to read data");  // what the exchange reads on a gone line
+    }
     if (startDownloadResult.ok()) {
         key_ = std::string(addressHex);
         size_ = static_cast<std::uint32_t>(std::stoul(std::string(sizeHex), nullptr, 16));
@@ -141,6 +145,10 @@ Status ScriptedLine::MakeFile(std::string_view fileName, std::string_view sizeDe
                               std::string_view crcDecimal) {
     Event("make-file " + std::string(fileName) + " " + std::string(sizeDecimal) + " " +
           std::string(crcDecimal));
+    if (setUps_++ == hangUpAtSetUp) {
+        HangUp();
+        return Status::Fail(u"Failed to read data");
+    }
     if (makeFileResult.ok()) {
         key_ = std::string(fileName);
         size_ = static_cast<std::uint32_t>(std::stoul(std::string(sizeDecimal)));

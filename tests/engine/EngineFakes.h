@@ -116,8 +116,9 @@ class ScriptedLine : public DisplayLine {
     Status upgradeReadyResult = Status::Ok();
     std::uint32_t firmwareVersion = 14;
     std::int32_t operatorBaud = 9600;
-    int stopAfterBlock = -1;            // asks for nothing more after this block of an item
-    int hangUpAfterBlock = -1;          // the line hangs up after this block (or file piece)
+    int stopAfterBlock = -1;    // asks for nothing more after this block of an item
+    int hangUpAfterBlock = -1;  // the line hangs up after this block (or file piece)
+    int hangUpAtSetUp = -1;     // the line hangs up while this item's set-up (0: the first) waits
     std::set<std::string> wrongCrcFor;  // addresses (hex) or file names whose end CRC is off
     bool noCrcReport = false;
     bool reportOnLastPiece = false;   // the report starts to arrive as soon as the file is in
@@ -184,6 +185,7 @@ class ScriptedLine : public DisplayLine {
     std::string received_;
     bool makingFile_ = false;
     int piecesTaken_ = 0;
+    int setUps_ = 0;
     std::uint32_t nextToRequest_ = 0;
 };
 

@@ -271,14 +271,17 @@ struct BrokenOffCase {
     const char* name;
     int modelRow;
     int hangUpAfterBlock;
+    int hangUpAtSetUp = -1;  // or while an item's set-up waits for its answer
 };
 
 class BrokenOff : public QueueJobs, public ::testing::WithParamInterface<BrokenOffCase> {};
 
 // A display that vanishes in the middle of Font Download: after the error box the log ends
-// with how many of the job's items were never sent, and the result carries the count.
+// with how many of the job's items were never sent, and the result carries the count. The same
+// whether a block's write or the exchange that sets up the next item finds the line gone.
 TEST_P(BrokenOff, FontDownloadSaysHowManyItemsWereNotSent) {
     line->hangUpAfterBlock = GetParam().hangUpAfterBlock;
+    line->hangUpAtSetUp = GetParam().hangUpAtSetUp;
     Run([&] { return engine->StartFontDownload(GetParam().modelRow); });
     EXPECT_EQ(Result().end, JobEnd::Failed);
     EXPECT_EQ(LastBox(), (Box{u"Serial port disconnected !", MsgIcon::Error}));
@@ -301,7 +304,9 @@ TEST_P(BrokenOff, FontDownloadSaysHowManyItemsWereNotSent) {
 
 INSTANTIATE_TEST_SUITE_P(Flows, BrokenOff,
                          ::testing::Values(BrokenOffCase{"BlockRequests", 0, 3},
-                                           BrokenOffCase{"MakeFile", 5, 3}),
+                                           BrokenOffCase{"MakeFile", 5, 3},
+                                           BrokenOffCase{"BlockRequestsSetUp", 0, -1, 2},
+                                           BrokenOffCase{"MakeFileSetUp", 5, -1, 2}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(QueueJobs, OneItemBrokenOffIsOneItemNotSent) {
