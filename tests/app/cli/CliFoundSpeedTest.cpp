@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
 #include "tests/app/cli/CliTestSupport.h"
+#include "tests/imaging/TestPictures.h"
 #include "tests/tools/vdisplay/WithinRuns.h"
 
 namespace zoptra::cli::testing {
@@ -88,6 +91,88 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const DisplayScreen& s) { return s.pictureShown == 2; }},
         DirectCase{"Restart", {"restart"}, [](const DisplayScreen& s) { return s.restarts == 1; }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A transfer tells the display to go to 115200, switches its own end and tells it to come back
+// afterwards: each link-speed command must leave whole at the speed it was written for, or the
+// display stays behind and the transfer is lost. The pause after the command covers it, and so
+// does the port's drain and hold before the switch; the display finds out if both are gone.
+struct TransferCase {
+    const char* name;
+    const char* model;
+    std::vector<std::string> args;  // "PICTURE": the picture file
+    std::function<bool(const VirtualDisplay&)> takenIn;
+};
+
+class TransferAtFoundSpeed : public ::testing::TestWithParam<TransferCase> {
+  protected:
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
+};
+
+std::string RunTransferOnce(const TransferCase& c, const std::string& picture) {
+    std::atomic<int> garbled{0};
+    VirtualDisplayOptions o;
+    o.modelName = c.model;
+    o.baud = 9600;
+    o.foundBaud = 38400;
+    o.faults.readLateMs = 5;
+    o.pace = true;
+    o.trace = [&garbled](const std::string& line) {
+        if (Contains(line, " garbled "))
+            ++garbled;
+    };
+    auto display = StartDisplay(o);
+    if (!display || !display->WaitQuiet()) {
+        return "the display did not start";
+    }
+    QuickClock clock;  // the tool's pauses wait only until the display is quiet
+    clock.Follow(*display);
+    ScopedClock quick(clock);
+    std::vector<std::string> args = {"-p", display->PortPath(), "-b", "9600"};
+    for (const std::string& a : c.args) {
+        args.push_back(a == "PICTURE" ? picture : a);
+    }
+    const CliRun run = RunCliInProcess(args);
+    if (run.status != 0) {
+        return "status " + std::to_string(run.status) + ": " + run.err + run.out;
+    }
+    if (!display->WaitQuiet()) {
+        return "the display did not become quiet";
+    }
+    if (garbled.load() != 0) {
+        return std::to_string(garbled.load()) +
+               " messages came at another speed than the display's";
+    }
+    if (display->LineBaud() != 9600) {
+        return "the display was left at " + std::to_string(display->LineBaud());
+    }
+    return c.takenIn(*display) ? "" : "the display did not take the transfer in";
+}
+
+TEST_P(TransferAtFoundSpeed, TheSwitchesLoseNoByteOfTheirCommands) {
+    Pixels picture(192, 192, test::kWhite);
+    test::FillRect(picture, 0, 0, 192, 96, test::kBlack);
+    const std::string file = WrittenPicture("transfer-half.png", picture);
+    testing_support::ExpectWithinRuns([&file] { return RunTransferOnce(GetParam(), file); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, TransferAtFoundSpeed,
+                         ::testing::Values(
+                             // The engine's switch, as every download does it.
+                             TransferCase{
+                                 "Picture",
+                                 "TQ630-MK",
+                                 {"download-picture", "80", "PICTURE"},
+                                 [](const VirtualDisplay& d) { return d.Files().size() == 1; }},
+                             // The QR picture's own switch.
+                             TransferCase{"QrPicture",
+                                          "TQ410-MKC",
+                                          {"qr", "--image", "PICTURE"},
+                                          [](const VirtualDisplay& d) {
+                                              return d.Screen().qrBitmap ==
+                                                     std::string(96 * 24, '\xFF') +
+                                                         std::string(96 * 24, '\0');
+                                          }}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace zoptra::cli::testing
