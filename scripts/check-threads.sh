@@ -13,6 +13,8 @@ shards=${ZOPTRA_TSAN_SHARDS:-4}
 cmake --preset tsan -S "$top" -B "$dir" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)" --target engine_tests engine_integration_tests \
   fault_matrix_tests ui_main_tests
+# --build-only: scripts/test.sh builds first and runs the tests later.
+[ "${1:-}" = --build-only ] && exit 0
 
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="suppressions=$top/scripts/qt-tsan.supp history_size=7 halt_on_error=0"

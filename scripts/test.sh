@@ -42,6 +42,12 @@ trap "kill -- -$test_build_pid 2>/dev/null || true; rm -f '$test_build_log'" EXI
 
 "$top/scripts/build.sh" "$top/build-package" --preset ci -DZOPTRA_BUILD_TESTS=OFF
 "$top/scripts/check-package.sh" "$top/build-package"
+# The ThreadSanitizer build here, where the background build takes whatever it leaves idle; after
+# the ASan tests it ran on alone, its last steps on one core (its tests run after them, below).
+# Beside the ASan tests, at the lowest priority, it made them twice as long.
+if [ "${ZOPTRA_SKIP_SANITIZERS:-0}" != 1 ]; then
+  "$top/scripts/check-threads.sh" --build-only
+fi
 # The Windows build, its tests under wine, the Win32 port against the package build's display.
 "$top/scripts/check-windows.sh" "$top/build-package"
 
