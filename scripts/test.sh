@@ -15,9 +15,11 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-# Most tests wait on pseudo-terminals rather than compute: on a few cores two a core keep them
-# busy; on many, one a core, as a virtual display slowed down further would answer late.
-parallel=$((jobs < 4 ? jobs * 2 : jobs))
+# Most tests wait on pseudo-terminals rather than compute: on a few cores three a core keep them
+# busy (at two a core, two cores were idle half the time once the fleet test had ended; that
+# test counts for three while it runs); on many, one a core, as a virtual display slowed down
+# further would answer late.
+parallel=$((jobs < 4 ? jobs * 3 : jobs))
 
 "$top/scripts/ensure-deps.sh"
 # The test build (ASan, or the plain one) is started at once, in the background at the lowest
