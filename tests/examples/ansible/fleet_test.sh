@@ -62,8 +62,17 @@ start_till() {
 # picture, till 5 cannot be reached.
 # Tills 12 and 19 (TQ410-MK) hold firmware version 12, the others what the tool sends (14) or,
 # the models that report no version, nothing the record knows of.
+# With ZOPTRA_FLEET_PACED=1 (bench/ansible-fleet.sh ... paced), tills 14 and 18 (115200 baud, and
+# 57600 converged to 9600) pace their lines at the real rate and till 17 answers after an
+# adapter's 16 ms: the same checks, a first run about 80 s longer (the pictures at the line's
+# rate), so the suite leaves it out.
 fault_args() {
-  case $1 in 3) echo "--fault unknown-model" ;; 4) echo "--fault close-line=3" ;; 12 | 19) echo "--firmware-version 12" ;; esac
+  case $1 in
+    3) echo "--fault unknown-model" ;; 4) echo "--fault close-line=3" ;; 12 | 19) echo "--firmware-version 12" ;;
+    14 | 18) [ "${ZOPTRA_FLEET_PACED:-0}" = 1 ] && echo "--pace" ;;
+    17) [ "${ZOPTRA_FLEET_PACED:-0}" = 1 ] && echo "--turnaround-ms 16" ;;
+  esac
+  return 0
 }
 for n in $(seq 0 $((tills - 1))); do
   # shellcheck disable=SC2046
@@ -232,7 +241,8 @@ declare -a before; read -r -a before <<<"$sizes"
 check "the other good tills' displays got nothing in the healing run" equals "$(for n in $(good_tills | sed 's/till-//g'); do
   case $n in 6 | 9 | 13) continue ;; esac; tail -n +$((before[n] + 1)) "$work/till-$n.log"; done | grep -v -c -E '^02 07 16 0[125] \(4 bytes\)$')" "0"
 
-echo "figures: $tills tills, ${#models[@]} models, speeds ${speeds[*]}, $((tills / 4)) found by discovery, forks $forks;" \
+echo "figures: $tills tills, ${#models[@]} models, speeds ${speeds[*]}, $((tills / 4)) found by discovery, forks $forks," \
+  "$([ "${ZOPTRA_FLEET_PACED:-0}" = 1 ] && echo "3 paced" || echo "none paced");" \
   "first run $(cat "$work/first.seconds") s, second run $(cat "$work/second.seconds") s, check mode $(cat "$work/check.seconds") s"
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
