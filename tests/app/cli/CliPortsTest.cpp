@@ -173,6 +173,18 @@ SpawnedDisplay SpawnRegisteredDisplay(const std::string& outName) {
     return d;
 }
 
+// A spawned run may write its errors to the test's own stderr: that stays open in the test.
+// (Closed, its number went to the next terminal the test opened, and a later run's error lines
+// went to that terminal: after the test below, the latency test's display never heard the run.)
+TEST_F(CliPorts, ARunGivenTheTestsStderrLeavesItOpen) {
+    const pid_t run = SpawnCli({"--version"}, OpenForOutput("version.out"), STDERR_FILENO);
+    EXPECT_EQ(WaitExit(run), 0);
+    EXPECT_NE(::fcntl(STDERR_FILENO, F_GETFD), -1) << "the test's stderr was closed";
+    const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    EXPECT_GT(next, STDERR_FILENO) << "a new descriptor took the number of stderr";
+    ::close(next);
+}
+
 // A killed display leaves its link; once its pty number belongs to somebody else's terminal
 // the link must lead nowhere.
 TEST_F(CliPorts, TheLinkOfAKilledDisplayIsRefusedAndRemoved) {

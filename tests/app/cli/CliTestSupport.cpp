@@ -148,8 +148,9 @@ pid_t SpawnProgram(const char* program, const std::vector<std::string>& args, in
     pid_t pid = -1;
     EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
+    // The descriptors handed over are the run's now; the test's own standard streams stay.
     for (const int fd : sources) {
-        if (fd >= 0)
+        if (fd > STDERR_FILENO)
             ::close(fd);
     }
     return pid;

@@ -52,7 +52,8 @@ std::unique_ptr<VirtualDisplay> StartDisplay(const std::string& model, unsigned 
 std::unique_ptr<VirtualDisplay> StartDisplay(VirtualDisplayOptions options);
 
 // zoptra-cli as a process of its own. Its stdout and stderr go to the descriptors given, which
-// SpawnCli then closes in this process; -1 leaves that descriptor closed in the program. The
+// SpawnCli then closes in this process (not the test's own stdout and stderr, which stay); -1
+// leaves that descriptor closed in the program. The
 // environment is this process's, with the changes given (an empty value removes a variable).
 using EnvironmentChanges = std::vector<std::pair<std::string, std::string>>;
 pid_t SpawnCli(const std::vector<std::string>& args, int out, int err,
