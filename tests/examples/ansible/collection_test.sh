@@ -6,8 +6,9 @@
 # documentation), and the unit tests of the module and the filters run.
 # ansible-test's ansible-doc, import, pep8, pylint, runtime-metadata, validate-modules and
 # yamllint tests are skipped: each installs its pinned tools with pip into a virtual
-# environment of its own, which needs the network. validate-modules' own program runs instead
-# with Debian's voluptuous, and ansible-doc reads every plugin.
+# environment of its own, which needs the network. The programs of validate-modules, yamllint
+# and runtime-metadata run instead with Debian's voluptuous and yamllint, and ansible-doc reads
+# every plugin; import and pylint are not run.
 #   collection_test.sh COLLECTION_DIR
 set -uo pipefail
 collection=$(realpath "$1")
@@ -79,6 +80,21 @@ sys.exit(1 if found else 0)
 PY
 )
 check "validate-modules (documentation against argument spec)" validate_modules
+
+# yamllint and runtime-metadata: the programs of ansible-test's two tests, with Debian's yamllint
+# and voluptuous; each prints what it finds (yamllint as JSON), nothing when all is well.
+yaml_and_runtime() (
+  local tests found
+  tests=$(/usr/bin/python3 -c 'import ansible_test, os; print(os.path.dirname(ansible_test.__file__))') || return 1
+  cd "$work/tree/ansible_collections/zoptra/display" || return 1
+  found=$({ find . -path ./tests/output -prune -o \( -name '*.yml' -o -name '*.yaml' \) -print; find plugins -name '*.py'; } |
+    sed 's|^\./||' | PYTHONPATH=$work/tree /usr/bin/python3 "$tests/_util/controller/sanity/yamllint/yamllinter.py" |
+    /usr/bin/python3 -c 'import json, sys; [print("%(path)s:%(line)s: %(code)s: %(message)s" % m) for m in json.load(sys.stdin)["messages"]]') || return 1
+  found=$(printf '%s\n%s' "$found" "$(PYTHONPATH=$work/tree /usr/bin/python3 \
+    "$tests/_util/controller/sanity/code-smell/runtime-metadata.py" meta/runtime.yml 2>&1)" | sed '/^$/d')
+  [ -z "$found" ] || { echo "$found"; return 1; }
+)
+check "yamllint and runtime-metadata" yaml_and_runtime
 check "pycodestyle" /usr/bin/python3 -m pycodestyle --max-line-length 160 --ignore E402,E741,W503,W504 "$collection/plugins" "$collection/tests"
 
 units() { # under an ASCII locale, as on a till without a UTF-8 one
