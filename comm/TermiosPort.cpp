@@ -99,6 +99,8 @@ class TermiosPort final : public SerialPort {
         if (!hungUp_) {
             SettleBefore(found_.tio);
             tty_->SetAttributes(found_.tio);
+            if (found_.speeds.numbered)
+                tty_->SetNumberedSpeeds(found_.speeds);
             if (found_.hasSerial)
                 tty_->SetSerial(found_.serial);
         }
@@ -364,6 +366,7 @@ PortOpenOutcome OpenTermiosPort(const std::string& path, std::int32_t baudRate) 
         const int e = errno;
         return Failed(fd, PortOpenFailure::SetupFailed, e);
     }
+    found.speeds = ReadTtySpeeds(fd);
     ::ioctl(fd, TIOCEXCL);
     AskForLowLatency(fd, found);
 

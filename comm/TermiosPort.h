@@ -19,6 +19,7 @@
 
 #include "comm/SerialPort.h"
 #include "comm/TtyDevice.h"
+#include "comm/TtySpeeds.h"
 #include "comm/WireTime.h"
 
 namespace zoptra {
@@ -26,6 +27,7 @@ namespace zoptra {
 // How the line was when it was opened, so that closing gives it back unchanged.
 struct FoundLine {
     termios tio{};
+    TtySpeeds speeds;  // numbered speeds, which tio cannot carry
     bool hasSerial = false;
     serial_struct serial{};
 };

@@ -96,6 +96,9 @@ class PosixTty final : public TtyDevice {
 
     bool GetAttributes(termios& tio) override { return ::tcgetattr(fd_, &tio) == 0; }
     bool SetAttributes(const termios& tio) override { return ::tcsetattr(fd_, TCSANOW, &tio) == 0; }
+    void SetNumberedSpeeds(const TtySpeeds& speeds) override {
+        (void)WriteTtySpeeds(fd_, speeds);  // a refusal leaves the line as tcsetattr left it
+    }
     void DiscardInput() override { ::tcflush(fd_, TCIFLUSH); }
     void SetSerial(const serial_struct& serial) override {
         serial_struct copy = serial;

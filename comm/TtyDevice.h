@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "comm/TtySpeeds.h"
+
 namespace zoptra {
 
 enum class DrainOutcome {
@@ -39,6 +41,8 @@ class TtyDevice {
 
     virtual bool GetAttributes(termios& tio) = 0;
     virtual bool SetAttributes(const termios& tio) = 0;  // TCSANOW
+    // Speeds given as numbers (termios2), which SetAttributes cannot set.
+    virtual void SetNumberedSpeeds(const TtySpeeds& speeds) = 0;
     virtual void DiscardInput() = 0;
     virtual void SetSerial(const serial_struct& serial) = 0;
 

@@ -93,6 +93,7 @@ class FakeTty final : public TtyDevice {
     }
     void DiscardInput() override {}
     void SetSerial(const serial_struct&) override {}
+    void SetNumberedSpeeds(const TtySpeeds&) override {}  // its lines are found at speed codes
     void Release() override { Note({TtyCall::Release, {}, {}}); }
 
   private:

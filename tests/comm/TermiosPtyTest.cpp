@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "comm/Comm.h"
+#include "comm/TtySpeeds.h"
 
 namespace zoptra {
 namespace {
@@ -148,6 +149,26 @@ TEST_F(PtyTest, ClosingGivesTheLineBackAsItWasFound) {
     EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
     ASSERT_EQ(::ioctl(keeper, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0);
+    ::close(keeper);
+}
+
+// A line another program set to a speed given as a number (termios2) gets that speed back too:
+// tcsetattr alone would leave the output at the speed the port worked at.
+TEST_F(PtyTest, ClosingGivesBackASpeedSetAsANumber) {
+    const int keeper = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(keeper, 0);
+    ASSERT_TRUE(WriteTtySpeeds(keeper, TtySpeeds{true, 19200, 19200}));
+
+    ASSERT_EQ(CommOpen(first, SlaveName(), 115200), 1);
+    EXPECT_EQ(ReadTtySpeeds(keeper).output, 115200u);
+    EXPECT_TRUE(CommWrite(first, "abc", err));
+    EXPECT_EQ(ReadFromMaster(3), "abc");
+    CommCloseHandle(first);
+
+    const TtySpeeds after = ReadTtySpeeds(keeper);
+    EXPECT_TRUE(after.numbered);
+    EXPECT_EQ(after.input, 19200u);
+    EXPECT_EQ(after.output, 19200u);
     ::close(keeper);
 }
 

@@ -1,0 +1,30 @@
+#include "comm/TtySpeeds.h"
+
+#include <asm/termbits.h>
+#include <sys/ioctl.h>
+
+namespace zoptra {
+
+TtySpeeds ReadTtySpeeds(int fd) {
+    struct termios2 t {};
+    if (::ioctl(fd, TCGETS2, &t) != 0) {
+        return {};
+    }
+    const bool numbered =
+        (t.c_cflag & CBAUD) == BOTHER || ((t.c_cflag >> IBSHIFT) & CBAUD) == BOTHER;
+    return TtySpeeds{numbered, t.c_ispeed, t.c_ospeed};
+}
+
+bool WriteTtySpeeds(int fd, const TtySpeeds& speeds) {
+    struct termios2 t {};
+    if (!speeds.numbered || ::ioctl(fd, TCGETS2, &t) != 0) {
+        return false;
+    }
+    t.c_cflag &= ~static_cast<tcflag_t>(CBAUD | (CBAUD << IBSHIFT));
+    t.c_cflag |= BOTHER | (BOTHER << IBSHIFT);
+    t.c_ispeed = speeds.input;
+    t.c_ospeed = speeds.output;
+    return ::ioctl(fd, TCSETS2, &t) == 0;
+}
+
+}  // namespace zoptra
