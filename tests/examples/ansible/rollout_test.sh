@@ -129,20 +129,22 @@ run_playbook tags rollout.yml "$work/inventory.yml" --tags settings -e zoptra_fo
 check "--tags settings: only the settings went in" equals "$(summary_field tags till-1 detail) / $(summary_field tags till-2 detail)" \
   "settings / nothing to change"
 
-echo "== in batches, the silent till first"
-# The same tills with till-3 first: its batch of one fails, more than max_fail_percentage, and
-# the roll-out stops before the other tills.
+echo "== in batches, the silent till second"
+# The same tills in batches of one (serial 1, 25 %, the rest) with till-3 second: till-1's batch
+# goes through, till-3's batch of one fails, more than max_fail_percentage, and the roll-out
+# stops before till-2. The summary file holds every batch so far.
 python3 - "$work/inventory.yml" "$work/inventory-batches.yml" <<'PY'
 import sys, yaml
 inventory = yaml.safe_load(open(sys.argv[1]))
 hosts = inventory["tills"]["hosts"]
-inventory["tills"]["hosts"] = {name: hosts[name] for name in ["till-3", "till-1", "till-2"]}
+inventory["tills"]["hosts"] = {name: hosts[name] for name in ["till-1", "till-3", "till-2"]}
 yaml.safe_dump(inventory, open(sys.argv[2], "w"), sort_keys=False)
 PY
 run_playbook 3 rollout-in-batches.yml "$work/inventory-batches.yml"
 check "the roll-out in batches fails" equals "$(cat "$work/run-3.rc")" 2
-check "its first batch's summary names the silent till" equals "$(summary_field 3 till-3 outcome)" failed
-check "the later batches did not run" equals "$(wc -l < "$work/summary-3.jsonl") $(recap 3 till-1 ok)" "1 "
+check "the summary file holds the first batch's till and the failed second one" \
+  equals "$(summary_field 3 till-1 outcome) $(summary_field 3 till-3 outcome)" "ok failed"
+check "the later batch did not run" equals "$(wc -l < "$work/summary-3.jsonl") $(recap 3 till-2 ok)" "2 "
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
