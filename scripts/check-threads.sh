@@ -7,7 +7,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build-tsan
-shards=${ZOPTRA_TSAN_SHARDS:-4}
+# Eight shards a program: on two cores the run took 19 s with four, 14 s with eight, 16-19 s
+# with twelve or sixteen.
+shards=${ZOPTRA_TSAN_SHARDS:-8}
 
 "$top/scripts/ensure-deps.sh"
 cmake --preset tsan -S "$top" -B "$dir" >/dev/null
