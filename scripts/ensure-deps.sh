@@ -2,6 +2,8 @@
 # Installs the Debian packages of debian-packages.txt that are missing (as root), or
 # prints the one apt-get line to run (as another user) and fails.
 set -euo pipefail
+# Set by scripts/test.sh once it has run this: the scripts it calls need not look again.
+[ "${ZOPTRA_DEPS_READY:-0}" = 1 ] && exit 0
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/debian-packages.txt")
 missing=()

@@ -22,6 +22,7 @@ jobs=$(nproc)
 parallel=$((jobs < 4 ? jobs * 3 : jobs))
 
 "$top/scripts/ensure-deps.sh"
+export ZOPTRA_DEPS_READY=1
 # The test build (ASan, or the plain one) is started at once, in the background at the lowest
 # priority: the checks before the tests leave a core idle for long stretches (the package's
 # checks, making the wine prefix, the wine tests), which it takes without slowing them. It is
