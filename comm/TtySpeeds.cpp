@@ -4,6 +4,11 @@
 #include <sys/ioctl.h>
 
 namespace zoptra {
+namespace {
+
+constexpr tcflag_t kSpeedBits = CBAUD | (CBAUD << IBSHIFT);
+
+}  // namespace
 
 TtySpeeds ReadTtySpeeds(int fd) {
     struct termios2 t {};
@@ -12,7 +17,11 @@ TtySpeeds ReadTtySpeeds(int fd) {
     }
     const bool numbered =
         (t.c_cflag & CBAUD) == BOTHER || ((t.c_cflag >> IBSHIFT) & CBAUD) == BOTHER;
-    return TtySpeeds{numbered, t.c_ispeed, t.c_ospeed};
+    return TtySpeeds{numbered, t.c_cflag & kSpeedBits, t.c_ispeed, t.c_ospeed};
+}
+
+TtySpeeds NumberedSpeeds(unsigned input, unsigned output) {
+    return TtySpeeds{true, BOTHER | (BOTHER << IBSHIFT), input, output};
 }
 
 bool WriteTtySpeeds(int fd, const TtySpeeds& speeds) {
@@ -20,8 +29,7 @@ bool WriteTtySpeeds(int fd, const TtySpeeds& speeds) {
     if (!speeds.numbered || ::ioctl(fd, TCGETS2, &t) != 0) {
         return false;
     }
-    t.c_cflag &= ~static_cast<tcflag_t>(CBAUD | (CBAUD << IBSHIFT));
-    t.c_cflag |= BOTHER | (BOTHER << IBSHIFT);
+    t.c_cflag = (t.c_cflag & ~kSpeedBits) | (speeds.codes & kSpeedBits);
     t.c_ispeed = speeds.input;
     t.c_ospeed = speeds.output;
     return ::ioctl(fd, TCSETS2, &t) == 0;

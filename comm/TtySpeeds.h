@@ -7,7 +7,8 @@
 namespace zoptra {
 
 struct TtySpeeds {
-    bool numbered = false;  // set as numbers; false also when the driver did not say
+    bool numbered = false;  // either speed set as a number; false also when the driver did not say
+    unsigned codes = 0;     // the speed bits of the control flags, as the kernel had them
     unsigned input = 0;     // bit/s
     unsigned output = 0;
 };
@@ -15,8 +16,11 @@ struct TtySpeeds {
 // The speeds of the tty behind fd.
 TtySpeeds ReadTtySpeeds(int fd);
 
-// Sets the tty behind fd to these numbered speeds, the rest of its settings left as they are;
-// false when refused (or when `speeds` is not numbered).
+// Both speeds given as numbers.
+TtySpeeds NumberedSpeeds(unsigned input, unsigned output);
+
+// Sets the speeds of the tty behind fd exactly as `speeds` has them, the rest of its settings
+// left as they are; false when refused (or when `speeds` is not numbered).
 bool WriteTtySpeeds(int fd, const TtySpeeds& speeds);
 
 }  // namespace zoptra

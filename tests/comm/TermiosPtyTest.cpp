@@ -152,24 +152,46 @@ TEST_F(PtyTest, ClosingGivesTheLineBackAsItWasFound) {
     ::close(keeper);
 }
 
-// A line another program set to a speed given as a number (termios2) gets that speed back too:
-// tcsetattr alone would leave the output at the speed the port worked at.
-TEST_F(PtyTest, ClosingGivesBackASpeedSetAsANumber) {
-    const int keeper = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(keeper, 0);
-    ASSERT_TRUE(WriteTtySpeeds(keeper, TtySpeeds{true, 19200, 19200}));
+// A line another program set to a speed given as a number (termios2) gets that speed back too
+// (tcsetattr alone would leave the output at the speed the port worked at), and one whose
+// number was then overwritten by a speed code gets its flags back exactly as they were.
+TEST_F(PtyTest, ClosingGivesBackSpeedsSetAsNumbers) {
+    struct Case {
+        const char* name;
+        bool codeOverNumbers;
+    };
+    for (const Case c : {Case{"numbers", false}, Case{"a code over numbers", true}}) {
+        SCOPED_TRACE(c.name);
+        const int keeper = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(keeper, 0);
+        ASSERT_TRUE(WriteTtySpeeds(keeper, NumberedSpeeds(19200, 19200)));
+        if (c.codeOverNumbers) {
+            termios tio{};
+            ASSERT_EQ(::tcgetattr(keeper, &tio), 0);
+            ::cfsetispeed(&tio, B9600);
+            ::cfsetospeed(&tio, B9600);
+            ASSERT_EQ(::tcsetattr(keeper, TCSANOW, &tio), 0);
+        }
+        termios before{};
+        ASSERT_EQ(::tcgetattr(keeper, &before), 0);
+        const TtySpeeds found = ReadTtySpeeds(keeper);
+        ASSERT_TRUE(found.numbered);
 
-    ASSERT_EQ(CommOpen(first, SlaveName(), 115200), 1);
-    EXPECT_EQ(ReadTtySpeeds(keeper).output, 115200u);
-    EXPECT_TRUE(CommWrite(first, "abc", err));
-    EXPECT_EQ(ReadFromMaster(3), "abc");
-    CommCloseHandle(first);
+        ASSERT_EQ(CommOpen(first, SlaveName(), 115200), 1);
+        EXPECT_EQ(ReadTtySpeeds(keeper).output, 115200u);
+        EXPECT_TRUE(CommWrite(first, "abc", err));
+        EXPECT_EQ(ReadFromMaster(3), "abc");
+        CommCloseHandle(first);
 
-    const TtySpeeds after = ReadTtySpeeds(keeper);
-    EXPECT_TRUE(after.numbered);
-    EXPECT_EQ(after.input, 19200u);
-    EXPECT_EQ(after.output, 19200u);
-    ::close(keeper);
+        const TtySpeeds after = ReadTtySpeeds(keeper);
+        EXPECT_EQ(after.codes, found.codes);
+        EXPECT_EQ(after.input, found.input);
+        EXPECT_EQ(after.output, found.output);
+        termios now{};
+        ASSERT_EQ(::tcgetattr(keeper, &now), 0);
+        EXPECT_EQ(now.c_cflag, before.c_cflag);
+        ::close(keeper);
+    }
 }
 
 }  // namespace
