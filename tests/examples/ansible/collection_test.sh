@@ -53,8 +53,9 @@ sanity() {
       --skip-test runtime-metadata --skip-test validate-modules --skip-test yamllint
 }
 check "ansible-test sanity (the tests that need no network)" sanity
-# validate-modules: each module's documentation against its argument spec, and the documentation's
-# schema; the program of ansible-test with Debian's voluptuous instead of a virtual environment.
+# validate-modules: each module's documentation against the arguments it declares, and the
+# documentation's schema; the program of ansible-test with Debian's voluptuous instead of a
+# virtual environment.
 # Errors listed in tests/sanity/ignore-2.14.txt are left out, as ansible-test leaves them out.
 validate_modules() (
   local tests program version
@@ -79,7 +80,7 @@ for path, code, msg in found:
 sys.exit(1 if found else 0)
 PY
 )
-check "validate-modules (documentation against argument spec)" validate_modules
+check "validate-modules (documentation against the declared arguments)" validate_modules
 
 # yamllint and runtime-metadata: the programs of ansible-test's two tests, with Debian's yamllint
 # and voluptuous; each prints what it finds (yamllint as JSON), nothing when all is well.
